@@ -1,0 +1,50 @@
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
+#include "engine/base/Vector.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Counted : stage::Ref {
+    static inline int alive = 0;
+    bool ok = true;
+    Counted() { ++alive; }
+    ~Counted() override { --alive; }
+    bool init(bool succeed) { return succeed; }
+};
+
+TEST(Ref, AutoreleasedObjectLivesUntilThePoolDrains) {
+    stage::AutoreleasePool pool;
+    auto* obj = stage::createWithInit<Counted>(true);
+    ASSERT_NE(obj, nullptr);
+    EXPECT_EQ(Counted::alive, 1);
+    {
+        stage::Vector<Counted*> held;
+        held.pushBack(obj);
+        pool.clear();
+        EXPECT_EQ(Counted::alive, 1) << "the vector still holds it";
+    }
+    EXPECT_EQ(Counted::alive, 0);
+}
+
+TEST(Ref, CreateReturnsNullWhenInitFails) {
+    stage::AutoreleasePool pool;
+    EXPECT_EQ(stage::createWithInit<Counted>(false), nullptr);
+    EXPECT_EQ(Counted::alive, 0);
+}
+
+TEST(Ref, RefPtrRetainsAcrossDrain) {
+    stage::RefPtr<Counted> keep;
+    {
+        stage::AutoreleasePool pool;
+        keep = stage::createWithInit<Counted>(true);
+    }
+    EXPECT_EQ(Counted::alive, 1);
+    EXPECT_EQ(keep->getReferenceCount(), 1u);
+    keep.reset();
+    EXPECT_EQ(Counted::alive, 0);
+}
+
+} // namespace
