@@ -247,6 +247,7 @@ public:
 
 protected:
     Node();
+    template <class T, class... A> friend T* createWithInit(A&&...);
 
     /// Re-computes displayed opacity / colour from the parent's and pushes them down.
     virtual void updateDisplayedOpacity(uint8_t parentOpacity);
