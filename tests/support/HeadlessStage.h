@@ -2,12 +2,12 @@
 
 #include "backend/headless/HeadlessRenderer.h"
 #include "engine/base/Geometry.h"
+#include "engine/director/Director.h"
+#include "engine/director/View.h"
 
 namespace stage {
-class Director;
 class Scene;
-class View;
-} // namespace stage
+}
 
 namespace support {
 
