@@ -159,6 +159,12 @@ std::string compareVertices(const std::string& where, const JsonValue& ours, con
 
 } // namespace
 
+std::string testName(std::string stem) {
+    for (char& c : stem)
+        if (c == '-') c = '_';
+    return stem;
+}
+
 std::set<int> drivenBones(const spine::SkeletonData& data) {
     std::set<int> driven;
     for (const auto& c : data.ikConstraints)

@@ -36,4 +36,7 @@ std::string comparePose(const spine::JsonValue& ours, const spine::JsonValue& th
 std::string compareScenario(const spine::JsonValue& ours, const spine::JsonValue& reference,
                             const std::set<int>& driven, const Tolerance& tol = {});
 
+/// A gtest parameter name from a file stem ("spineboy-ess" -> "spineboy_ess").
+std::string testName(std::string stem);
+
 } // namespace conformance

@@ -48,11 +48,46 @@ INSTANTIATE_TEST_SUITE_P(
                     "raptor-pro-loop-roar", "raptor-pro-loop-jump", "raptor-pro-mix-walk-roar",
                     "goblins-pro-loop-walk-goblin", "goblins-pro-loop-walk-goblingirl", "goblins-pro-skin-switch",
                     "alien-pro-loop-run", "alien-pro-loop-jump", "alien-pro-loop-hit", "alien-pro-mix-run-jump"),
-    [](const testing::TestParamInfo<const char*>& info) {
-        std::string name = info.param;
-        for (char& c : name)
-            if (c == '-') c = '_';
-        return name;
-    });
+    [](const testing::TestParamInfo<const char*>& info) { return conformance::testName(info.param); });
+
+// A one-bone, one-slot reference; each case edits one value of "ours" and names the report it must give.
+std::string tinyRun(const std::string& rotation, const std::string& worldX, const std::string& attachment,
+                    const std::string& order, const std::string& eventType, const std::string& animation) {
+    return R"({"boneNames":["root"],"slotNames":["body"],"records":[{"frame":3,"tracks":[{"animation":")" +
+           animation + R"(","trackTime":0.05,"mixingFrom":[],"queued":[]}],"bones":[[0,0,)" + rotation +
+           R"(,1,1,0,0,)" + worldX + R"(,0,1,0,0,1]],"slots":[[)" + attachment +
+           R"(,1,1,1,1]],"drawOrder":[)" + order + R"(],"inactiveBones":[]}],"events":[{"frame":0,"phase":"cmd","type":")" +
+           eventType + R"(","track":0,"animation":"walk","trackTime":0,"animationTime":0}]})";
+}
+
+TEST(Comparer, ReportsTheFirstMismatchWithWhereAndWhat) {
+    struct Case {
+        std::string rotation, worldX, attachment, order, eventType, animation;
+        std::string expected; // "" = must match
+    };
+    const Case cases[] = {
+        {"10", "100", R"("body")", "0", "start", "walk", ""},
+        {"370", "100.0005", R"("body")", "0", "start", "walk", ""}, // whole turns and sub-tolerance noise
+        {"10.001", "100", R"("body")", "0", "start", "walk", "frame 3: bone 'root': rotation"},
+        {"10", "100.01", R"("body")", "0", "start", "walk", "frame 3: bone 'root': worldX"},
+        {"10", "100", "null", "0", "start", "walk", "frame 3: slot 'body': attachment: ours null"},
+        {"10", "100", R"("body")", "1", "start", "walk", "frame 3: drawOrder"},
+        {"10", "100", R"("body")", "0", "end", "walk", "event 0 (frame 0 cmd start walk): type"},
+        {"10", "100", R"("body")", "0", "start", "run", "frame 3: tracks[0].animation"},
+    };
+    std::string error;
+    auto theirs = spine::JsonValue::parse(tinyRun("10", "100", R"("body")", "0", "start", "walk"), error);
+    ASSERT_TRUE(theirs) << error;
+    for (const Case& c : cases) {
+        auto ours = spine::JsonValue::parse(
+            tinyRun(c.rotation, c.worldX, c.attachment, c.order, c.eventType, c.animation), error);
+        ASSERT_TRUE(ours) << error;
+        const std::string report = conformance::compareScenario(*ours, *theirs, {});
+        if (c.expected.empty())
+            EXPECT_EQ(report, "");
+        else
+            EXPECT_EQ(report.rfind(c.expected, 0), 0u) << report;
+    }
+}
 
 } // namespace
