@@ -1,0 +1,106 @@
+#pragma once
+
+#include "engine/base/Color.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/RefPtr.h"
+
+#include <memory>
+
+namespace stage {
+
+class ActionManager;
+class EventDispatcher;
+class Node;
+class Renderer;
+class Scene;
+class Scheduler;
+class View;
+
+/// Runs the scenes and the frame loop. One per process (`getInstance`); owns the scheduler, the action
+/// manager and the event dispatcher. The view and the renderer are injected by the host (or a test).
+///
+/// A frame, `mainLoop(dt)`: a pending scene change takes effect, the scheduler runs (actions first, then
+/// updates and timers), the running scene is drawn through the renderer if one is set, and the
+/// autorelease pool is drained. Touches are dispatched by the view as the host delivers them, before
+/// the frame they belong to.
+class Director {
+public:
+    static Director* getInstance();
+
+    /// Ends the running scene and forgets every scene, action, timer and listener; keeps the view and
+    /// the renderer. For tests and for the host's shutdown.
+    void reset();
+
+    /// Makes `scene` the running scene at once (it enters the tree now). Use once, for the first scene;
+    /// later changes go through `replaceScene`. A transition (TransitionFade) is accepted too.
+    void runWithScene(Scene* scene);
+    /// Replaces the running scene at the start of the next frame: the old one exits and is cleaned up,
+    /// the new one enters. With a TransitionFade, the two scenes cross through a colour and touches are
+    /// blocked until it ends. Safe from any callback. Without a running scene it acts as `runWithScene`.
+    void replaceScene(Scene* scene);
+    /// The scene being shown (a transition while one plays); null before the first scene.
+    Scene* getRunningScene() const { return running_.get(); }
+    /// True while a transition plays.
+    bool isInTransition() const;
+
+    /// One frame of `dt` seconds (clamped to ≥ 0). Does nothing while animation is stopped.
+    void mainLoop(float dt);
+    /// Frame loop off (the app in the background): `mainLoop` does nothing until `startAnimation`.
+    void stopAnimation() { animating_ = false; }
+    void startAnimation();
+    bool isAnimating() const { return animating_; }
+    /// Seconds per frame the host should aim for. Default 1/60.
+    void setAnimationInterval(float seconds);
+    float getAnimationInterval() const { return animationInterval_; }
+    /// Frames run so far (counting only frames that did run).
+    unsigned long getTotalFrames() const { return totalFrames_; }
+    /// Asks the host to leave its frame loop.
+    void end() { ended_ = true; }
+    bool isEnded() const { return ended_; }
+
+    /// The view (retained). Setting one makes the design size the window size.
+    void setView(View* view);
+    View* getView() const { return view_.get(); }
+    /// The drawing device; not owned; null means frames are not drawn.
+    void setRenderer(Renderer* renderer) { renderer_ = renderer; }
+    Renderer* getRenderer() const { return renderer_; }
+    /// Colour the frame is cleared to. Default black.
+    void setClearColor(const Color4F& color) { clearColor_ = color; }
+
+    /// The design resolution in points (zero without a view).
+    Size getWinSize() const;
+    /// The frame size in pixels (zero without a view).
+    Size getWinSizeInPixels() const;
+    /// The part of the design area that shows on screen, in points, and where it starts.
+    Size getVisibleSize() const;
+    Vec2 getVisibleOrigin() const;
+
+    Scheduler* getScheduler() const { return scheduler_.get(); }
+    ActionManager* getActionManager() const { return actionManager_.get(); }
+    EventDispatcher* getEventDispatcher() const { return eventDispatcher_.get(); }
+
+    Director(const Director&) = delete;
+    Director& operator=(const Director&) = delete;
+
+private:
+    Director();
+    ~Director();
+    void setNextScene();
+    void drawScene();
+    void bindActionManager();
+
+    std::unique_ptr<Scheduler> scheduler_;
+    std::unique_ptr<ActionManager> actionManager_;
+    std::unique_ptr<EventDispatcher> eventDispatcher_;
+    RefPtr<Scene> running_;
+    RefPtr<Scene> next_;
+    RefPtr<View> view_;
+    Renderer* renderer_ = nullptr;
+    Color4F clearColor_{0, 0, 0, 1};
+    float animationInterval_ = 1.0f / 60;
+    bool animating_ = true;
+    bool ended_ = false;
+    unsigned long totalFrames_ = 0;
+};
+
+} // namespace stage

@@ -1,0 +1,7 @@
+#include "spine/AnimationJson.h"
+
+namespace spine {
+
+bool readAnimations(const JsonValue&, SkeletonData&, float, const std::string&, std::string&) { return true; }
+
+} // namespace spine
