@@ -1,0 +1,15 @@
+#pragma once
+
+#include "engine/scene/Scene.h"
+
+/// The first screen while the title screen is not part of the game yet: a plain scene saying the
+/// game is starting.
+class StartingScene : public stage::Scene {
+public:
+    static StartingScene* create();
+    bool init() override;
+
+protected:
+    StartingScene() = default;
+    template <class T, class... A> friend T* stage::createWithInit(A&&...);
+};
