@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/services/AudioDevice.h"
-#include "engine/services/PlaybackClock.h"
 
 #include <map>
 #include <memory>
@@ -19,7 +18,7 @@ public:
     ~SdlAudioDevice() override;
 
     /// True when no output could be opened and the device only keeps time.
-    bool isSilent() const { return !open_; }
+    bool isSilent() const;
 
     const char* name() const override { return "sdl"; }
     bool load(const std::string& fullPath, std::string* error) override;
@@ -40,8 +39,6 @@ public:
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
-    bool open_ = false;
-    PlaybackClock silentClock_;
 };
 
 } // namespace stage

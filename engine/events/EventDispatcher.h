@@ -74,7 +74,7 @@ public:
 private:
     void add(EventListener* listener);
     void unregister(EventListener* listener);
-    std::vector<EventListener*> ordered(EventListener::Kind kind, const std::string* name);
+    Vector<EventListener*> ordered(EventListener::Kind kind, const std::string* name);
     bool isLive(const EventListener* listener) const;
     void forEachTarget(Node* node, bool recursive, const std::function<void(EventListener*)>& fn);
     void flushPending();

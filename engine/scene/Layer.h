@@ -13,6 +13,7 @@ public:
 
 protected:
     Layer();
+    template <class T, class... A> friend T* createWithInit(A&&...);
 };
 
 } // namespace stage

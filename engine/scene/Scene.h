@@ -13,6 +13,7 @@ public:
 
 protected:
     Scene();
+    template <class T, class... A> friend T* createWithInit(A&&...);
 };
 
 } // namespace stage

@@ -44,7 +44,7 @@ public:
     /// Advances the device by `dt` seconds of game time (called once per frame by AudioEngine::update).
     /// Devices that run on real time may ignore it.
     virtual void update(double dt) = 0;
-    /// Stops everything and releases the output. The device may be used again after `load`.
+    /// Stops everything, drops the cache and releases the output; the engine destroys the device next.
     virtual void shutdown() = 0;
 };
 

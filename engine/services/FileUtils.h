@@ -52,6 +52,10 @@ public:
     /// False for absolute paths, empty names, `..` components and backslashes.
     static bool isSafeRelativePath(const std::string& path);
 
+    /// Reads a whole file by its full path (no search, no refusal). On failure returns false with
+    /// `*error` set to "<path>: cannot open (reason)" or "<path>: read error".
+    static bool readFile(const std::string& fullPath, std::string& out, std::string* error = nullptr);
+
     /// Writes `data` to `fullPath` so that a crash at any moment leaves either the old file or the new
     /// one: a temporary file in the same folder, fsync, rename over the target, fsync of the folder.
     /// Creates the folder (and its parents) if needed. On failure returns false with `*error` set; the
@@ -63,6 +67,7 @@ private:
     FileUtils();
     std::string resolveDir(const std::string& path) const;
     bool insideKnownFolder(const std::string& absolutePath) const;
+    Value readPlistRoot(const std::string& filename, Value::Type wanted) const;
 
     std::string root_ = ".";
     std::vector<std::string> searchPaths_;

@@ -38,8 +38,9 @@ public:
 
     /// Runs `callback` after `delay` s, then every `interval` s (0 = every frame), `repeat + 1` times in
     /// all (`REPEAT_FOREVER`: until unscheduled). Time left over past an interval counts toward the next,
-    /// and a long frame fires a timer once per interval it spans. The callback gets the time since its
-    /// previous call. An existing (target, key) keeps its place and takes the new settings.
+    /// and a long frame fires a timer once per interval it spans. The callback gets the interval (the
+    /// delay for the delayed first call, the frame's dt for interval 0). Scheduling an existing
+    /// (target, key) restarts it with the new settings.
     void schedule(TimerCallback callback, const void* target, float interval, unsigned repeat, float delay,
                   bool paused, const std::string& key);
     void unschedule(const std::string& key, const void* target);
@@ -66,6 +67,8 @@ private:
 
     std::vector<std::unique_ptr<Update>> updates_;
     std::vector<std::unique_ptr<Timer>> timers_;
+    std::vector<std::unique_ptr<Update>> pendingUpdates_;
+    std::vector<std::unique_ptr<Timer>> pendingTimers_;
     float timeScale_ = 1;
     int locked_ = 0;
     bool dirty_ = false;

@@ -25,6 +25,7 @@ public:
 private:
     Vector<Action*> actions_;
     std::size_t current_ = 0;
+    double currentStart_ = 0;
     bool currentStarted_ = false;
 };
 
