@@ -1,8 +1,6 @@
 #include "GameFixture.h"
 
 #include "backend/headless/HeadlessAudioDevice.h"
-#include "engine/director/Director.h"
-#include "engine/director/View.h"
 #include "engine/platform/HostBridge.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/FileUtils.h"
@@ -31,23 +29,16 @@ void GameFixture::SetUp() {
     auto device = std::make_unique<stage::HeadlessAudioDevice>();
     audio_ = device.get();
     stage::AudioEngine::setDevice(std::move(device));
-    stage::Director::getInstance()->reset();
-    setFrame(stage::Size(1920, 1080));
     stage::HostBridge::clear();
 }
 
 void GameFixture::TearDown() {
-    stage::Director::getInstance()->reset();
     stage::AudioEngine::end();
     stage::SettingsStore::destroyInstance();
     stage::HostBridge::clear();
     stage::setLogSink(previousSink_);
     std::error_code ec;
     fs::remove_all(root_, ec);
-}
-
-void GameFixture::setFrame(stage::Size frame) {
-    stage::Director::getInstance()->setView(stage::View::create("Test", frame));
 }
 
 void GameFixture::writeContent(const std::string& name, const std::string& data) {
@@ -84,12 +75,7 @@ void GameFixture::writeSound(const std::string& name, double seconds) {
     writeContent(name, wav);
 }
 
-void GameFixture::step(int frames) {
-    for (int i = 0; i < frames; ++i) {
-        stage::Director::getInstance()->mainLoop(1.0f / 60);
-        stage::AudioEngine::update(1.0f / 60);
-    }
-}
+void GameFixture::advanceAudio(float seconds) { stage::AudioEngine::update(seconds); }
 
 bool GameFixture::logged(const std::string& line) const {
     for (const std::string& l : lines_)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/base/Geometry.h"
 #include "engine/base/Log.h"
 
 #include <gtest/gtest.h>
@@ -13,20 +12,18 @@ class HeadlessAudioDevice;
 }
 
 /// A clean world for one game test: an empty data folder for the settings store, a content folder,
-/// a headless audio device, a reset director with a view of `frame` pixels, and captured log lines.
+/// a headless audio device, an empty host bridge, and captured log lines.
 class GameFixture : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    /// Makes the director's view a fresh one of this frame size.
-    void setFrame(stage::Size frame);
     /// Writes a file under the content folder (folders made as needed).
     void writeContent(const std::string& name, const std::string& data);
     /// Writes a silent 8 kHz mono WAV of `seconds` under the content folder.
     void writeSound(const std::string& name, double seconds);
-    /// Runs `frames` director frames of 1/60 s, advancing audio too.
-    void step(int frames);
+    /// Advances the audio clock by `seconds` (sounds that ran out are forgotten).
+    void advanceAudio(float seconds);
     /// Debug log lines seen so far.
     bool logged(const std::string& line) const;
 
