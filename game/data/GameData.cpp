@@ -1,6 +1,7 @@
 #include "game/data/GameData.h"
 
 #include "game/data/Resources.h"
+#include "game/data/SkeletonLoader.h"
 
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
@@ -14,6 +15,7 @@
 #include "spine/Atlas.h"
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <vector>
@@ -21,11 +23,18 @@
 namespace {
 GameData* instance = nullptr;
 
-const stage::ValueMap& mapAt(const stage::ValueMap& map, const std::string& key) {
+// The dictionary under `key`, or an empty one logged with `where` (the path walked so far).
+const stage::ValueMap& mapAt(const stage::ValueMap& map, const std::string& key, const std::string& where) {
     static const stage::ValueMap empty;
     auto it = map.find(key);
-    return it == map.end() ? empty : it->second.asValueMap();
+    if (it == map.end() || it->second.getType() != stage::Value::Type::Map) {
+        stage::logError("GameData: %s has no dictionary %s%s", DATAPATH::GAME_DATA, where.c_str(), key.c_str());
+        return empty;
+    }
+    return it->second.asValueMap();
 }
+
+std::string buildingKey(int building) { return "Building" + std::to_string(building); }
 } // namespace
 
 GameData* GameData::getInstance() {
@@ -44,12 +53,26 @@ bool GameData::init() {
     return true;
 }
 
-stage::ValueMap GameData::getBuilding(int building) const {
-    return mapAt(catalogue, "Building" + std::to_string(building));
-}
+stage::ValueMap GameData::getBuilding(int building) const { return mapAt(catalogue, buildingKey(building), ""); }
 
 stage::ValueMap GameData::getLevelFromBuilding(int building, int level) const {
-    return mapAt(mapAt(catalogue, "Building" + std::to_string(building)), "Level" + std::to_string(level));
+    const std::string b = buildingKey(building);
+    const stage::ValueMap& levels = mapAt(catalogue, b, "");
+    if (levels.empty()) return {};
+    return mapAt(levels, "Level" + std::to_string(level), b + "/");
+}
+
+stage::Node* GameData::createVehicleOfLevel(int building, int level) const {
+    const stage::ValueMap data = getLevelFromBuilding(building, level);
+    auto it = data.find("Vehicle");
+    const std::string vehicle = it == data.end() ? std::string() : it->second.asString();
+    if (vehicle.empty()) {
+        stage::logError("GameData: %s Building%d/Level%d has no \"Vehicle\"", DATAPATH::GAME_DATA, building,
+                        level);
+        return nullptr;
+    }
+    const std::string base = SKELETON::VEHICLES_DIR + vehicle;
+    return SkeletonLoader::load(base + ".json", base + ".atlas", 1.0f);
 }
 
 void GameData::rescale(stage::Node* node, float) {
@@ -69,13 +92,44 @@ void GameData::rescale(stage::Node* node, float) {
     stage::log("scalex: %f scaley: %f", node->getScaleX(), node->getScaleY());
 }
 
+int GameData::countIntConversions(const char* format) {
+    if (!format) return -1;
+    int count = 0;
+    for (const char* p = format; *p; ++p) {
+        if (*p != '%') continue;
+        ++p;
+        if (*p == '%') continue;
+        while (*p && std::strchr("-+ #0", *p)) ++p;
+        while (*p >= '0' && *p <= '9') ++p;
+        if (*p == '.') {
+            ++p;
+            while (*p >= '0' && *p <= '9') ++p;
+        }
+        if (!*p || !std::strchr("diouxX", *p)) return -1;
+        ++count;
+    }
+    return count;
+}
+
 stage::Action* GameData::createAnimation(const char* format, int first, int last, bool loop, float delay) {
     stage::SpriteFrameCache* cache = stage::SpriteFrameCache::getInstance();
     stage::Vector<stage::Ref*> frames;
+    if (first <= last && countIntConversions(format) != 1) {
+        stage::logError("GameData::createAnimation: frame name format \"%s\" must hold exactly one integer conversion",
+                        format ? format : "(null)");
+        first = 1;
+        last = 0;
+    }
     for (int i = first; i <= last; ++i) {
         char name[64];
-        std::snprintf(name, sizeof name, format, i);
+        const int length = std::snprintf(name, sizeof name, format, i);
+        if (length < 0 || length >= static_cast<int>(sizeof name)) {
+            stage::logError("GameData::createAnimation: frame name from \"%s\" with %d is 64 characters or more", format,
+                            i);
+            continue;
+        }
         if (stage::SpriteFrame* frame = cache->getSpriteFrameByName(name)) frames.pushBack(frame);
+        if (i == last) break; // last may be INT_MAX
     }
     stage::Animation* animation = stage::Animation::create(frames, delay, 1);
     stage::Animate* animate = stage::Animate::create(animation);
