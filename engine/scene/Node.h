@@ -3,6 +3,7 @@
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
 #include "engine/base/Vector.h"
 
 #include <cstdint>
@@ -14,6 +15,7 @@ namespace stage {
 class Action;
 class ActionManager;
 class EventDispatcher;
+class ProgramState;
 class Renderer;
 class Scene;
 class Scheduler;
@@ -226,6 +228,14 @@ public:
     /// Draws this node alone with `nodeToWorld`. The base draws nothing.
     virtual void draw(Renderer& renderer, const AffineTransform& nodeToWorld);
 
+    /// The built-in grey-scale look for this node's own drawing (not its children's). Default off.
+    void setGreyscale(bool grey) { greyscale_ = grey; }
+    bool isGreyscale() const { return greyscale_; }
+    /// A custom shader program state (retained; null for none). Kept for the game to read back;
+    /// renderers without custom shaders draw the node normally.
+    void setProgramState(ProgramState* state);
+    ProgramState* getProgramState() const;
+
     /// Free slot for the user's data; not owned.
     void setUserData(void* data) { userData_ = data; }
     void* getUserData() const { return userData_; }
@@ -271,6 +281,8 @@ private:
     std::string name_;
     bool running_ = false;
     void* userData_ = nullptr;
+    bool greyscale_ = false;
+    RefPtr<Ref> programState_; // a ProgramState; see ProgramState.cpp
 };
 
 } // namespace stage

@@ -1,0 +1,411 @@
+#include "backend/sdl/SdlRenderer.h"
+
+#include "engine/base/Log.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <vector>
+
+namespace stage {
+
+namespace {
+
+class SdlTexture;
+
+uint8_t mul255(unsigned a, unsigned b) { return static_cast<uint8_t>((a * b + 127) / 255); }
+
+void premultiply(std::vector<uint8_t>& px) {
+    for (std::size_t i = 0; i + 3 < px.size(); i += 4) {
+        unsigned a = px[i + 3];
+        px[i] = mul255(px[i], a);
+        px[i + 1] = mul255(px[i + 1], a);
+        px[i + 2] = mul255(px[i + 2], a);
+    }
+}
+
+void unpremultiply(std::vector<uint8_t>& px) {
+    for (std::size_t i = 0; i + 3 < px.size(); i += 4) {
+        unsigned a = px[i + 3];
+        if (a == 0 || a == 255) continue;
+        for (int c = 0; c < 3; ++c) px[i + c] = static_cast<uint8_t>(std::min(255u, (px[i + c] * 255u + a / 2) / a));
+    }
+}
+
+uint8_t luminance(uint8_t r, uint8_t g, uint8_t b) {
+    return static_cast<uint8_t>((r * 77u + g * 150u + b * 29u + 128u) >> 8);
+}
+
+} // namespace
+
+struct SdlRenderer::Impl {
+    SDL_Renderer* renderer = nullptr;
+    SDL_Surface* surface = nullptr; // offscreen target, owned
+    SDL_Texture* scratch = nullptr;  // offscreen: where multiply/screen are drawn before compositing
+    bool premultipliedPipeline = false;
+    float scaleX = 1, scaleY = 1;
+    int outW = 0, outH = 0;
+    std::vector<SDL_Rect> clips;
+    bool clippedOut = false;
+    std::vector<SDL_Vertex> verts;
+    std::vector<uint8_t> compositeBuf;
+    std::set<SdlTexture*> textures;
+    int drawCalls = 0, triangles = 0;
+    bool warnedBlend = false;
+
+    ~Impl();
+    SDL_Texture* upload(int w, int h, const uint8_t* px, const std::string& name);
+    SDL_BlendMode modeFor(BlendMode mode) const;
+    void applyClip();
+    void composite(const DrawCommand& c, SDL_Texture* tex, const SDL_Rect& box);
+};
+
+namespace {
+
+class SdlTexture : public Texture {
+public:
+    SdlTexture(SdlRenderer::Impl* owner, SDL_Texture* tex, std::vector<uint8_t> pixels, int w, int h,
+               bool premultiplied, const std::string& name)
+        : Texture(w, h, premultiplied, name), owner_(owner), tex_(tex), pixels_(std::move(pixels)) {
+        owner_->textures.insert(this);
+    }
+    ~SdlTexture() override {
+        if (owner_) owner_->textures.erase(this);
+        destroyHandles();
+    }
+    void destroyHandles() {
+        if (tex_) SDL_DestroyTexture(tex_);
+        if (grey_) SDL_DestroyTexture(grey_);
+        tex_ = grey_ = nullptr;
+    }
+    void orphan() {
+        destroyHandles();
+        owner_ = nullptr;
+    }
+    SDL_Texture* handle(bool grey) {
+        if (!grey || !owner_) return tex_;
+        if (!grey_) {
+            std::vector<uint8_t> g = pixels_;
+            for (std::size_t i = 0; i + 3 < g.size(); i += 4) g[i] = g[i + 1] = g[i + 2] = luminance(g[i], g[i + 1], g[i + 2]);
+            grey_ = owner_->upload(getPixelsWide(), getPixelsHigh(), g.data(), getPath() + " (grey)");
+        }
+        return grey_ ? grey_ : tex_;
+    }
+
+private:
+    SdlRenderer::Impl* owner_;
+    SDL_Texture* tex_;
+    SDL_Texture* grey_ = nullptr;
+    std::vector<uint8_t> pixels_; // as uploaded, kept for the grey twin
+};
+
+} // namespace
+
+SdlRenderer::Impl::~Impl() {
+    for (SdlTexture* t : textures) t->orphan();
+    textures.clear();
+    if (scratch) SDL_DestroyTexture(scratch);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (surface) SDL_FreeSurface(surface);
+}
+
+SDL_Texture* SdlRenderer::Impl::upload(int w, int h, const uint8_t* px, const std::string& name) {
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!t) {
+        logError("%s: cannot make a %dx%d texture (%s)", name.c_str(), w, h, SDL_GetError());
+        return nullptr;
+    }
+    SDL_UpdateTexture(t, nullptr, px, w * 4);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return t;
+}
+
+SDL_BlendMode SdlRenderer::Impl::modeFor(BlendMode mode) const {
+    if (!premultipliedPipeline) {
+        switch (mode) {
+        case BlendMode::Additive: return SDL_BLENDMODE_ADD;
+        case BlendMode::Multiply: return SDL_BLENDMODE_MUL;
+        case BlendMode::Screen: return SDL_BLENDMODE_ADD;
+        default: return SDL_BLENDMODE_BLEND;
+        }
+    }
+    auto custom = [](SDL_BlendFactor src, SDL_BlendFactor dst) {
+        return SDL_ComposeCustomBlendMode(src, dst, SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+                                          SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    };
+    switch (mode) {
+    case BlendMode::Additive: return custom(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE);
+    case BlendMode::Multiply: return custom(SDL_BLENDFACTOR_DST_COLOR, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA);
+    case BlendMode::Screen: return custom(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR);
+    default: return custom(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA);
+    }
+}
+
+void SdlRenderer::Impl::applyClip() {
+    clippedOut = false;
+    if (clips.empty()) {
+        SDL_RenderSetClipRect(renderer, nullptr);
+        return;
+    }
+    const SDL_Rect& r = clips.back();
+    // SDL treats an empty clip rectangle as "no clipping", so an empty one is ours to honour.
+    if (r.w <= 0 || r.h <= 0) {
+        clippedOut = true;
+        return;
+    }
+    SDL_RenderSetClipRect(renderer, &r);
+}
+
+// Multiply and screen on the software renderer: draw the batch alone into a transparent scratch
+// target (which leaves premultiplied colour there), then blend that onto the frame by the formula.
+void SdlRenderer::Impl::composite(const DrawCommand& c, SDL_Texture* tex, const SDL_Rect& box) {
+    SDL_SetRenderTarget(renderer, scratch);
+    SDL_RenderSetClipRect(renderer, &box);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+    SDL_RenderFillRect(renderer, &box);
+    if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometryRaw(renderer, tex, &verts[0].position.x, sizeof(SDL_Vertex), &verts[0].color,
+                          sizeof(SDL_Vertex), &verts[0].tex_coord.x, sizeof(SDL_Vertex),
+                          static_cast<int>(verts.size()), c.indices, c.indexCount, 2);
+    compositeBuf.resize(static_cast<std::size_t>(box.w) * box.h * 4);
+    SDL_RenderReadPixels(renderer, &box, SDL_PIXELFORMAT_RGBA32, compositeBuf.data(), box.w * 4);
+    SDL_SetRenderTarget(renderer, nullptr);
+    applyClip();
+    SDL_RenderFlush(renderer);
+
+    auto* dstBase = static_cast<uint8_t*>(surface->pixels);
+    for (int y = 0; y < box.h; ++y) {
+        uint8_t* d = dstBase + (box.y + y) * surface->pitch + box.x * 4;
+        const uint8_t* s = compositeBuf.data() + static_cast<std::size_t>(y) * box.w * 4;
+        for (int x = 0; x < box.w; ++x, d += 4, s += 4) {
+            unsigned a = s[3];
+            if (a == 0) continue;
+            for (int ch = 0; ch < 3; ++ch) {
+                unsigned S = s[ch], D = d[ch];
+                unsigned out = c.blend == BlendMode::Multiply ? mul255(D, S) + mul255(D, 255 - a)
+                                                              : S + mul255(D, 255 - S);
+                d[ch] = static_cast<uint8_t>(std::min(255u, out));
+            }
+            d[3] = static_cast<uint8_t>(std::min(255u, a + mul255(d[3], 255 - a)));
+        }
+    }
+}
+
+SdlRenderer::SdlRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+SdlRenderer::~SdlRenderer() = default;
+
+namespace {
+bool supportsCustomBlend(SDL_Renderer* r) {
+    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    if (!t) return false;
+    SDL_BlendMode m = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR,
+                                                 SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+                                                 SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    bool ok = SDL_SetTextureBlendMode(t, m) == 0;
+    SDL_DestroyTexture(t);
+    return ok;
+}
+} // namespace
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, bool vsync) {
+    auto impl = std::make_unique<Impl>();
+    Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    impl->renderer = SDL_CreateRenderer(window, -1, flags);
+    if (!impl->renderer) impl->renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!impl->renderer) {
+        logError("window renderer: SDL cannot make one (%s)", SDL_GetError());
+        return nullptr;
+    }
+    impl->premultipliedPipeline = supportsCustomBlend(impl->renderer);
+    return std::unique_ptr<SdlRenderer>(new SdlRenderer(std::move(impl)));
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height) {
+    if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
+        logError("offscreen renderer: size %dx%d is out of range", width, height);
+        return nullptr;
+    }
+    auto impl = std::make_unique<Impl>();
+    impl->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (impl->surface) impl->renderer = SDL_CreateSoftwareRenderer(impl->surface);
+    if (!impl->renderer) {
+        logError("offscreen renderer: SDL cannot make one (%s)", SDL_GetError());
+        return nullptr;
+    }
+    impl->scratch = SDL_CreateTexture(impl->renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
+    impl->premultipliedPipeline = false;
+    return std::unique_ptr<SdlRenderer>(new SdlRenderer(std::move(impl)));
+}
+
+RefPtr<Texture> SdlRenderer::createTextureFromFile(const std::string& fullPath) {
+    SDL_Surface* loaded = IMG_Load(fullPath.c_str());
+    if (!loaded) {
+        logError("%s: cannot load the picture (%s)", fullPath.c_str(), IMG_GetError());
+        return nullptr;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) {
+        logError("%s: cannot convert the picture to RGBA (%s)", fullPath.c_str(), SDL_GetError());
+        return nullptr;
+    }
+    std::vector<uint8_t> px(static_cast<std::size_t>(rgba->w) * rgba->h * 4);
+    for (int y = 0; y < rgba->h; ++y)
+        std::copy_n(static_cast<uint8_t*>(rgba->pixels) + y * rgba->pitch, rgba->w * 4, px.data() + y * rgba->w * 4);
+    int w = rgba->w, h = rgba->h;
+    SDL_FreeSurface(rgba);
+    return createTextureFromPixels(w, h, px.data(), false, fullPath);
+}
+
+RefPtr<Texture> SdlRenderer::createTextureFromPixels(int width, int height, const uint8_t* rgba, bool premultiplied,
+                                                     const std::string& name) {
+    if (width <= 0 || height <= 0 || !rgba) {
+        logError("%s: no pixels to make a texture from (%dx%d)", name.c_str(), width, height);
+        return nullptr;
+    }
+    std::vector<uint8_t> px(rgba, rgba + static_cast<std::size_t>(width) * height * 4);
+    if (impl_->premultipliedPipeline && !premultiplied) premultiply(px);
+    if (!impl_->premultipliedPipeline && premultiplied) unpremultiply(px);
+    SDL_Texture* t = impl_->upload(width, height, px.data(), name);
+    if (!t) return nullptr;
+    auto* tex = new SdlTexture(impl_.get(), t, std::move(px), width, height, premultiplied, name);
+    RefPtr<Texture> out(tex);
+    tex->release(); // RefPtr holds the only reference
+    return out;
+}
+
+void SdlRenderer::beginFrame(Size designSize, Size pixelSize, Color4F clear) {
+    Impl& m = *impl_;
+    SDL_GetRendererOutputSize(m.renderer, &m.outW, &m.outH);
+    m.scaleX = designSize.width > 0 ? m.outW / designSize.width : 1;
+    m.scaleY = designSize.height > 0 ? m.outH / designSize.height : 1;
+    m.clips.clear();
+    m.applyClip();
+    m.drawCalls = m.triangles = 0;
+    auto to8 = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255)); };
+    SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m.renderer, to8(clear.r), to8(clear.g), to8(clear.b), to8(clear.a));
+    SDL_RenderClear(m.renderer);
+}
+
+void SdlRenderer::draw(const DrawCommand& c) {
+    Impl& m = *impl_;
+    if (m.clippedOut || c.vertexCount <= 0 || c.indexCount <= 0 || !c.vertices || !c.indices) return;
+    SDL_Texture* tex = nullptr;
+    if (c.texture) {
+        tex = static_cast<SdlTexture*>(c.texture)->handle(c.grey);
+        if (!tex) return;
+    }
+    m.verts.resize(static_cast<std::size_t>(c.vertexCount));
+    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+    for (int i = 0; i < c.vertexCount; ++i) {
+        const Vertex& v = c.vertices[i];
+        SDL_Vertex& o = m.verts[static_cast<std::size_t>(i)];
+        o.position.x = v.x * m.scaleX;
+        o.position.y = m.outH - v.y * m.scaleY;
+        o.tex_coord.x = v.u;
+        o.tex_coord.y = v.v;
+        Color4B col = v.color;
+        if (c.grey) col.r = col.g = col.b = luminance(col.r, col.g, col.b);
+        if (m.premultipliedPipeline) {
+            col.r = mul255(col.r, col.a);
+            col.g = mul255(col.g, col.a);
+            col.b = mul255(col.b, col.a);
+        }
+        o.color = SDL_Color{col.r, col.g, col.b, col.a};
+        minX = std::min(minX, o.position.x);
+        maxX = std::max(maxX, o.position.x);
+        minY = std::min(minY, o.position.y);
+        maxY = std::max(maxY, o.position.y);
+    }
+    ++m.drawCalls;
+    m.triangles += c.indexCount / 3;
+
+    bool exact = !m.premultipliedPipeline && m.surface && m.scratch &&
+                 (c.blend == BlendMode::Multiply || c.blend == BlendMode::Screen);
+    if (exact) {
+        SDL_Rect box{static_cast<int>(std::floor(minX)), static_cast<int>(std::floor(minY)), 0, 0};
+        box.w = static_cast<int>(std::ceil(maxX)) - box.x + 1;
+        box.h = static_cast<int>(std::ceil(maxY)) - box.y + 1;
+        SDL_Rect bounds{0, 0, m.outW, m.outH};
+        if (!m.clips.empty()) bounds = m.clips.back();
+        SDL_Rect clipped;
+        if (SDL_IntersectRect(&box, &bounds, &clipped)) m.composite(c, tex, clipped);
+        return;
+    }
+    if (!m.premultipliedPipeline && !m.surface && c.blend == BlendMode::Screen && !m.warnedBlend) {
+        m.warnedBlend = true;
+        logWarning("window renderer has no custom blend modes: screen is drawn additive");
+    }
+    SDL_BlendMode mode = m.modeFor(c.blend);
+    if (tex)
+        SDL_SetTextureBlendMode(tex, mode);
+    else
+        SDL_SetRenderDrawBlendMode(m.renderer, mode);
+    SDL_RenderGeometryRaw(m.renderer, tex, &m.verts[0].position.x, sizeof(SDL_Vertex), &m.verts[0].color,
+                          sizeof(SDL_Vertex), &m.verts[0].tex_coord.x, sizeof(SDL_Vertex), c.vertexCount, c.indices,
+                          c.indexCount, 2);
+}
+
+void SdlRenderer::pushClip(const Rect& r) {
+    Impl& m = *impl_;
+    int x0 = static_cast<int>(std::lround(r.getMinX() * m.scaleX));
+    int x1 = static_cast<int>(std::lround(r.getMaxX() * m.scaleX));
+    int y0 = static_cast<int>(std::lround(m.outH - r.getMaxY() * m.scaleY));
+    int y1 = static_cast<int>(std::lround(m.outH - r.getMinY() * m.scaleY));
+    SDL_Rect pr{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    if (!m.clips.empty()) {
+        SDL_Rect out;
+        if (!SDL_IntersectRect(&pr, &m.clips.back(), &out)) out = SDL_Rect{0, 0, 0, 0};
+        pr = out;
+    }
+    m.clips.push_back(pr);
+    m.applyClip();
+}
+
+void SdlRenderer::popClip() {
+    Impl& m = *impl_;
+    if (!m.clips.empty()) m.clips.pop_back();
+    m.applyClip();
+}
+
+void SdlRenderer::endFrame() {
+    SDL_RenderPresent(impl_->renderer);
+}
+
+Image SdlRenderer::readPixels() {
+    Impl& m = *impl_;
+    Image img(m.outW, m.outH);
+    if (img.isEmpty()) return img;
+    SDL_RenderFlush(m.renderer);
+    if (m.surface) {
+        for (int y = 0; y < m.outH; ++y)
+            std::copy_n(static_cast<uint8_t*>(m.surface->pixels) + y * m.surface->pitch, m.outW * 4, img.at(0, y));
+    } else if (SDL_RenderReadPixels(m.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, img.pixels().data(), m.outW * 4) != 0) {
+        logError("screenshot: cannot read the window's pixels (%s)", SDL_GetError());
+        return Image();
+    }
+    if (m.premultipliedPipeline) unpremultiply(img.pixels());
+    return img;
+}
+
+bool SdlRenderer::saveScreenshot(const std::string& path) {
+    Image img = readPixels();
+    if (img.isEmpty()) {
+        logError("%s: no frame has been drawn yet", path.c_str());
+        return false;
+    }
+    return img.savePng(path);
+}
+
+bool SdlRenderer::isOffscreen() const { return impl_->surface != nullptr; }
+bool SdlRenderer::usesPremultipliedPipeline() const { return impl_->premultipliedPipeline; }
+int SdlRenderer::getDrawCalls() const { return impl_->drawCalls; }
+int SdlRenderer::getTriangles() const { return impl_->triangles; }
+
+} // namespace stage

@@ -1,0 +1,49 @@
+// lumaro-content: writes the default content pack, checks a pack, or draws a contact sheet of its pictures.
+#include "content/ContactSheet.h"
+#include "content/PackWriter.h"
+#include "content/PngFile.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: lumaro-content --out DIR [--threads N]   write the default pack into DIR\n"
+                 "       lumaro-content --sheet OUT.png DIR       draw every picture of DIR on one sheet\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string out, sheet, sheetDir;
+    unsigned threads = 0;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--out") && i + 1 < argc) {
+            out = argv[++i];
+        } else if (!std::strcmp(argv[i], "--threads") && i + 1 < argc) {
+            threads = static_cast<unsigned>(std::atoi(argv[++i]));
+        } else if (!std::strcmp(argv[i], "--sheet") && i + 2 < argc) {
+            sheet = argv[++i];
+            sheetDir = argv[++i];
+        } else {
+            return usage();
+        }
+    }
+    if (!sheet.empty()) return content::writeContactSheet(sheetDir, sheet) ? 0 : 1;
+    if (out.empty()) return usage();
+
+    const auto start = std::chrono::steady_clock::now();
+    content::PackWriter pack(out);
+    content::addAllJobs(pack);
+    if (!pack.run(threads)) return 1;
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    std::printf("lumaro-content: wrote the pack into %s in %.0f ms\n", out.c_str(), ms);
+    return content::writeFile(out + "/.written", std::to_string(ms) + " ms\n") ? 0 : 1;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/base/Value.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+namespace stage {
+
+/// Strict reader of XML property lists (`<plist version="1.0">`).
+///
+/// Accepts what real files contain: no XML declaration or DOCTYPE, a byte-order mark, comments between
+/// elements, CDATA in strings, empty `<string/>`/`<array/>`/`<dict/>`, `<true></true>`, leading spaces in
+/// numbers, hexadecimal `0x` integers, `nan`/`inf` reals, a bare root value without `<plist>`.
+/// Rejects everything else that is malformed (unknown tags, bad entities, bad numbers or dates, a key
+/// with no value, nesting deeper than 512, ...) with the line and the reason.
+/// Numbers are parsed independently of the C locale. Strings keep their whitespace and CR LF verbatim.
+/// Duplicate dictionary keys: the last one wins. Integers are signed 64-bit: values above 2^63-1 are
+/// rejected as out of range rather than misread.
+class PlistReader {
+public:
+    static constexpr int kMaxDepth = 512;
+
+    /// Parses a whole document. On failure returns nullopt and sets `*error` (if given) to
+    /// "line N: reason" (line 1-based; N is where the fault was found).
+    static std::optional<Value> parse(const char* data, std::size_t size, std::string* error = nullptr);
+    static std::optional<Value> parse(const std::string& text, std::string* error = nullptr) {
+        return parse(text.data(), text.size(), error);
+    }
+
+    /// Reads and parses a file by its full path. Errors are "<path>: line N: reason" or
+    /// "<path>: cannot open (reason)". Nothing is logged; the caller decides.
+    static std::optional<Value> parseFile(const std::string& fullPath, std::string* error = nullptr);
+};
+
+} // namespace stage

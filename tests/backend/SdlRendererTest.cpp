@@ -1,0 +1,159 @@
+// Offscreen software rendering: needs no display (the software renderer never opens a window).
+#include "backend/sdl/SdlRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+namespace {
+
+using namespace stage;
+
+struct Px {
+    int r, g, b, a;
+};
+
+class SdlRendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        r = SdlRenderer::createOffscreen(64, 64);
+        ASSERT_TRUE(r);
+        const uint8_t white[4] = {255, 255, 255, 255};
+        whiteTex = r->createTextureFromPixels(1, 1, white, false, "white");
+        ASSERT_TRUE(whiteTex);
+    }
+
+    void begin(Color4B clear) { r->beginFrame({64, 64}, {64, 64}, Color4F(clear)); }
+
+    // A quad covering world rect (x, y, w, h), in one colour.
+    void quad(Rect rc, Color4B col, BlendMode blend = BlendMode::Normal, Texture* tex = nullptr, bool grey = false) {
+        std::array<Vertex, 4> v{};
+        float xs[4] = {rc.getMinX(), rc.getMaxX(), rc.getMaxX(), rc.getMinX()};
+        float ys[4] = {rc.getMinY(), rc.getMinY(), rc.getMaxY(), rc.getMaxY()};
+        for (int i = 0; i < 4; ++i) v[i] = Vertex{xs[i], ys[i], i == 1 || i == 2 ? 1.f : 0.f, i >= 2 ? 0.f : 1.f, col};
+        const uint16_t idx[6] = {0, 1, 2, 0, 2, 3};
+        DrawCommand c;
+        c.texture = tex ? tex : whiteTex.get();
+        c.vertices = v.data();
+        c.vertexCount = 4;
+        c.indices = idx;
+        c.indexCount = 6;
+        c.blend = blend;
+        c.grey = grey;
+        r->draw(c);
+    }
+
+    // Pixel at world point (x, y), y up.
+    Px at(int x, int y) {
+        if (img.isEmpty()) img = r->readPixels();
+        const uint8_t* p = img.at(x, 63 - y);
+        return {p[0], p[1], p[2], p[3]};
+    }
+
+    void expectNear(Px got, Px want, const char* what) {
+        EXPECT_NEAR(got.r, want.r, 3) << what;
+        EXPECT_NEAR(got.g, want.g, 3) << what;
+        EXPECT_NEAR(got.b, want.b, 3) << what;
+        EXPECT_NEAR(got.a, want.a, 3) << what;
+    }
+
+    std::unique_ptr<SdlRenderer> r;
+    RefPtr<Texture> whiteTex;
+    Image img;
+};
+
+TEST_F(SdlRendererTest, BlendModesMatchTheirFormulas) {
+    struct Case {
+        const char* name;
+        BlendMode mode;
+        Color4B dst, src;
+        Px want;
+    };
+    const Case cases[] = {
+        {"normal half red over blue", BlendMode::Normal, {0, 0, 200, 255}, {255, 0, 0, 128}, {128, 0, 100, 255}},
+        {"additive half red over blue", BlendMode::Additive, {0, 0, 200, 255}, {255, 0, 0, 128}, {128, 0, 200, 255}},
+        {"additive saturates", BlendMode::Additive, {200, 200, 200, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}},
+        {"multiply opaque", BlendMode::Multiply, {200, 200, 200, 255}, {255, 128, 0, 255}, {200, 100, 0, 255}},
+        // Half-transparent multiply must fade towards the destination, not brighten it.
+        {"multiply half", BlendMode::Multiply, {200, 200, 200, 255}, {255, 0, 0, 128}, {200, 100, 100, 255}},
+        {"screen opaque", BlendMode::Screen, {100, 100, 100, 255}, {128, 128, 128, 255}, {178, 178, 178, 255}},
+        {"screen black is neutral", BlendMode::Screen, {90, 10, 200, 255}, {0, 0, 0, 255}, {90, 10, 200, 255}},
+    };
+    for (const Case& c : cases) {
+        img = Image();
+        begin(c.dst);
+        quad({8, 8, 32, 32}, c.src, c.mode);
+        r->endFrame();
+        expectNear(at(20, 20), c.want, c.name);
+        expectNear(at(50, 50), {c.dst.r, c.dst.g, c.dst.b, 255}, c.name);
+    }
+}
+
+TEST_F(SdlRendererTest, WorldIsYUpAndScaledToThePixelFrame) {
+    r->beginFrame({32, 32}, {64, 64}, Color4F(0, 0, 0, 1));
+    quad({0, 0, 8, 8}, {255, 0, 0, 255}); // bottom-left 8 points = 16 pixels
+    r->endFrame();
+    expectNear(at(2, 2), {255, 0, 0, 255}, "bottom-left is drawn");
+    expectNear(at(14, 14), {255, 0, 0, 255}, "scaled by two");
+    expectNear(at(2, 60), {0, 0, 0, 255}, "top-left is not");
+}
+
+TEST_F(SdlRendererTest, ClipsNestAndIntersect) {
+    begin({0, 0, 0, 255});
+    r->pushClip({0, 0, 32, 64});
+    r->pushClip({16, 0, 48, 32}); // intersection: x 16..32, y 0..32
+    quad({0, 0, 64, 64}, {0, 255, 0, 255});
+    r->popClip();
+    quad({0, 40, 64, 24}, {0, 0, 255, 255}); // outer clip only: x 0..32
+    r->popClip();
+    r->pushClip({70, 70, 10, 10}); // off-frame: nothing at all
+    quad({0, 0, 64, 64}, {255, 0, 0, 255});
+    r->popClip();
+    r->endFrame();
+    expectNear(at(20, 10), {0, 255, 0, 255}, "inside both clips");
+    expectNear(at(10, 10), {0, 0, 0, 255}, "outside the inner clip");
+    expectNear(at(40, 10), {0, 0, 0, 255}, "outside the outer clip");
+    expectNear(at(10, 50), {0, 0, 255, 255}, "after pop only the outer clip holds");
+    expectNear(at(40, 50), {0, 0, 0, 255}, "outer clip still cuts");
+}
+
+TEST_F(SdlRendererTest, ExactBlendsHonourTheClip) {
+    begin({100, 100, 100, 255});
+    r->pushClip({0, 0, 16, 64});
+    quad({0, 0, 64, 64}, {128, 128, 128, 255}, BlendMode::Screen);
+    r->popClip();
+    r->endFrame();
+    expectNear(at(8, 8), {178, 178, 178, 255}, "inside");
+    expectNear(at(40, 8), {100, 100, 100, 255}, "clipped away");
+}
+
+TEST_F(SdlRendererTest, GreyLookAndPremultipliedTextures) {
+    const uint8_t red[4] = {255, 0, 0, 255};
+    auto redTex = r->createTextureFromPixels(1, 1, red, false, "red");
+    const uint8_t halfRedPremul[4] = {128, 0, 0, 128};
+    auto premul = r->createTextureFromPixels(1, 1, halfRedPremul, true, "premul");
+    ASSERT_TRUE(redTex && premul);
+    EXPECT_TRUE(premul->hasPremultipliedAlpha());
+    begin({0, 0, 0, 255});
+    quad({0, 0, 32, 32}, Color4B::WHITE, BlendMode::Normal, redTex.get(), true);
+    quad({32, 0, 32, 32}, Color4B::WHITE, BlendMode::Normal, redTex.get(), false);
+    quad({0, 32, 32, 32}, Color4B::WHITE, BlendMode::Normal, premul.get());
+    r->endFrame();
+    Px g = at(10, 10);
+    EXPECT_EQ(g.r, g.g);
+    EXPECT_EQ(g.g, g.b);
+    EXPECT_NEAR(g.r, 77, 3);
+    expectNear(at(40, 10), {255, 0, 0, 255}, "same texture without the grey look");
+    expectNear(at(10, 40), {128, 0, 0, 255}, "premultiplied texel is not darkened twice");
+}
+
+TEST_F(SdlRendererTest, BadInputGivesNullAndTexturesOutliveTheRenderer) {
+    EXPECT_FALSE(r->createTextureFromFile("/nonexistent/picture.png"));
+    EXPECT_FALSE(r->createTextureFromPixels(0, 4, nullptr, false, "empty"));
+    EXPECT_FALSE(SdlRenderer::createOffscreen(0, 10));
+    RefPtr<Texture> keep = whiteTex;
+    r.reset();
+    EXPECT_EQ(keep->getPixelsWide(), 1); // still a valid object
+}
+
+} // namespace
