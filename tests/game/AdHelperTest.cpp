@@ -83,9 +83,8 @@ TEST_F(AdHelperTest, UnwritableHostLogIsReportedOnceAndCallsReturn) {
     DesktopBridge::install(true, dataDir_ + "/missing/folder/host.log");
     AdHelper::requestReview();
     AdHelper::requestReview();
-    int reports = 0;
-    for (const std::string& l : lines_) reports += l.find("cannot write") != std::string::npos;
-    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(log_->errors().size(), 1u);
+    EXPECT_TRUE(log_->hasError("cannot write " + dataDir_ + "/missing/folder/host.log"));
     EXPECT_TRUE(AdHelper::showHosp());
 }
 
