@@ -19,6 +19,9 @@ public:
                                                       Sequence* sequence, std::string& error) override;
 
 private:
+    template <class T>
+    std::shared_ptr<T> newTextured(const std::string& name, const std::string& path, Sequence* sequence,
+                                   std::string& error) const;
     bool loadSequence(Sequence& sequence, const std::string& path, std::string& error) const;
     const Atlas& atlas_;
 };

@@ -71,12 +71,14 @@ float CurveTimeline::percent(std::size_t i, float time) const {
     return bezierAt(type - BezierBase, time, t0, 0, t1, 1);
 }
 
+float CurveTimeline::beforeFirstKey(float alpha, MixBlend blend, float current, float setup) {
+    if (blend == MixBlend::Setup) return setup;
+    if (blend == MixBlend::First) return current + (setup - current) * alpha;
+    return current;
+}
+
 float CurveTimeline::relativeValue(float time, float alpha, MixBlend blend, float current, float setup) const {
-    if (time < frames_[0]) {
-        if (blend == MixBlend::Setup) return setup;
-        if (blend == MixBlend::First) return current + (setup - current) * alpha;
-        return current;
-    }
+    if (time < frames_[0]) return beforeFirstKey(alpha, blend, current, setup);
     const float value = value1(time);
     switch (blend) {
     case MixBlend::Setup: return setup + value * alpha;
@@ -88,32 +90,20 @@ float CurveTimeline::relativeValue(float time, float alpha, MixBlend blend, floa
 }
 
 float CurveTimeline::absoluteValue(float time, float alpha, MixBlend blend, float current, float setup) const {
-    if (time < frames_[0]) {
-        if (blend == MixBlend::Setup) return setup;
-        if (blend == MixBlend::First) return current + (setup - current) * alpha;
-        return current;
-    }
+    if (time < frames_[0]) return beforeFirstKey(alpha, blend, current, setup);
     return absoluteValue(time, alpha, blend, current, setup, value1(time));
 }
 
 float CurveTimeline::absoluteValue(float time, float alpha, MixBlend blend, float current, float setup,
                                    float value) const {
-    if (time < frames_[0]) {
-        if (blend == MixBlend::Setup) return setup;
-        if (blend == MixBlend::First) return current + (setup - current) * alpha;
-        return current;
-    }
+    if (time < frames_[0]) return beforeFirstKey(alpha, blend, current, setup);
     if (blend == MixBlend::Setup) return setup + (value - setup) * alpha;
     return current + (value - current) * alpha;
 }
 
 float CurveTimeline::scaleValue(float time, float alpha, MixBlend blend, MixDirection direction, float current,
                                 float setup) const {
-    if (time < frames_[0]) {
-        if (blend == MixBlend::Setup) return setup;
-        if (blend == MixBlend::First) return current + (setup - current) * alpha;
-        return current;
-    }
+    if (time < frames_[0]) return beforeFirstKey(alpha, blend, current, setup);
     return scaleBlend(value1(time) * setup, alpha, blend, direction, current, setup);
 }
 

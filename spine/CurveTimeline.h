@@ -38,6 +38,8 @@ protected:
     /// Scale multiplier of setup, with the sign handling that keeps a flip from passing through 0.
     float scaleValue(float time, float alpha, MixBlend blend, MixDirection direction, float current,
                      float setup) const;
+    /// Value before the first key: setup for Setup, a fade toward setup for First, unchanged otherwise.
+    static float beforeFirstKey(float alpha, MixBlend blend, float current, float setup);
     static float scaleBlend(float value, float alpha, MixBlend blend, MixDirection direction, float current,
                             float setup);
 

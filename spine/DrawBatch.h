@@ -2,6 +2,7 @@
 
 #include "spine/Enums.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ public:
     int setupIndex = 0;
     /// One region per frame, filled by the attachment loader.
     std::vector<AtlasRegion*> regions;
+
+    /// A new sequence (new id) with the same frames and settings.
+    std::unique_ptr<Sequence> copy() const;
 
     /// Region name of frame `index`.
     std::string getPath(const std::string& basePath, int index) const;

@@ -99,6 +99,8 @@ public:
     static bool yDown;
 
 private:
+    /// Copies every bone's local pose to its applied pose.
+    void resetApplied();
     void sortBone(Bone* bone);
     void sortReset(const std::vector<Bone*>& bones);
     void sortIk(IkConstraint& c);

@@ -2,6 +2,7 @@
 
 #include "spine/Triangulator.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

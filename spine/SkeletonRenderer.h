@@ -3,6 +3,7 @@
 #include "spine/DrawBatch.h"
 #include "spine/SkeletonClipping.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace spine {
