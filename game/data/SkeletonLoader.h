@@ -11,9 +11,9 @@ class Node;
 }
 
 /// How the game makes skeleton-animation nodes, sets their tracks and reads skeleton atlases: the one
-/// place that knows the skeleton backend. The engine's skeleton node and atlas reader are the normal
-/// backend; tests (and builds without it) install their own. With nothing installed, loading gives null
-/// and reading an atlas fails (both logged), so the caller's `create` fails cleanly.
+/// place that knows the skeleton backend. The engine's SkeletonAnimation and atlas reader are the
+/// default; tests install stand-ins. Files that do not load give null / false (logged), so the
+/// caller's `create` fails cleanly.
 class SkeletonLoader {
 public:
     /// A new autoreleased node from "<json>" and "<atlas>" at `scale`, or null.
@@ -25,8 +25,10 @@ public:
     using ReadAtlas =
         std::function<bool(const std::string& atlas, std::vector<stage::AtlasRegionDesc>& regions, std::string& error)>;
 
-    /// Replaces the backend; empty functions restore "nothing installed".
+    /// Replaces the backend; an empty function makes that operation fail (logged).
     static void install(Load load, SetAnimation setAnimation, ReadAtlas readAtlas = {});
+    /// Back to the engine's skeleton node and atlas reader.
+    static void useEngine();
 
     static stage::Node* load(const std::string& json, const std::string& atlas, float scale);
     static void setAnimation(stage::Node* skeleton, int track, const std::string& animation, bool loop);

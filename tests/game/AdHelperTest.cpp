@@ -98,10 +98,14 @@ TEST(HostBridgeTest, SignaturesAndRegistrationRefusals) {
     for (const auto& c : cases) EXPECT_EQ(HostBridge::isValidSignature(c.signature), c.valid) << c.signature;
 
     HostBridge::clear();
+    support::LogCapture log;
     HostBridge::registerStaticMethod("a/B", "m", "(V)V", [](const ValueVector&) { return Value(); });
     HostBridge::registerStaticMethod("a/B", "n", "()V", HostBridge::Method());
     EXPECT_FALSE(HostBridge::findStaticMethod("a/B", "m", "(V)V"));
     EXPECT_FALSE(HostBridge::findStaticMethod("a/B", "n", "()V"));
+    EXPECT_EQ(log.errors(), (std::vector<std::string>{
+                                "HostBridge: refusing method a/B.m (V)V (empty method, name or bad signature)",
+                                "HostBridge: refusing method a/B.n ()V (empty method, name or bad signature)"}));
 }
 
 TEST(DesktopBridgeTest, ParseFlag) {

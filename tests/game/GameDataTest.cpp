@@ -1,6 +1,7 @@
 #include "SceneFixture.h"
 
 #include "game/data/GameData.h"
+#include "game/data/SkeletonLoader.h"
 
 #include "engine/scene/Node.h"
 #include "engine/services/SpriteFrameCache.h"
@@ -157,4 +158,21 @@ TEST_F(GameDataTest, LoadSpineAtlasAddsEveryRegionUnderItsName) {
 
     EXPECT_EQ(GameData::loadSpineAtlas("res/UI/none.atlas", "res/UI/none.png"), 0);
     EXPECT_TRUE(log_->hasError("GameData::loadSpineAtlas: res/UI/none.atlas: no such file"));
+}
+
+TEST_F(GameDataTest, LoadSpineAtlasReadsARealAtlasFile) {
+    SkeletonLoader::useEngine();
+    writeContent("res/UI/sheet.atlas", "sheet.png\nsize: 64,64\nfilter: Linear,Linear\n"
+                                       "one\nbounds: 0,0,10,20\n"
+                                       "two\nbounds: 10,0,8,6\noffsets: 1,2,12,10\nrotate: 90\n");
+    EXPECT_EQ(GameData::loadSpineAtlas("res/UI/sheet.atlas", "res/UI/sheet.png"), 2);
+    stage::SpriteFrame* two = SpriteFrameCache::getInstance()->getSpriteFrameByName("two");
+    ASSERT_NE(two, nullptr);
+    EXPECT_TRUE(two->isRotated());
+    EXPECT_EQ(two->getOriginalSize(), stage::Size(12, 10));
+    EXPECT_TRUE(SpriteFrameCache::getInstance()->hasSpriteFrame("one"));
+
+    writeContent("res/UI/bad.atlas", "bad.png\nsize: x\n");
+    EXPECT_EQ(GameData::loadSpineAtlas("res/UI/bad.atlas", "res/UI/bad.png"), 0);
+    EXPECT_TRUE(log_->hasError("GameData::loadSpineAtlas: res/UI/bad.atlas: the atlas could not be read"));
 }

@@ -6,6 +6,7 @@
 #include "engine/director/View.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "engine/services/SkeletonDataCache.h"
 
 void SceneFixture::SetUp() {
     GameFixture::SetUp();
@@ -32,8 +33,9 @@ void SceneFixture::SetUp() {
 }
 
 void SceneFixture::TearDown() {
-    SkeletonLoader::install({}, {});
+    SkeletonLoader::useEngine();
     stage::SpriteFrameCache::getInstance()->removeSpriteFrames();
+    stage::SkeletonDataCache::getInstance()->removeAll();
     stage_.reset();
     GameFixture::TearDown();
 }
