@@ -212,3 +212,22 @@ TEST_F(PointerTutorialSkeletonTest, MissingPointerSkeletonFailsCreate) {
     EXPECT_EQ(PointerTutorial::create(), nullptr);
     EXPECT_TRUE(log_->hasError("res/UI/tutorial_arrow.json"));
 }
+
+TEST_F(PointerTutorialTest, DragRestartedMidGlideEndsWhereAFreshOneDoes) {
+    PointerTutorial* p = make(1, 0, {100, 0}, {0, 0});
+    p->Start();
+    step(kFps + 1);
+    p->Pause();
+    p->Start();
+    step(1);
+    std::vector<float> rotations;
+    for (int i = 0; i < 3 * kFps + 6; ++i) {
+        step(1);
+        rotations.push_back(p->skeleton->getRotation());
+    }
+    EXPECT_NEAR(p->skeleton->getRotation(), -15.0f, 1e-3);
+    EXPECT_NEAR(p->skeleton->getScale(), 1.5f, 1e-3);
+    EXPECT_NEAR(p->skeleton->getPositionX(), 0.0f, 1e-3);
+    // The tilt only ever grows: no second, older glide pulls it back and forth.
+    for (std::size_t i = 1; i < rotations.size(); ++i) EXPECT_LE(rotations[i], rotations[i - 1] + 1e-4f) << i;
+}
