@@ -2,6 +2,7 @@
 #include "content/AtlasPacker.h"
 #include "content/Canvas.h"
 
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
@@ -26,8 +27,10 @@ public:
     };
 
     void rotate(const std::string& bone, const std::vector<std::pair<double, double>>& keys);
-    void translate(const std::string& bone, const std::vector<Key>& keys);  ///< a = x, b = y
-    void scale(const std::string& bone, const std::vector<Key>& keys);      ///< a = x, b = y
+    /// Keys as {time, x, y}.
+    using XYKey = std::array<double, 3>;
+    void translate(const std::string& bone, const std::vector<XYKey>& keys);
+    void scale(const std::string& bone, const std::vector<XYKey>& keys);
     /// An empty name clears the slot.
     void attachment(const std::string& slot, const std::vector<std::pair<double, std::string>>& keys);
     /// Colours as RRGGBBAA.
@@ -38,6 +41,7 @@ public:
     const std::vector<std::pair<double, std::string>>& events() const { return events_; }
 
 private:
+    void xyTimeline(const std::string& bone, const char* type, const std::vector<XYKey>& keys);
     std::vector<Timeline> timelines_;
     std::vector<std::pair<double, std::string>> events_;
 };
