@@ -3,6 +3,7 @@
 #include "content/Canvas.h"
 
 #include <array>
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -62,6 +63,7 @@ public:
                 const std::string& color = "");
     /// Declares a skin even if it gets no attachments.
     void skin(const std::string& name);
+    /// The animation of that name, made on first use; the reference stays valid while the builder lives.
     SkeletonAnimation& animation(const std::string& name);
 
     bool hasBone(const std::string& name) const;
@@ -87,7 +89,7 @@ private:
     std::vector<std::string> skinOrder_;
     std::map<std::string, std::vector<Attachment>> skins_;
     std::map<std::string, std::pair<int, int>> regionSizes_;
-    std::vector<std::pair<std::string, SkeletonAnimation>> animations_;
+    std::deque<std::pair<std::string, SkeletonAnimation>> animations_;  // references stay valid as it grows
     AtlasPacker atlas_;
 };
 

@@ -3,6 +3,7 @@
 #include "content/PackWriter.h"
 #include "content/PetSheet.h"
 #include "content/PngFile.h"
+#include "content/SkeletonPreview.h"
 
 #include <chrono>
 #include <cstdio>
@@ -16,7 +17,8 @@ int usage() {
     std::fprintf(stderr,
                  "usage: lumaro-content --out DIR [--threads N]   write the default pack into DIR\n"
                  "       lumaro-content --sheet OUT.png DIR       draw every picture of DIR on one sheet\n"
-                 "       lumaro-content --pet-sheet OUT.png DIR   draw the pet of DIR in every skin\n");
+                 "       lumaro-content --pet-sheet OUT.png DIR   draw the pet of DIR in every skin\n"
+                 "       lumaro-content --preview OUT.png SKELETON SCALE  draw a skeleton (path without extension)\n");
     return 2;
 }
 
@@ -33,6 +35,15 @@ int main(int argc, char** argv) {
         } else if (!std::strcmp(argv[i], "--pet-sheet") && i + 2 < argc) {
             petSheet = argv[++i];
             sheetDir = argv[++i];
+        } else if (!std::strcmp(argv[i], "--preview") && i + 3 < argc) {
+            content::PreviewRequest req;
+            const std::string png = argv[i + 1], path = argv[i + 2];
+            req.scale = std::atof(argv[i + 3]);
+            req.width = 1400, req.height = 800, req.originX = 0.5, req.originY = 0.6;
+            std::string error;
+            content::CanvasPtr pic = content::renderSkeleton(path, req, error);
+            if (!pic) std::fprintf(stderr, "lumaro-content: %s\n", error.c_str());
+            return pic && pic->writePng(png) ? 0 : 1;
         } else if (!std::strcmp(argv[i], "--sheet") && i + 2 < argc) {
             sheet = argv[++i];
             sheetDir = argv[++i];
