@@ -1,4 +1,0 @@
-#include "content/PackWriter.h"
-namespace content {
-void addMiniGameJobs(PackWriter&) {}
-}  // namespace content
