@@ -40,8 +40,9 @@ bool pngSize(const std::string& path, int& w, int& h) {
 } // namespace
 
 AtlasTextureLoader* AtlasTextureLoader::getInstance() {
-    static AtlasTextureLoader loader;
-    return &loader;
+    // Never destroyed: atlases held by other process-wide objects unload through it at exit.
+    static auto* loader = new AtlasTextureLoader;
+    return loader;
 }
 
 void AtlasTextureLoader::load(spine::AtlasPage& page, const std::string& path) {
