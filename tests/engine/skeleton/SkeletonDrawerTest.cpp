@@ -6,6 +6,7 @@
 #include "spine/Skeleton.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,22 +23,26 @@ public:
         bool premultiplied = false;
         BlendMode blend = BlendMode::Normal;
         bool grey = false;
+        int madeBy = 0; ///< generation of the renderer that made the texture
         std::vector<stage::Vertex> vertices;
         std::vector<uint16_t> indices;
     };
+    explicit CapturingRenderer(int generation = 1) : generation_(generation) {}
     class Tex : public stage::Texture {
     public:
-        Tex(int w, int h, bool pma, std::string path) : Texture(w, h, pma, std::move(path)) {}
+        Tex(int w, int h, bool pma, std::string path, int generation)
+            : Texture(w, h, pma, std::move(path)), generation(generation) {}
+        int generation;
     };
 
     stage::RefPtr<stage::Texture> createTextureFromFile(const std::string& fullPath) override {
         stage::Image image;
         if (!image.loadPngFile(fullPath)) return nullptr;
-        return stage::RefPtr<stage::Texture>(new Tex(image.getWidth(), image.getHeight(), false, fullPath));
+        return stage::RefPtr<stage::Texture>(new Tex(image.getWidth(), image.getHeight(), false, fullPath, generation_));
     }
     stage::RefPtr<stage::Texture> createTextureFromPixels(int w, int h, const uint8_t*, bool pma,
                                                           const std::string& name) override {
-        return stage::RefPtr<stage::Texture>(new Tex(w, h, pma, name));
+        return stage::RefPtr<stage::Texture>(new Tex(w, h, pma, name, generation_));
     }
     void beginFrame(stage::Size, stage::Size, stage::Color4F) override { draws.clear(); }
     void draw(const stage::DrawCommand& c) override {
@@ -46,6 +51,7 @@ public:
         d.premultiplied = c.texture && c.texture->hasPremultipliedAlpha();
         d.blend = c.blend;
         d.grey = c.grey;
+        d.madeBy = c.texture ? static_cast<Tex*>(c.texture)->generation : 0;
         d.vertices.assign(c.vertices, c.vertices + c.vertexCount);
         d.indices.assign(c.indices, c.indices + c.indexCount);
         draws.push_back(std::move(d));
@@ -55,6 +61,9 @@ public:
     void endFrame() override {}
 
     std::vector<Draw> draws;
+
+private:
+    int generation_;
 };
 
 class SkeletonDrawerTest : public skeltest::SkeletonFiles {
@@ -63,10 +72,11 @@ protected:
         SkeletonFiles::SetUp();
         stage::TextureCache::getInstance()->setRenderer(&renderer);
     }
-    void drawFrame(stage::Node* node) {
-        renderer.beginFrame({1920, 1080}, {1920, 1080}, {});
-        node->visit(renderer, stage::AffineTransform::identity());
-        renderer.endFrame();
+    void drawFrame(stage::Node* node) { drawFrame(node, renderer); }
+    static void drawFrame(stage::Node* node, CapturingRenderer& r) {
+        r.beginFrame({1920, 1080}, {1920, 1080}, {});
+        node->visit(r, stage::AffineTransform::identity());
+        r.endFrame();
     }
     /// World hull of `count` vertices of a draw from `first` (all by default).
     static stage::Rect hull(const CapturingRenderer::Draw& d, std::size_t first = 0, std::size_t count = 1u << 20) {
@@ -153,6 +163,20 @@ TEST_F(SkeletonDrawerTest, GreyLookAndPremultipliedPages) {
     const stage::Color4B dirtColour = renderer.draws[0].vertices[4].color;
     EXPECT_EQ(dirtColour.r, 255);
     EXPECT_NEAR(dirtColour.a, 64, 1);
+}
+
+TEST_F(SkeletonDrawerTest, PagesFollowTheRendererEvenOneAtTheSameAddress) {
+    stage::RefPtr<SkeletonAnimation> node(SkeletonAnimation::createWithData(
+        stage::SkeletonDataCache::getInstance()->getSkeletonData("tiny.json", "tiny.atlas")));
+    std::optional<CapturingRenderer> r;
+    for (int generation : {1, 2}) {
+        r.emplace(generation); // the second one lives where the first one did
+        stage::TextureCache::getInstance()->setRenderer(&*r);
+        drawFrame(node.get(), *r);
+        ASSERT_EQ(r->draws.size(), 3u);
+        for (const auto& d : r->draws) EXPECT_EQ(d.madeBy, generation) << d.texture;
+        stage::TextureCache::getInstance()->setRenderer(nullptr);
+    }
 }
 
 TEST_F(SkeletonDrawerTest, ClippingCutsTrianglesToThePolygon) {
