@@ -1,0 +1,40 @@
+#include "spine/TrackEntry.h"
+
+#include "spine/Animation.h"
+
+#include <cmath>
+
+namespace spine {
+
+float TrackEntry::animationTime() const {
+    if (loop_) {
+        const float span = animationEnd_ - animationStart_;
+        if (span == 0) return animationStart_;
+        return std::fmod(trackTime_, span) + animationStart_;
+    }
+    return std::fmin(trackTime_ + animationStart_, animationEnd_);
+}
+
+float TrackEntry::trackComplete() const {
+    const float span = animationEnd_ - animationStart_;
+    if (span != 0) {
+        if (loop_) return span * (1 + std::floor(trackTime_ / span));
+        if (trackTime_ < span) return span;
+    }
+    return trackTime_;
+}
+
+void TrackEntry::setMixDuration(float mixDuration, float delay) {
+    mixDuration_ = mixDuration;
+    if (delay <= 0) {
+        if (previous_)
+            delay = std::fmax(delay + previous_->trackComplete() - mixDuration, 0.f);
+        else
+            delay = 0;
+    }
+    delay_ = delay;
+}
+
+void TrackEntry::reset() { *this = TrackEntry(); }
+
+} // namespace spine
