@@ -82,6 +82,8 @@ public:
     AffineTransform getNodeToWorldTransform() const;
     AffineTransform getWorldToNodeTransform() const { return getNodeToWorldTransform().inverse(); }
 
+    /// World point to node point. A node collapsed by a zero scale (its own or an ancestor's) has no
+    /// inverse; it answers (-1e9, -1e9), outside any content box, so hit tests on it miss.
     Vec2 convertToNodeSpace(const Vec2& worldPoint) const;
     Vec2 convertToWorldSpace(const Vec2& nodePoint) const;
     /// As above, but node points are relative to the anchor point.

@@ -107,6 +107,12 @@ TEST_F(Nodes, TransformsAndSpaceConversion) {
 
     n->setScale(-1, 1); // mirrored
     EXPECT_TRUE(near(n->convertToNodeSpace(n->convertToWorldSpace({3, 4})), {3, 4}));
+
+    // A button that starts at scale 0 must not be hit where its unscaled box would be.
+    parent->setScale(0);
+    const stage::Rect content(Vec2{}, n->getContentSize());
+    for (Vec2 world : {Vec2{0, 0}, Vec2{20, 10}, Vec2{100, 50}, Vec2{120, 70}})
+        EXPECT_FALSE(content.containsPoint(n->convertToNodeSpace(world))) << world.x << "," << world.y;
 }
 
 TEST_F(Nodes, EnterAndExitFollowTheTree) {
