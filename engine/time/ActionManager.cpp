@@ -33,6 +33,14 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         logError("ActionManager::addAction: %s", action ? "null target" : "null action");
         return;
     }
+    if (Node* owner = action->getTarget(); owner && owner != target) {
+        if (Entry* other = find(owner); other && std::find(other->actions.begin(), other->actions.end(), action) !=
+                                                     other->actions.end()) {
+            logError("ActionManager::addAction: the action already runs on node \"%s\"; run a clone() instead",
+                     owner->getName().c_str());
+            return;
+        }
+    }
     Entry* e = find(target);
     if (!e) {
         entries_.push_back(std::make_unique<Entry>());

@@ -21,7 +21,8 @@ public:
     ActionManager(const ActionManager&) = delete;
     ActionManager& operator=(const ActionManager&) = delete;
 
-    /// Starts `action` on `target` (both non-null). A paused target keeps it waiting.
+    /// Starts `action` on `target` (both non-null). A paused target keeps it waiting. An action that
+    /// already runs (on this or another node) is refused with an error log.
     void addAction(Action* action, Node* target, bool paused);
     void removeAction(Action* action);
     /// Removes the first action of `target` with that tag.

@@ -1,3 +1,4 @@
+#include "support/LogCapture.h"
 #include "support/StageTest.h"
 
 #include "engine/scene/Scene.h"
@@ -252,6 +253,11 @@ TEST_F(Actions, ActionsWaitForTheNodeToRunAndClonesRunApart) {
     auto* twin = stage::Node::create();
     scene->addChild(twin);
     twin->runAction(move->clone());
+    {
+        support::LogCapture log;
+        twin->runAction(move); // one instance, one node
+        EXPECT_TRUE(log.hasError("clone"));
+    }
     stage.step(6);
     EXPECT_FLOAT_EQ(off->getPositionX(), 50);
     EXPECT_FLOAT_EQ(twin->getPositionX(), 50);
