@@ -133,6 +133,19 @@ TEST_F(Director, FirstSceneThroughAFadeAndAReplaceThatCutsAFadeShort) {
     EXPECT_EQ(j, (std::vector<std::string>{"a enter", "a ready", "a exit", "a cleanup", "b enter", "b ready"}));
 }
 
+TEST_F(Director, FadeEndsOnTheFrameThatReachesItsDuration) {
+    for (auto [step, frames] : {std::pair{1.0f / 60, 30}, {0.02f, 25}, {1.0f / 30, 15}, {0.1f, 5}}) {
+        stage.director().reset();
+        stage.run(stage::Scene::create());
+        stage.director().replaceScene(stage::TransitionFade::create(0.5f, stage::Scene::create()));
+        int n = 0;
+        do {
+            stage.director().mainLoop(step);
+        } while (stage.director().isInTransition() && ++n < 100);
+        EXPECT_EQ(n + 1, frames) << "step " << step;
+    }
+}
+
 TEST_F(Director, BadScenesAreRefused) {
     support::LogCapture log;
     stage.director().replaceScene(nullptr);
