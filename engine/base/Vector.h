@@ -12,7 +12,7 @@ namespace stage {
 template <class T> class Vector {
     static_assert(std::is_pointer_v<T>, "Vector holds pointers to Ref-derived objects");
 
-public:
+  public:
     using iterator = typename std::vector<T>::iterator;
     using const_iterator = typename std::vector<T>::const_iterator;
 
@@ -75,7 +75,8 @@ public:
     void clear() {
         std::vector<T> old;
         old.swap(items_);
-        for (T obj : old) obj->release();
+        for (T obj : old)
+            obj->release();
     }
     void swap(Vector& o) noexcept { items_.swap(o.items_); }
 
@@ -95,9 +96,10 @@ public:
     const_iterator end() const { return items_.end(); }
     const std::vector<T>& raw() const { return items_; }
 
-private:
+  private:
     void retainAll() {
-        for (T obj : items_) obj->retain();
+        for (T obj : items_)
+            obj->retain();
     }
     std::vector<T> items_;
 };

@@ -190,7 +190,8 @@ public:
     using TimerCallback = std::function<void(float)>;
     /// Runs `callback` after `delay` seconds, then every `interval` seconds (0 = every frame), in all
     /// `repeat + 1` times (`repeat` = `REPEAT_FOREVER` never stops). The callback gets the time since
-    /// its previous call. Scheduling an existing key replaces its interval, repeat and delay.
+    /// its previous call as the scheduler counts it: the interval, the delay for a delayed first call,
+    /// the frame's time for interval 0. Scheduling an existing key replaces its interval, repeat and delay.
     void schedule(const TimerCallback& callback, float interval, unsigned repeat, float delay,
                   const std::string& key);
     /// Every `interval` seconds, forever.

@@ -15,7 +15,7 @@ class Node;
 /// actions from inside an action's callback is safe: a removed action does not step again, an added one
 /// steps from the next frame.
 class ActionManager {
-public:
+  public:
     ActionManager();
     ~ActionManager();
     ActionManager(const ActionManager&) = delete;
@@ -43,7 +43,7 @@ public:
     /// Steps every action of every unpaused target by `dt` seconds, in the order they were added.
     void update(float dt);
 
-private:
+  private:
     struct Entry;
     Entry* find(const Node* target) const;
     void dropAction(Entry& entry, std::size_t index);
