@@ -132,6 +132,21 @@ TEST(Scheduler, PausedTargetsKeepTheirTime) {
     EXPECT_EQ(fires, 1) << "20 + 10 unpaused frames make 0.5 s";
 }
 
+TEST(Scheduler, UnscheduleAllKeepsTheSystemUpdate) {
+    stage::Scheduler s;
+    int sys = 0, game = 0, timer = 0, t = 0;
+    s.scheduleUpdate(&sys, stage::Scheduler::PRIORITY_SYSTEM, false, [&](float) { ++sys; });
+    s.scheduleUpdate(&game, 0, false, [&](float) { ++game; });
+    s.schedule([&](float) { ++timer; }, &t, 0, stage::Scheduler::REPEAT_FOREVER, 0, false, "t");
+    s.unscheduleAll();
+    s.update(kStep);
+    EXPECT_EQ(sys, 1);
+    EXPECT_EQ(game + timer, 0);
+    s.unscheduleUpdate(&sys); // still removable by name
+    s.update(kStep);
+    EXPECT_EQ(sys, 1);
+}
+
 TEST(Scheduler, TimeScale) {
     stage::Scheduler s;
     int t = 0;
