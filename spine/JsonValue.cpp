@@ -1,11 +1,15 @@
 #include "spine/JsonValue.h"
 
 // The library's inline code trips GCC 12's dangling-pointer and uninitialised checks.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdangling-pointer"
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <simdjson.h>
 #pragma GCC diagnostic pop
+#else
+#include <simdjson.h>
+#endif
 
 #include <cmath>
 #include <cstdint>
