@@ -130,7 +130,8 @@ void ScrollView::stopAutoScroll() {
 
 void ScrollView::autoScrollStep(float dt) {
     autoElapsed_ += dt;
-    float t = std::min(1.0f, autoElapsed_ / autoDuration_);
+    // Frame times summed in float fall a hair short of round durations; end on the frame that reaches it.
+    float t = autoElapsed_ >= autoDuration_ - 1e-4f ? 1.0f : autoElapsed_ / autoDuration_;
     float f = attenuated_ ? 1 - std::pow(1 - t, 3.0f) : t;
     moveTo(t >= 1 ? autoTo_ : autoFrom_ + (autoTo_ - autoFrom_) * f);
     if (t >= 1) {
