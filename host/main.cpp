@@ -1,6 +1,41 @@
-#include "engine/base/Log.h"
+#include "host/HostOptions.h"
 
-int main() {
-    stage::log("lumaro: the engine is being built; nothing to run yet");
+#include <cstdio>
+
+#ifdef LUMARO_HOST_RUNS
+#include "engine/director/Application.h"
+#include "host/HostRun.h"
+#ifdef LUMARO_HAS_GAME
+#include "game/app/LumaroEntry.h"
+#endif
+#endif
+
+int main(int argc, char** argv) {
+    using namespace lumaro_host;
+    HostOptionsResult parsed = parseHostOptions(argc, argv);
+    if (!parsed.options) {
+        std::fprintf(stderr, "lumaro: %s\n%s", parsed.error.c_str(), hostUsage().c_str());
+        return 2;
+    }
+    const HostOptions& o = *parsed.options;
+    if (o.help) {
+        std::fputs(hostUsage().c_str(), stdout);
+        return 0;
+    }
+#ifdef LUMARO_HOST_RUNS
+    ApplicationFactory game;
+#ifdef LUMARO_HAS_GAME
+    game = [] { return std::unique_ptr<stage::Application>(lumaroCreateApplication()); };
+#endif
+    HostRunReport r = runHost(o, game);
+    if (r.exitCode == 0 && !o.checkContent)
+        std::printf("lumaro: ran the %s for %ld frames (%s, %dx%d, seed %llu): %d touches, %d screenshots\n",
+                    r.application.c_str(), r.frames, r.backend.c_str(), o.windowWidth, o.windowHeight,
+                    static_cast<unsigned long long>(o.seed), r.touches, r.screenshots);
+    return r.exitCode;
+#else
+    std::printf("lumaro: flags read (%s, %dx%d); this build has no frame loop yet, nothing ran\n",
+                o.headless ? "headless" : "window", o.windowWidth, o.windowHeight);
     return 0;
+#endif
 }
