@@ -80,9 +80,11 @@ TEST_F(AudioEngineTest, PausedTimeDoesNotCount) {
     frames(1);
     EXPECT_EQ(AudioEngine::getState(id), State::ERROR);
 
-    // pauseAll/resumeAll touch only live sounds, and pausing twice counts once.
+    // Background and back: resumeAll restarts exactly what pauseAll paused; pausing twice counts once.
     int a = AudioEngine::play2d("half.wav");
     int b = AudioEngine::play2d("half.wav", true);
+    int held = AudioEngine::play2d("half.wav", true);
+    AudioEngine::pause(held);
     AudioEngine::pauseAll();
     AudioEngine::pause(a);
     frames(100);
@@ -91,6 +93,9 @@ TEST_F(AudioEngineTest, PausedTimeDoesNotCount) {
     AudioEngine::resumeAll();
     EXPECT_EQ(AudioEngine::getState(a), State::PLAYING);
     EXPECT_EQ(AudioEngine::getState(b), State::PLAYING);
+    EXPECT_EQ(AudioEngine::getState(held), State::PAUSED);
+    AudioEngine::resume(held);
+    EXPECT_EQ(AudioEngine::getState(held), State::PLAYING);
     int pauses = 0;
     for (const auto& e : device_->events()) pauses += e.kind == Kind::Pause && e.id == a;
     EXPECT_EQ(pauses, 1);
