@@ -103,6 +103,13 @@ void Menu::onTouchCancelled(Touch* touch) {
     selected_.reset();
 }
 
+void Menu::onEnter() {
+    // A cleanup (removal from a parent) drops the listener; a menu that comes back listens again.
+    if (listener_ && !listener_->isRegistered())
+        getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_.get(), this);
+    Node::onEnter();
+}
+
 void Menu::onExit() {
     // A menu that leaves the screen mid-touch lets its item go.
     onTouchCancelled(nullptr);

@@ -42,6 +42,7 @@ public:
     /// The item under the finger right now, or null.
     MenuItem* getSelectedItem() const { return selected_.get(); }
 
+    void onEnter() override;
     void onExit() override;
 
 protected:

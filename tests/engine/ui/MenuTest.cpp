@@ -65,6 +65,14 @@ TEST_F(MenuTest, ActivatesOnlyWhenTheTouchEndsOnAnEnabledItem) {
     scene->setVisible(true);
     touch.tap({500, 500});
     EXPECT_EQ(activations, 1);
+
+    // Taken off the scene (with cleanup) and put back, it listens again.
+    menu->retain();
+    menu->removeFromParent();
+    scene->addChild(menu);
+    menu->release();
+    touch.tap({500, 500});
+    EXPECT_EQ(activations, 2);
 }
 
 TEST_F(MenuTest, PicturesFollowTheItemsState) {
