@@ -31,11 +31,12 @@ bool DemoScene::init() {
     layer->setPosition((win.width - 1920 * scale) / 2, (win.height - 1080 * scale) / 2);
     addChild(layer);
 
+    // The background covers the whole window, bars included.
     Sprite* bg = Sprite::create("res/SelectBuilding/bg.png");
-    bg->setPosition(960, 540);
+    bg->setPosition(win.width / 2, win.height / 2);
     if (bg->getContentSize().width > 0)
-        bg->setScale(std::max(1920 / bg->getContentSize().width, 1080 / bg->getContentSize().height));
-    layer->addChild(bg, -10);
+        bg->setScale(std::max(win.width / bg->getContentSize().width, win.height / bg->getContentSize().height));
+    addChild(bg, -10);
 
     // Buildings in front of each other: z-order, not the order of adding, decides.
     Sprite* b2 = Sprite::create("res/SelectBuilding/b2.png");
