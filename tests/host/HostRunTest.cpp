@@ -1,3 +1,4 @@
+#include "support/TempPath.h"
 #include "host/HostRun.h"
 
 #include "engine/render/Image.h"
@@ -21,7 +22,7 @@ HostOptions headless(long frames) {
     o.windowWidth = 480;
     o.windowHeight = 270;
     o.resDir = LUMARO_CONTENT_DIR;
-    o.dataDir = testing::TempDir() + "lumaro_host_data";
+    o.dataDir = support::uniqueTempPath("lumaro_host_data");
     return o;
 }
 
@@ -29,9 +30,9 @@ HostOptions headless(long frames) {
 
 TEST(HostRun, HeadlessDemoRunsFramesTouchesAndScreenshots) {
     namespace fs = std::filesystem;
-    const std::string dir = testing::TempDir() + "lumaro_host_shots";
+    const std::string dir = support::uniqueTempPath("lumaro_host_shots");
     fs::remove_all(dir);
-    const std::string script = testing::TempDir() + "lumaro_host_touches.txt";
+    const std::string script = support::uniqueTempPath("lumaro_host_touches.txt");
     std::ofstream(script) << "2 down 0 100 100\n3 move 0 120 110\n4 up 0 130 120\n";
 
     HostOptions o = headless(6);

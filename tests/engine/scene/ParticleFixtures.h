@@ -1,6 +1,7 @@
 #pragma once
 // Pictures as particle files embed them: PNG bytes, gzip, Base64.
 
+#include "support/TempPath.h"
 #include "engine/render/Image.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +58,7 @@ inline std::vector<uint8_t> pngBytes() {
             p[2] = 200;
             p[3] = 255;
         }
-    std::string path = testing::TempDir() + "particle_texture_fixture.png";
+    std::string path = support::uniqueTempPath("particle_texture_fixture.png");
     EXPECT_TRUE(img.savePng(path));
     std::ifstream f(path, std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());

@@ -1,3 +1,4 @@
+#include "support/TempPath.h"
 #include "ParticleFixtures.h"
 #include "support/LogCapture.h"
 #include "support/StageTest.h"
@@ -29,7 +30,7 @@ const char* kStill = "<key>maxParticles</key><integer>5</integer>"
 class ParticleNodes : public support::StageTest {
 protected:
     void SetUp() override {
-        dir = testing::TempDir() + "particle_nodes";
+        dir = support::uniqueTempPath("particle_nodes");
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir + "/fx");
         stage::FileUtils::getInstance()->setResourceRoot(dir);
