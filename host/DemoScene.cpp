@@ -9,6 +9,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/ParticleSystem.h"
+#include "engine/scene/SkeletonAnimation.h"
 #include "engine/scene/Sprite.h"
 #include "engine/time/Actions.h"
 
@@ -60,6 +61,19 @@ bool DemoScene::init() {
     grey->setScale(0.5f);
     grey->setGreyscale(true);
     clip->addChild(grey);
+
+    // Two pets of the shared pet skeleton, each in its own skin and animation, in front of the buildings.
+    const char* skins[] = {"Puppy", "Kitty"};
+    const char* animations[] = {"HappyJump", "dance"};
+    for (int i = 0; i < 2; ++i) {
+        SkeletonAnimation* pet = SkeletonAnimation::createWithJsonFile("res/Pets/Pets.json", "res/Pets/Pets.atlas");
+        if (!pet->isLoaded()) break;
+        pet->setSkin(skins[i]);
+        pet->setAnimation(0, animations[i], true);
+        pet->setPosition(i == 0 ? 260.f : 1660.f, 180);
+        pet->setScale(0.8f);
+        layer->addChild(pet, 20);
+    }
 
     title_ = Label::createWithTTF("Lumaro", "fonts/Dimbo Regular.ttf", 150);
     title_->setTextColor(Color4B(255, 214, 64, 255));
