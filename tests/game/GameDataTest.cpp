@@ -190,8 +190,9 @@ TEST_F(GameDataTest, GeneratedCatalogueAnswersEveryBuildingAndLevel) {
                 ASSERT_NE(it, level.end()) << "Building" << b << "/Level" << l << " " << key;
                 EXPECT_EQ(it->second.getType(), stage::Value::Type::String) << "Building" << b << "/Level" << l;
                 // An empty complaint code is allowed: that level's hospital uses the default set.
-                if (std::string(key) != "Tools")
+                if (std::string(key) != "Tools") {
                     EXPECT_FALSE(it->second.asString().empty()) << "Building" << b << "/Level" << l << " " << key;
+                }
             }
         }
 }
