@@ -2,6 +2,7 @@
 
 #include "engine/render/AtlasTextureLoader.h"
 #include "engine/render/Image.h"
+#include "engine/services/TextureCache.h"
 
 #include "spine/Skeleton.h"
 
@@ -26,9 +27,13 @@ BlendMode SkeletonDrawer::blendFor(spine::BlendMode mode) {
 }
 
 Texture* SkeletonDrawer::invertedTwin(Renderer& renderer, Texture* texture) {
-    if (auto it = twins_.find(texture); it != twins_.end()) return it->second.get();
-    RefPtr<Texture> twin;
+    // Kept in the texture cache beside the page, so every skeleton shares it and a new renderer drops it.
+    TextureCache* cache = TextureCache::getInstance();
+    const std::string key = texture->getPath() + " (dark)";
+    if (Texture* known = cache->getTextureForKey(key)) return known;
+    if (failedTwins_.count(key)) return nullptr;
     Image image;
+    RefPtr<Texture> twin;
     if (image.loadPngFile(texture->getPath())) {
         // rgb → alpha − rgb (premultiplied) or 1 − rgb (straight): the share of dark colour per texel.
         std::vector<uint8_t>& px = image.pixels();
@@ -37,11 +42,13 @@ Texture* SkeletonDrawer::invertedTwin(Renderer& renderer, Texture* texture) {
             const uint8_t full = pma ? px[i + 3] : 255;
             for (int k = 0; k < 3; ++k) px[i + k] = static_cast<uint8_t>(full - std::min(full, px[i + k]));
         }
-        twin = renderer.createTextureFromPixels(image.getWidth(), image.getHeight(), px.data(), pma,
-                                                texture->getPath() + " (dark)");
+        twin = renderer.createTextureFromPixels(image.getWidth(), image.getHeight(), px.data(), pma, key);
     }
-    twins_[texture] = twin;
-    twinSources_[texture] = texture;
+    if (!twin) {
+        failedTwins_.insert(key);
+        return nullptr;
+    }
+    cache->addTexture(twin.get(), key);
     return twin.get();
 }
 
@@ -62,7 +69,7 @@ void SkeletonDrawer::draw(Renderer& renderer, const spine::Skeleton& skeleton, c
             // The renderer takes straight colours and handles premultiplied pages itself.
             const float unmul = batch.pma && c[3] > 0 ? 1.f / c[3] : 1.f;
             v.color = Color4B(toByte(c[0] * unmul), toByte(c[1] * unmul), toByte(c[2] * unmul), toByte(c[3]));
-            if (i < batch.darkColors.size() / 4) {
+            if (batch.darkColors.size() == 4 * n) {
                 const float* d = &batch.darkColors[4 * i];
                 anyDark = anyDark || d[0] > 0 || d[1] > 0 || d[2] > 0;
             }
@@ -79,11 +86,11 @@ void SkeletonDrawer::draw(Renderer& renderer, const spine::Skeleton& skeleton, c
         Texture* twin = invertedTwin(renderer, texture);
         if (!twin) continue;
         darkVertices_ = vertices_;
+        // Dark colours come straight even from premultiplied pages; the light alpha fades them too.
         for (std::size_t i = 0; i < n; ++i) {
             const float* d = &batch.darkColors[4 * i];
-            const float unmul = batch.pma && batch.colors[4 * i + 3] > 0 ? 1.f / batch.colors[4 * i + 3] : 1.f;
             Color4B& c = darkVertices_[i].color;
-            c = Color4B(toByte(d[0] * unmul), toByte(d[1] * unmul), toByte(d[2] * unmul), c.a);
+            c = Color4B(toByte(d[0]), toByte(d[1]), toByte(d[2]), c.a);
         }
         l.texture = twin;
         l.blend = BlendMode::Additive;

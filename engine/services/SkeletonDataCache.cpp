@@ -15,8 +15,9 @@ SkeletonDataCache::Entry::~Entry() {
 }
 
 SkeletonDataCache* SkeletonDataCache::getInstance() {
-    static SkeletonDataCache cache;
-    return &cache;
+    // Never destroyed, so no atlas is freed after the texture cache or the loader at exit.
+    static auto* cache = new SkeletonDataCache;
+    return cache;
 }
 
 std::string SkeletonDataCache::resolve(const std::string& file, const char* what) const {
