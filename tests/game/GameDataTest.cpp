@@ -4,6 +4,7 @@
 #include "game/data/SkeletonLoader.h"
 
 #include "engine/scene/Node.h"
+#include "engine/scene/SkeletonAnimation.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/SpriteFrameCache.h"
 #include "engine/time/Animate.h"
@@ -195,4 +196,16 @@ TEST_F(GameDataTest, GeneratedCatalogueAnswersEveryBuildingAndLevel) {
                 }
             }
         }
+}
+
+TEST_F(GameDataTest, GeneratedVehiclesLoad) {
+    stage::FileUtils::getInstance()->setResourceRoot(LUMARO_CONTENT_DIR);
+    if (!stage::FileUtils::getInstance()->isFileExist("res/GameData.plist")) GTEST_SKIP() << "no content pack built";
+    SkeletonLoader::useEngine();
+    data->init();
+    for (int b = 1; b <= 2; ++b)
+        for (int l = 1; l <= 15; ++l)
+            EXPECT_NE(dynamic_cast<stage::SkeletonAnimation*>(data->createVehicleOfLevel(b, l)), nullptr)
+                << "Building" << b << "/Level" << l;
+    EXPECT_TRUE(log_->errors().empty());
 }
