@@ -2,6 +2,7 @@
 
 #include "content/AtlasFile.h"
 #include "content/ContentRequirements.h"
+#include "content/ReadFile.h"
 
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
@@ -20,17 +21,6 @@ namespace {
 
 using nlohmann::json;
 namespace fs = std::filesystem;
-
-bool readFile(const std::string& path, std::string& out) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
-}
 
 std::string inQuotes(const std::string& s) { return "\"" + s + "\""; }
 
@@ -170,7 +160,7 @@ private:
 
     void checkFile(const std::string& rel) {
         std::string bytes;
-        if (!readFile(full(rel), bytes)) return add(rel, "missing");
+        if (!readWholeFile(full(rel), bytes)) return add(rel, "missing");
         const std::string ext = fs::path(rel).extension().string();
         std::string why;
         if (ext == ".png") why = pngProblem(bytes);
@@ -204,7 +194,7 @@ private:
     void checkSkeleton(const SkeletonRequirement& req) {
         const std::string jsonRel = req.path + ".json", atlasRel = req.path + ".atlas";
         std::string text;
-        if (!readFile(full(jsonRel), text)) {
+        if (!readWholeFile(full(jsonRel), text)) {
             add(jsonRel, "missing");
         } else {
             const json doc = json::parse(text, nullptr, false);
@@ -324,7 +314,7 @@ private:
 
     void checkAtlas(const std::string& atlasRel, const std::set<std::string>& regions) {
         std::string text;
-        if (!readFile(full(atlasRel), text)) return add(atlasRel, "missing");
+        if (!readWholeFile(full(atlasRel), text)) return add(atlasRel, "missing");
         const AtlasFile atlas = parseAtlas(text);
         if (!atlas.error.empty()) return add(atlasRel, "malformed atlas, " + atlas.error);
         std::vector<std::string> absent;
@@ -338,7 +328,7 @@ private:
             const std::string pageRel = folder.empty() ? p.file : folder + "/" + p.file;
             std::string bytes;
             int w = 0, h = 0;
-            if (!readFile(full(pageRel), bytes)) {
+            if (!readWholeFile(full(pageRel), bytes)) {
                 add(pageRel, "missing (atlas page of " + atlasRel + ")");
             } else if (!pngProblem(bytes).empty()) {
                 add(pageRel, pngProblem(bytes));
@@ -351,7 +341,7 @@ private:
 
     void checkCatalogue(const CatalogueRequirement& c) {
         std::string text;
-        if (!readFile(full(c.path), text)) return add(c.path, "missing");
+        if (!readWholeFile(full(c.path), text)) return add(c.path, "missing");
         PValue root;
         std::string error;
         if (!readPlist(text, root, error)) return add(c.path, error);

@@ -1,6 +1,7 @@
 #include "content/SkeletonPreview.h"
 
 #include "content/AtlasFile.h"
+#include "content/ReadFile.h"
 
 #include <nlohmann/json.hpp>
 
@@ -32,20 +33,11 @@ double alphaOf(const json& j) {
     return std::strtol(j.get<std::string>().substr(6, 2).c_str(), nullptr, 16) / 255.0;
 }
 
-bool readText(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
-}
-
 }  // namespace
 
 CanvasPtr renderSkeleton(const std::string& path, const PreviewRequest& req, std::string& error) {
     std::string jsonText, atlasText;
-    if (!readText(path + ".json", jsonText) || !readText(path + ".atlas", atlasText)) {
+    if (!readWholeFile(path + ".json", jsonText) || !readWholeFile(path + ".atlas", atlasText)) {
         error = path + ": cannot read the skeleton files";
         return nullptr;
     }
