@@ -14,21 +14,23 @@ class Node;
 class Renderer;
 class Scene;
 class Scheduler;
+class TransitionFade;
 class View;
 
 /// Runs the scenes and the frame loop. One per process (`getInstance`); owns the scheduler, the action
 /// manager and the event dispatcher. The view and the renderer are injected by the host (or a test).
 ///
 /// A frame, `mainLoop(dt)`: a pending scene change takes effect, the scheduler runs (actions first, then
-/// updates and timers), the running scene is drawn through the renderer if one is set, and the
+/// updates and timers), the audio engine's clock advances by `dt`, the running scene is drawn through the renderer if one is set, and the
 /// autorelease pool is drained. Touches are dispatched by the view as the host delivers them, before
 /// the frame they belong to.
 class Director {
 public:
     static Director* getInstance();
 
-    /// Ends the running scene and forgets every scene, action, timer and listener; keeps the view and
-    /// the renderer. For tests and for the host's shutdown.
+    /// Ends the running scene and forgets every scene, action, timer and listener, cancels the touches
+    /// that are down, drains the autorelease pool and restarts the frame count; keeps the view, the
+    /// renderer and the frame interval. For tests and for the host's shutdown.
     void reset();
 
     /// Makes `scene` the running scene at once (it enters the tree now). Use once, for the first scene;
@@ -43,7 +45,8 @@ public:
     /// True while a transition plays.
     bool isInTransition() const;
 
-    /// One frame of `dt` seconds (clamped to ≥ 0). Does nothing while animation is stopped.
+    /// One frame of `dt` seconds (negative or non-finite counts as 0). While animation is stopped it
+    /// runs nothing and only drains the autorelease pool.
     void mainLoop(float dt);
     /// Frame loop off (the app in the background): `mainLoop` does nothing until `startAnimation`.
     void stopAnimation() { animating_ = false; }
@@ -86,6 +89,8 @@ private:
     Director();
     ~Director();
     void setNextScene();
+    void enter(Scene* scene);
+    void handOver(TransitionFade* fade);
     void drawScene();
     void bindActionManager();
 

@@ -46,10 +46,13 @@ public:
 
     /// Frame pixel (origin top-left, y down) to world point (origin bottom-left, y up).
     Vec2 screenToPoint(float px, float py) const;
+    /// The inverse: world point to frame pixel (origin top-left, y down).
+    Vec2 pointToScreen(const Vec2& point) const;
 
     /// Touch entry points: `count` touches with device ids and frame pixel coordinates (y down).
     /// Dispatched at once to the director's event dispatcher. A began for an id already down is ignored;
-    /// moves and ends for unknown ids are ignored.
+    /// moves and ends for unknown ids are ignored, and so are non-finite coordinates. Listeners see
+    /// small touch ids (the lowest one free when the finger came down), not the device ids.
     void handleTouchesBegin(int count, const intptr_t ids[], const float xs[], const float ys[]);
     void handleTouchesMove(int count, const intptr_t ids[], const float xs[], const float ys[]);
     void handleTouchesEnd(int count, const intptr_t ids[], const float xs[], const float ys[]);

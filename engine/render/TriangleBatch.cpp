@@ -1,6 +1,7 @@
 #include "engine/render/TriangleBatch.h"
 
 #include "engine/base/Log.h"
+#include "engine/scene/Node.h"
 
 namespace stage {
 
@@ -32,6 +33,18 @@ void TriangleBatch::addTriangles(const Vertex* vertices, int vertexCount, const 
     }
     vertices_.insert(vertices_.end(), vertices, vertices + vertexCount);
     for (int i = 0; i < indexCount; ++i) indices_.push_back(static_cast<uint16_t>(base + indices[i]));
+}
+
+TriangleBatch::Look TriangleBatch::Look::of(const Node& node, Texture* texture, const AffineTransform& toWorld,
+                                            BlendMode blend) {
+    Look look;
+    look.node = &node;
+    look.texture = texture;
+    look.toWorld = toWorld;
+    look.tint = Color4B(node.getDisplayedColor(), node.getDisplayedOpacity());
+    look.blend = blend;
+    look.grey = node.isGreyscale();
+    return look;
 }
 
 void TriangleBatch::submit(Renderer& renderer, const Look& look) const {

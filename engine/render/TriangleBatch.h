@@ -35,6 +35,9 @@ public:
         Color4B tint = Color4B::WHITE; ///< multiplied into every vertex colour (the node's displayed colour)
         BlendMode blend = BlendMode::Normal;
         bool grey = false;
+
+        /// The look of `node`'s own drawing: its displayed colour and opacity, and its grey flag.
+        static Look of(const Node& node, Texture* texture, const AffineTransform& toWorld, BlendMode blend);
     };
     /// Draws the batch; nothing when it is empty or the tint is fully transparent.
     void submit(Renderer& renderer, const Look& look) const;

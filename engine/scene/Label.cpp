@@ -239,13 +239,7 @@ void Label::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     if (!texture_) return;
     TriangleBatch quad;
     quad.addQuad(quadRect_, 0, 0, 1, 1);
-    TriangleBatch::Look look;
-    look.node = this;
-    look.texture = texture_.get();
-    look.toWorld = nodeToWorld;
-    look.tint = Color4B(getDisplayedColor(), getDisplayedOpacity());
-    look.grey = isGreyscale();
-    quad.submit(renderer, look);
+    quad.submit(renderer, TriangleBatch::Look::of(*this, texture_.get(), nodeToWorld, BlendMode::Normal));
 }
 
 } // namespace stage

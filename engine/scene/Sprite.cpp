@@ -163,15 +163,9 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
         quadDirty_ = true;
     }
     if (!texture_ || rect_.size.width <= 0 || rect_.size.height <= 0) return;
-    TriangleBatch::Look look;
-    look.node = this;
-    look.texture = texture_.get();
-    look.toWorld = nodeToWorld;
-    look.tint = Color4B(getDisplayedColor(), getDisplayedOpacity());
-    look.blend = blend_;
-    look.grey = isGreyscale();
     static const uint16_t kQuad[6] = {0, 1, 2, 0, 2, 3};
-    TriangleBatch::submit(renderer, look, getQuad(), 4, kQuad, 6);
+    TriangleBatch::submit(renderer, TriangleBatch::Look::of(*this, texture_.get(), nodeToWorld, blend_), getQuad(), 4,
+                          kQuad, 6);
 }
 
 } // namespace stage

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/base/Geometry.h"
+#include "engine/director/Application.h"
+
+/// The game's application: the host's shell makes one (through `lumaroCreateApplication`), asks it for
+/// the surface attributes, then calls `applicationDidFinishLaunching` once and the background /
+/// foreground handlers as the app moves.
+class GameApplication : public stage::Application {
+public:
+    GameApplication();
+    /// Shuts the audio engine down.
+    ~GameApplication() override;
+
+    /// Sets up the view (design resolution = frame size, no-border policy, 60 frames a second),
+    /// preloads the common sounds, puts the saved-progress keys in place, writes the first-launch
+    /// record once per installation and runs the first scene through a 0.5 s fade from black.
+    /// Makes a view titled "Lumaro" when the host installed none. Returns true.
+    bool applicationDidFinishLaunching() override;
+    /// Stops the frame loop, then pauses every sound.
+    void applicationDidEnterBackground() override;
+    /// Restarts the frame loop, then resumes the sounds the background pause stopped.
+    void applicationWillEnterForeground() override;
+    /// 8-bit RGBA, 24-bit depth, 8-bit stencil, no multisampling.
+    stage::GLContextAttrs initGLContextAttrs() override;
+
+    /// The view's frame size in pixels, stored at launch; zero before it.
+    static stage::Size getScreenSize();
+};

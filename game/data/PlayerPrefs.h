@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+/// Saved progress over the engine's settings store. Stateless: every function reads or writes the
+/// process-wide store at once (the store writes each change to disk itself).
+///
+/// Keys: "CurrentBuilding" (1 or 2), "Building<b>LevelsCompleted" (highest completed level of building b),
+/// "Level" (a counter nothing reads). Absent integer keys read 0.
+class PlayerPrefs {
+public:
+    /// Puts the progress keys in place at launch: Building1LevelsCompleted exists (0 if unset),
+    /// "Level" and "CurrentBuilding" become 1 when they read 0. Then flushes.
+    static void initialize();
+    /// The completed count of the building stored in "CurrentBuilding"; 0 when absent.
+    static int getCompletedLevelsOnCurrentBuilding();
+    /// Writes the completed count of the current building only. Callers decide whether it may shrink.
+    static void setCompletedLevelsOnCurrentBuilding(int levels);
+    /// Resets progress: removes "LevelsCompleted", "Level", Building1LevelsCompleted and
+    /// Building2LevelsCompleted. "CurrentBuilding" and the switches stay.
+    static void deleteAll();
+
+    /// "Building" + building + "LevelsCompleted".
+    static std::string completedKeyForBuilding(int building);
+};

@@ -1,0 +1,172 @@
+#include "spine/JsonValue.h"
+
+// The library's inline code trips GCC 12's dangling-pointer and uninitialised checks.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdangling-pointer"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#include <simdjson.h>
+#pragma GCC diagnostic pop
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace spine {
+
+namespace {
+
+bool convert(simdjson::dom::element element, JsonValue& out, int depth) {
+    using simdjson::dom::element_type;
+    // Deep nesting is never valid skeleton data; refusing it keeps the recursion bounded.
+    if (depth > 256) return false;
+    switch (element.type()) {
+    case element_type::ARRAY: {
+        simdjson::dom::array array;
+        if (element.get(array)) return false;
+        out = JsonValue::makeArray();
+        for (simdjson::dom::element child : array) {
+            JsonValue v;
+            if (!convert(child, v, depth + 1)) return false;
+            out.append(std::move(v));
+        }
+        return true;
+    }
+    case element_type::OBJECT: {
+        simdjson::dom::object object;
+        if (element.get(object)) return false;
+        out = JsonValue::makeObject();
+        for (simdjson::dom::key_value_pair field : object) {
+            JsonValue v;
+            if (!convert(field.value, v, depth + 1)) return false;
+            out.addMember(std::string(field.key), std::move(v));
+        }
+        return true;
+    }
+    case element_type::INT64: {
+        int64_t v = 0;
+        if (element.get(v)) return false;
+        out = JsonValue::makeNumber(static_cast<double>(v));
+        return true;
+    }
+    case element_type::UINT64: {
+        uint64_t v = 0;
+        if (element.get(v)) return false;
+        out = JsonValue::makeNumber(static_cast<double>(v));
+        return true;
+    }
+    case element_type::DOUBLE: {
+        double v = 0;
+        if (element.get(v)) return false;
+        out = JsonValue::makeNumber(v);
+        return true;
+    }
+    case element_type::STRING: {
+        std::string_view v;
+        if (element.get(v)) return false;
+        out = JsonValue::makeString(std::string(v));
+        return true;
+    }
+    case element_type::BOOL: {
+        bool v = false;
+        if (element.get(v)) return false;
+        out = JsonValue::makeBool(v);
+        return true;
+    }
+    case element_type::NULL_VALUE: out = JsonValue(); return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::unique_ptr<JsonValue> JsonValue::parse(std::string_view text, std::string& error) {
+    simdjson::dom::parser parser;
+    simdjson::padded_string padded(text.data(), text.size());
+    simdjson::dom::element root;
+    auto err = parser.parse(padded).get(root);
+    if (err) {
+        error = std::string("invalid JSON: ") + simdjson::error_message(err);
+        return nullptr;
+    }
+    auto value = std::make_unique<JsonValue>();
+    if (!convert(root, *value, 0)) {
+        error = "invalid JSON: unsupported value";
+        return nullptr;
+    }
+    return value;
+}
+
+int JsonValue::asInt(int def) const {
+    if (type_ != Type::Number || !std::isfinite(number_)) return def;
+    // Out-of-range numbers saturate rather than overflow.
+    if (number_ >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    if (number_ <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    return static_cast<int>(number_);
+}
+
+const JsonValue* JsonValue::find(std::string_view key) const {
+    if (type_ != Type::Object) return nullptr;
+    for (size_t i = 0; i < keys_.size(); ++i)
+        if (keys_[i] == key) return &items_[i];
+    return nullptr;
+}
+
+float JsonValue::getFloat(std::string_view key, float def) const {
+    const JsonValue* v = find(key);
+    return v ? v->asFloat(def) : def;
+}
+
+int JsonValue::getInt(std::string_view key, int def) const {
+    const JsonValue* v = find(key);
+    return v ? v->asInt(def) : def;
+}
+
+bool JsonValue::getBool(std::string_view key, bool def) const {
+    const JsonValue* v = find(key);
+    return v ? v->asBool(def) : def;
+}
+
+std::string JsonValue::getString(std::string_view key, std::string_view def) const {
+    const JsonValue* v = find(key);
+    return v && v->isString() ? v->string_ : std::string(def);
+}
+
+const std::string* JsonValue::getStringPtr(std::string_view key) const {
+    const JsonValue* v = find(key);
+    return v && v->isString() ? &v->string_ : nullptr;
+}
+
+JsonValue JsonValue::makeBool(bool v) {
+    JsonValue j;
+    j.type_ = Type::Bool;
+    j.bool_ = v;
+    return j;
+}
+
+JsonValue JsonValue::makeNumber(double v) {
+    JsonValue j;
+    j.type_ = Type::Number;
+    j.number_ = v;
+    return j;
+}
+
+JsonValue JsonValue::makeString(std::string v) {
+    JsonValue j;
+    j.type_ = Type::String;
+    j.string_ = std::move(v);
+    return j;
+}
+
+JsonValue JsonValue::makeArray() {
+    JsonValue j;
+    j.type_ = Type::Array;
+    return j;
+}
+
+JsonValue JsonValue::makeObject() {
+    JsonValue j;
+    j.type_ = Type::Object;
+    return j;
+}
+
+} // namespace spine

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace spine {
+
+class Skeleton;
+class Event;
+
+/// How a timeline combines its value with the pose it is applied to.
+/// Setup: from the setup pose. First: from the current pose; before the first key it fades toward setup.
+/// Replace: like First, but before the first key nothing changes. Add: adds the keyed offset to the current pose.
+enum class MixBlend { Setup, First, Replace, Add };
+
+/// In while an animation is applied or mixed in, Out while it is mixed out. Only instant timelines
+/// (attachment, draw order, inherit, IK flags) and scale sign handling look at it.
+enum class MixDirection { In, Out };
+
+/// What a timeline animates, for telling which timelines of several animations key the same thing.
+enum class Property : uint8_t {
+    Rotate, X, Y, ScaleX, ScaleY, ShearX, ShearY, Inherit,
+    Rgb, Alpha, Rgb2, Attachment, Deform, Event, DrawOrder,
+    IkConstraint, TransformConstraint, PathConstraintPosition, PathConstraintSpacing, PathConstraintMix,
+    PhysicsInertia, PhysicsStrength, PhysicsDamping, PhysicsMass, PhysicsWind, PhysicsGravity, PhysicsMix,
+    PhysicsReset, Sequence
+};
+
+/// A property and the bone, slot or constraint it belongs to (plus, for deform/sequence, the attachment).
+using PropertyId = uint64_t;
+PropertyId makePropertyId(Property property, uint32_t index, uint64_t extra = 0);
+
+/// Keys of one property of an animation, stored flat: `frameEntries()` floats per key, the key time first.
+/// Timelines are immutable after loading and shared by every skeleton that plays the animation.
+class Timeline {
+public:
+    /// The few kinds AnimationState treats specially.
+    enum class Kind { Other, Rotate, Attachment, DrawOrder, Event };
+
+    Timeline(Kind kind, std::size_t frameCount, std::size_t frameEntries, std::vector<PropertyId> propertyIds);
+    virtual ~Timeline() = default;
+    Timeline(const Timeline&) = delete;
+    Timeline& operator=(const Timeline&) = delete;
+
+    /// Poses `skeleton` at `time` (seconds of animation time). `lastTime` is the time of the previous apply
+    /// (-1 before the first one); only event timelines use it, firing keys in (lastTime, time] into `events`
+    /// (null = collect nothing). `alpha` in 0..1 weighs the result against the blend's base value.
+    virtual void apply(Skeleton& skeleton, float lastTime, float time, std::vector<const Event*>* events,
+                       float alpha, MixBlend blend, MixDirection direction) const = 0;
+
+    Kind kind() const { return kind_; }
+    std::size_t frameEntries() const { return frameEntries_; }
+    std::size_t frameCount() const { return frames_.size() / frameEntries_; }
+    const std::vector<float>& frames() const { return frames_; }
+    /// Time of the last key in seconds.
+    float duration() const { return frames_.empty() ? 0 : frames_[frames_.size() - frameEntries_]; }
+    const std::vector<PropertyId>& propertyIds() const { return propertyIds_; }
+
+    /// Index (in floats) of the last key whose time is <= `time`; 0 when `time` precedes every key.
+    std::size_t search(float time) const;
+
+protected:
+    std::vector<float> frames_;
+
+private:
+    Kind kind_;
+    std::size_t frameEntries_;
+    std::vector<PropertyId> propertyIds_;
+};
+
+} // namespace spine

@@ -1,0 +1,157 @@
+#include "SpineFixtures.h"
+
+#include "spine/Attachment.h"
+#include "spine/Bone.h"
+#include "spine/MeshAttachment.h"
+#include "spine/PointAttachment.h"
+#include "spine/RegionAttachment.h"
+#include "spine/Skeleton.h"
+#include "spine/Skin.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace spine;
+using namespace spine::test;
+
+namespace {
+
+struct Example {
+    const char* name;
+    const char* json;
+    const char* atlas;
+};
+
+const Example kExamples[] = {
+    {"spineboy-ess", "spineboy-ess.json", "spineboy.atlas"},
+    {"raptor-pro", "raptor-pro.json", "raptor.atlas"},
+    {"goblins-pro", "goblins-pro.json", "goblins.atlas"},
+    {"alien-pro", "alien-pro.json", "alien.atlas"},
+};
+
+std::string cacheName(Updatable* item) {
+    if (auto* b = dynamic_cast<Bone*>(item)) return "bone:" + b->data().name;
+    if (auto* c = dynamic_cast<IkConstraint*>(item)) return "ik:" + c->data().name;
+    if (auto* c = dynamic_cast<TransformConstraint*>(item)) return "transform:" + c->data().name;
+    if (auto* c = dynamic_cast<PathConstraint*>(item)) return "path:" + c->data().name;
+    if (auto* c = dynamic_cast<PhysicsConstraint*>(item)) return "physics:" + c->data().name;
+    return "?";
+}
+
+// World vertices of whatever the slot shows, as the reference records them.
+std::vector<float> slotVertices(Slot& slot) {
+    std::vector<float> out;
+    Attachment* attachment = slot.attachment();
+    switch (attachment->type()) {
+    case AttachmentType::Region:
+        out.resize(8);
+        static_cast<RegionAttachment*>(attachment)->computeWorldVertices(slot, out.data());
+        break;
+    case AttachmentType::Point: {
+        auto* point = static_cast<PointAttachment*>(attachment);
+        out.resize(3);
+        point->computeWorldPosition(slot.bone(), out[0], out[1]);
+        out[2] = point->computeWorldRotation(slot.bone());
+        break;
+    }
+    default: {
+        auto* vertices = static_cast<VertexAttachment*>(attachment);
+        out.resize(static_cast<size_t>(vertices->worldVerticesLength));
+        vertices->computeWorldVertices(slot, out.data());
+    }
+    }
+    return out;
+}
+
+class SetupPose : public ::testing::TestWithParam<Example> {};
+
+TEST_P(SetupPose, MatchesReference) {
+    const Example& ex = GetParam();
+    LoadedSkeleton loaded = loadExample(ex.json, ex.atlas);
+    ASSERT_TRUE(loaded.data) << loaded.error;
+    auto ref = readJson(refDir() + "/" + ex.name + "-setup.json");
+
+    Skeleton skeleton(*loaded.data);
+    const JsonValue& skins = *ref->find("setupSkin");
+    Skin combined("combined");
+    if (skins.size() == 1) {
+        ASSERT_TRUE(skeleton.setSkin(skins[0].asString()));
+    } else if (skins.size() > 1) {
+        for (const JsonValue& name : skins.items()) combined.addSkin(*loaded.data->findSkin(name.asString()));
+        skeleton.setSkin(&combined);
+    }
+    skeleton.setSlotsToSetupPose();
+    skeleton.setToSetupPose();
+    skeleton.updateWorldTransform(Physics::Update);
+
+    // Evaluation order.
+    std::vector<std::string> cache;
+    for (Updatable* item : skeleton.updateCacheList()) cache.push_back(cacheName(item));
+    std::vector<std::string> refCache;
+    for (const JsonValue& v : ref->find("updateCache")->items()) refCache.push_back(v.asString());
+    EXPECT_EQ(cache, refCache);
+
+    std::vector<int> inactive;
+    for (const JsonValue& v : ref->find("inactiveBones")->items()) inactive.push_back(v.asInt());
+    std::vector<int> ourInactive;
+    for (const auto& bone : skeleton.bones())
+        if (!bone->isActive()) ourInactive.push_back(bone->data().index);
+    EXPECT_EQ(ourInactive, inactive);
+
+    // Bones: local pose, then world transform.
+    const JsonValue& bones = *ref->find("setupBones");
+    ASSERT_EQ(bones.size(), skeleton.bones().size());
+    const char* fields[] = {"x", "y", "rotation", "scaleX", "scaleY", "shearX", "shearY",
+                            "worldX", "worldY", "a", "b", "c", "d"};
+    for (size_t i = 0; i < bones.size(); ++i) {
+        if (std::find(inactive.begin(), inactive.end(), static_cast<int>(i)) != inactive.end()) continue;
+        const Bone& b = *skeleton.bones()[i];
+        float ours[] = {b.x, b.y, b.rotation, b.scaleX, b.scaleY, b.shearX, b.shearY,
+                        b.worldX, b.worldY, b.a, b.b, b.c, b.d};
+        for (int f = 0; f < 13; ++f) {
+            float tolerance = f < 9 ? 1e-3f : 1e-5f;
+            EXPECT_NEAR(ours[f], bones[i][f].asFloat(), tolerance)
+                << ex.name << " bone " << b.data().name << " field " << fields[f];
+        }
+    }
+
+    // Slots.
+    const JsonValue& slots = *ref->find("setupSlots");
+    ASSERT_EQ(slots.size(), skeleton.slots().size());
+    for (size_t i = 0; i < slots.size(); ++i) {
+        const Slot& s = *skeleton.slots()[i];
+        const JsonValue& r = slots[i];
+        std::string name = s.attachment() ? s.attachment()->name() : "<null>";
+        EXPECT_EQ(name, r[0].isNull() ? "<null>" : r[0].asString()) << ex.name << " slot " << s.data().name;
+        float colors[] = {s.color.r, s.color.g, s.color.b, s.color.a, s.darkColor.r, s.darkColor.g, s.darkColor.b};
+        for (size_t f = 1; f < r.size(); ++f) EXPECT_NEAR(colors[f - 1], r[f].asFloat(), 1e-6f);
+        EXPECT_EQ(r.size() == 8, s.hasDarkColor());
+    }
+
+    // World vertices of every shown attachment, in draw order.
+    const JsonValue& vertices = *ref->find("setupVertices");
+    size_t k = 0;
+    for (Slot* slot : skeleton.drawOrder()) {
+        if (!slot->bone().isActive() || !slot->attachment()) continue;
+        ASSERT_LT(k, vertices.size());
+        const JsonValue& v = vertices[k++];
+        EXPECT_EQ(slot->data().name, v.getString("slot"));
+        std::vector<float> ours = slotVertices(*slot);
+        const JsonValue& xy = *v.find("xy");
+        ASSERT_EQ(ours.size(), xy.size()) << slot->data().name;
+        for (size_t j = 0; j < ours.size(); ++j)
+            EXPECT_NEAR(ours[j], xy[j].asFloat(), 1e-3f) << ex.name << " slot " << slot->data().name << " #" << j;
+    }
+    EXPECT_EQ(k, vertices.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, SetupPose, ::testing::ValuesIn(kExamples),
+                         [](const auto& info) {
+                             std::string n = info.param.name;
+                             std::replace(n.begin(), n.end(), '-', '_');
+                             return n;
+                         });
+
+} // namespace
