@@ -24,8 +24,8 @@ SkeletonAnimation::~SkeletonAnimation() {
     skeleton_.reset();
 }
 
-SkeletonAnimation* SkeletonAnimation::createWithJsonFile(const std::string& jsonFile, const std::string& atlasFile,
-                                                         float scale) {
+SkeletonAnimation* SkeletonAnimation::createWithJsonFile(const std::string& jsonFile,
+                                                         const std::string& atlasFile, float scale) {
     auto* node = createWithInit<SkeletonAnimation>();
     if (node) node->initWithJsonFile(jsonFile, atlasFile, scale);
     return node;
@@ -37,9 +37,12 @@ SkeletonAnimation* SkeletonAnimation::createWithData(SkeletonDataCache::EntryPtr
     return node;
 }
 
-bool SkeletonAnimation::init() { return Node::init(); }
+bool SkeletonAnimation::init() {
+    return Node::init();
+}
 
-bool SkeletonAnimation::initWithJsonFile(const std::string& jsonFile, const std::string& atlasFile, float scale) {
+bool SkeletonAnimation::initWithJsonFile(const std::string& jsonFile, const std::string& atlasFile,
+                                         float scale) {
     return initWithData(SkeletonDataCache::getInstance()->loadPrivate(jsonFile, atlasFile, scale));
 }
 
@@ -61,12 +64,23 @@ void SkeletonAnimation::setupState() {
         if (dying_) return;
         TrackListener* listener = nullptr;
         switch (type) {
-        case spine::EventType::Start: listener = &startListener_; break;
-        case spine::EventType::Interrupt: listener = &interruptListener_; break;
-        case spine::EventType::End: listener = &endListener_; break;
-        case spine::EventType::Complete: listener = &completeListener_; break;
-        case spine::EventType::Dispose: listener = &disposeListener_; break;
-        case spine::EventType::Event: break;
+        case spine::EventType::Start:
+            listener = &startListener_;
+            break;
+        case spine::EventType::Interrupt:
+            listener = &interruptListener_;
+            break;
+        case spine::EventType::End:
+            listener = &endListener_;
+            break;
+        case spine::EventType::Complete:
+            listener = &completeListener_;
+            break;
+        case spine::EventType::Dispose:
+            listener = &disposeListener_;
+            break;
+        case spine::EventType::Event:
+            break;
         }
         // Copies: a listener may replace itself while it runs.
         if (type == spine::EventType::Event) {
@@ -89,12 +103,24 @@ SkeletonAnimation::EntryListeners* SkeletonAnimation::listenersOf(spine::TrackEn
             if (found == entryListeners_.end()) return;
             const EntryListeners ls = found->second; // a listener may change them while it runs
             switch (type) {
-            case spine::EventType::Start: if (ls.start) ls.start(&e); break;
-            case spine::EventType::Interrupt: if (ls.interrupt) ls.interrupt(&e); break;
-            case spine::EventType::End: if (ls.end) ls.end(&e); break;
-            case spine::EventType::Complete: if (ls.complete) ls.complete(&e); break;
-            case spine::EventType::Dispose: if (ls.dispose) ls.dispose(&e); break;
-            case spine::EventType::Event: if (ls.event) ls.event(&e, event); break;
+            case spine::EventType::Start:
+                if (ls.start) ls.start(&e);
+                break;
+            case spine::EventType::Interrupt:
+                if (ls.interrupt) ls.interrupt(&e);
+                break;
+            case spine::EventType::End:
+                if (ls.end) ls.end(&e);
+                break;
+            case spine::EventType::Complete:
+                if (ls.complete) ls.complete(&e);
+                break;
+            case spine::EventType::Dispose:
+                if (ls.dispose) ls.dispose(&e);
+                break;
+            case spine::EventType::Event:
+                if (ls.event) ls.event(&e, event);
+                break;
             }
         };
     }
@@ -132,7 +158,8 @@ spine::TrackEntry* SkeletonAnimation::setAnimation(int track, const std::string&
     return state_->setAnimation(track, animation, loop);
 }
 
-spine::TrackEntry* SkeletonAnimation::addAnimation(int track, const std::string& name, bool loop, float delay) {
+spine::TrackEntry* SkeletonAnimation::addAnimation(int track, const std::string& name, bool loop,
+                                                   float delay) {
     if (!state_) return nullptr;
     const spine::Animation* animation = data_->data->findAnimation(name);
     if (!animation) {
@@ -180,7 +207,9 @@ void SkeletonAnimation::setTimeScale(float scale) {
     if (state_) state_->setTimeScale(scale);
 }
 
-float SkeletonAnimation::getTimeScale() const { return state_ ? state_->timeScale() : 1.f; }
+float SkeletonAnimation::getTimeScale() const {
+    return state_ ? state_->timeScale() : 1.f;
+}
 
 // --- skins, bones, slots ----------------------------------------------------------------------------
 
@@ -235,10 +264,13 @@ void SkeletonAnimation::setSlotsToSetupPose() {
 spine::Color* SkeletonAnimation::getAttachmentColor(spine::Attachment* attachment) {
     if (!attachment) return nullptr;
     switch (attachment->type()) {
-    case spine::AttachmentType::Region: return &static_cast<spine::RegionAttachment*>(attachment)->color;
+    case spine::AttachmentType::Region:
+        return &static_cast<spine::RegionAttachment*>(attachment)->color;
     case spine::AttachmentType::Mesh:
-    case spine::AttachmentType::LinkedMesh: return &static_cast<spine::MeshAttachment*>(attachment)->color;
-    default: return nullptr;
+    case spine::AttachmentType::LinkedMesh:
+        return &static_cast<spine::MeshAttachment*>(attachment)->color;
+    default:
+        return nullptr;
     }
 }
 
