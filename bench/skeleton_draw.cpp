@@ -26,9 +26,9 @@ const Example kExamples[] = {{"spineboy-ess.json", "spineboy.atlas", "walk", ""}
                              {"alien-pro.json", "alien.atlas", "run", ""}};
 
 class NullRenderer : public stage::Renderer {
-  public:
+public:
     class Tex : public stage::Texture {
-      public:
+    public:
         Tex(int w, int h, bool pma, const std::string& p) : Texture(w, h, pma, p) {}
     };
     stage::RefPtr<stage::Texture> createTextureFromFile(const std::string& path) override {

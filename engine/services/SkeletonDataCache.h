@@ -19,7 +19,7 @@ namespace stage {
 /// File names are content names or full paths, resolved through the file utilities. A file that fails
 /// to load is logged (file and reason) once and gives null on every later call until `removeAll`.
 class SkeletonDataCache {
-  public:
+public:
     /// Skeleton data together with the atlas its attachments point into.
     struct Entry {
         std::shared_ptr<spine::Atlas> atlas;
@@ -48,7 +48,7 @@ class SkeletonDataCache {
     std::size_t atlasCount() const { return atlases_.size(); }
     std::size_t skeletonCount() const { return skeletons_.size(); }
 
-  private:
+private:
     std::string resolve(const std::string& file, const char* what) const;
 
     std::map<std::string, std::shared_ptr<spine::Atlas>> atlases_;

@@ -21,7 +21,7 @@ namespace {
 using stage::SkeletonAnimation;
 
 class SkeletonAnimationTest : public skeltest::SkeletonFiles {
-  protected:
+protected:
     void SetUp() override {
         SkeletonFiles::SetUp();
         scene = stage::Scene::create();

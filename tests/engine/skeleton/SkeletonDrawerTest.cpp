@@ -17,7 +17,7 @@ using stage::SkeletonAnimation;
 
 /// Keeps every vertex of every draw, and what textures were made from.
 class CapturingRenderer : public stage::Renderer {
-  public:
+public:
     struct Draw {
         std::string texture;
         bool premultiplied = false;
@@ -29,7 +29,7 @@ class CapturingRenderer : public stage::Renderer {
     };
     explicit CapturingRenderer(int generation = 1) : generation_(generation) {}
     class Tex : public stage::Texture {
-      public:
+    public:
         Tex(int w, int h, bool pma, std::string path, int generation)
             : Texture(w, h, pma, std::move(path)), generation(generation) {}
         int generation;
@@ -63,12 +63,12 @@ class CapturingRenderer : public stage::Renderer {
 
     std::vector<Draw> draws;
 
-  private:
+private:
     int generation_;
 };
 
 class SkeletonDrawerTest : public skeltest::SkeletonFiles {
-  protected:
+protected:
     void SetUp() override {
         SkeletonFiles::SetUp();
         stage::TextureCache::getInstance()->setRenderer(&renderer);
