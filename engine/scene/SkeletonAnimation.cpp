@@ -148,25 +148,22 @@ void SkeletonAnimation::setTrackEventListener(spine::TrackEntry* entry, EventLis
 
 // --- tracks -----------------------------------------------------------------------------------------
 
-spine::TrackEntry* SkeletonAnimation::setAnimation(int track, const std::string& name, bool loop) {
-    if (!state_) return nullptr;
+const spine::Animation* SkeletonAnimation::findAnimation(const std::string& name) const {
     const spine::Animation* animation = data_->data->findAnimation(name);
-    if (!animation) {
-        logError("skeleton '%s': no animation '%s'", data_->jsonPath.c_str(), name.c_str());
-        return nullptr;
-    }
-    return state_->setAnimation(track, animation, loop);
+    if (!animation) logError("skeleton '%s': no animation '%s'", data_->jsonPath.c_str(), name.c_str());
+    return animation;
 }
 
-spine::TrackEntry* SkeletonAnimation::addAnimation(int track, const std::string& name, bool loop,
-                                                   float delay) {
+spine::TrackEntry* SkeletonAnimation::setAnimation(int track, const std::string& name, bool loop) {
     if (!state_) return nullptr;
-    const spine::Animation* animation = data_->data->findAnimation(name);
-    if (!animation) {
-        logError("skeleton '%s': no animation '%s'", data_->jsonPath.c_str(), name.c_str());
-        return nullptr;
-    }
-    return state_->addAnimation(track, animation, loop, delay);
+    const spine::Animation* animation = findAnimation(name);
+    return animation ? state_->setAnimation(track, animation, loop) : nullptr;
+}
+
+spine::TrackEntry* SkeletonAnimation::addAnimation(int track, const std::string& name, bool loop, float delay) {
+    if (!state_) return nullptr;
+    const spine::Animation* animation = findAnimation(name);
+    return animation ? state_->addAnimation(track, animation, loop, delay) : nullptr;
 }
 
 spine::TrackEntry* SkeletonAnimation::setEmptyAnimation(int track, float mixDuration) {

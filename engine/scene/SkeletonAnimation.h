@@ -153,6 +153,8 @@ private:
         EventListener event;
     };
     void setupState();
+    /// The data's animation of that name; logs and gives null when there is none.
+    const spine::Animation* findAnimation(const std::string& name) const;
     EntryListeners* listenersOf(spine::TrackEntry* entry);
     void dispatch(int type, spine::TrackEntry* entry, const spine::Event* event);
 
