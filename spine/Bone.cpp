@@ -14,9 +14,10 @@ void decompose(float ra, float rb, float rc, float rd, float& rotation, float& s
                float& shearY) {
     scaleX = MathUtil::sqrt(ra * ra + rc * rc);
     if (scaleX > 0.0001f) {
-        float det = ra * rd - rb * rc;
-        scaleY = det / scaleX;
-        shearY = -MathUtil::atan2Deg(ra * rb + rc * rd, det);
+        // The y axis keeps its length; a reflection shows as a negative scaleY.
+        float det = ra * rd - rb * rc, sign = det < 0 ? -1.f : 1.f;
+        scaleY = MathUtil::sqrt(rb * rb + rd * rd) * sign;
+        shearY = -MathUtil::atan2Deg((ra * rb + rc * rd) * sign, det * sign);
         rotation = MathUtil::atan2Deg(rc, ra);
     } else {
         scaleX = 0;

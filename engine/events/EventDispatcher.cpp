@@ -18,11 +18,12 @@ EventDispatcher::~EventDispatcher() { removeAllEventListeners(); }
 void EventDispatcher::add(EventListener* listener) {
     listener->registered_ = true;
     listener->serial_ = ++serial_;
-    // A listener added mid-dispatch hears the next event, not the one being delivered.
-    if (dispatching_)
-        pending_.pushBack(listener);
-    else
+    // A listener added mid-dispatch hears the next event, not the one being delivered. One removed and
+    // added again within a dispatch is still in the list; a second entry would make it hear twice.
+    if (!dispatching_)
         listeners_.pushBack(listener);
+    else if (!listeners_.contains(listener) && !pending_.contains(listener))
+        pending_.pushBack(listener);
 }
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {

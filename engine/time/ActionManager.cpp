@@ -13,6 +13,8 @@ struct ActionManager::Entry {
     Node* target = nullptr;
     // Null slots are actions removed while the manager was stepping; compact() drops them.
     std::vector<Action*> actions;
+    // Actions at this index and beyond were added during the current update and wait for the next.
+    std::size_t stepLimit = 0;
     bool paused = false;
     bool dead = false;
 };
@@ -141,13 +143,16 @@ void ActionManager::resumeTarget(Node* target) {
 
 void ActionManager::update(float dt) {
     ++locked_;
-    // New targets and actions added by callbacks wait for the next frame: the counts are taken now.
-    for (std::size_t i = 0, n = entries_.size(); i < n; ++i) {
+    // New targets and actions added by callbacks wait for the next frame, whichever target they are on:
+    // the counts are all taken before anything steps.
+    const std::size_t n = entries_.size();
+    for (std::size_t i = 0; i < n; ++i) entries_[i]->stepLimit = entries_[i]->actions.size();
+    for (std::size_t i = 0; i < n; ++i) {
         Entry* e = entries_[i].get();
         if (e->dead || e->paused) continue;
         // The target may be removed from the tree and released by one of its own actions.
         RefPtr<Node> keepTarget(e->target);
-        for (std::size_t j = 0, m = e->actions.size(); j < m && !e->dead && !e->paused; ++j) {
+        for (std::size_t j = 0; j < e->stepLimit && !e->dead && !e->paused; ++j) {
             Action* a = e->actions[j];
             if (!a) continue;
             RefPtr<Action> keep(a);

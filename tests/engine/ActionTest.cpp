@@ -94,6 +94,23 @@ TEST_F(Actions, StopAllActionsInsideACallbackIsSafe) {
     EXPECT_FLOAT_EQ(node->getPositionX(), 500);
 }
 
+TEST_F(Actions, ActionStartedFromACallbackStepsFromTheNextFrame) {
+    int ticks = 0;
+    auto tween = [&] { return stage::ActionFloat::create(1, 0, 1, [&](float) { ++ticks; }); };
+    auto* later = stage::Node::create();
+    scene->addChild(later);
+    node->runAction(stage::Sequence::create({stage::DelayTime::create(0.1f), stage::CallFunc::create([&] {
+                                                 later->runAction(tween());
+                                                 node->runAction(tween());
+                                             })}));
+    // `later` runs an action started after `node`'s, so it is stepped after `node` within a frame.
+    later->runAction(stage::RepeatForever::create(stage::DelayTime::create(1)));
+    stage.step(6);
+    EXPECT_EQ(ticks, 0) << "neither new action may take the frame it was made in";
+    stage.step();
+    EXPECT_EQ(ticks, 2);
+}
+
 TEST_F(Actions, RemoveSelfEndsTheNodeAndTheRestOfItsSequence) {
     bool after = false;
     stage::RefPtr<stage::Node> watch(node);

@@ -75,6 +75,20 @@ TEST_F(CustomEvents, ChangesDuringDispatch) {
     EXPECT_EQ(heard, (std::vector<std::string>{"new"}));
 }
 
+TEST_F(CustomEvents, ListenerRemovedAndAddedAgainInAHandlerHearsOnce) {
+    stage::RefPtr<stage::EventListenerCustom> l(
+        stage::EventListenerCustom::create("e", [&](stage::EventCustom&) { heard.push_back("l"); }));
+    dispatcher->addEventListenerWithFixedPriority(l.get(), 5);
+    dispatcher->addCustomEventListener("flip", [&](stage::EventCustom&) {
+        dispatcher->removeEventListener(l.get());
+        dispatcher->addEventListenerWithFixedPriority(l.get(), 5);
+    });
+    dispatcher->dispatchCustomEvent("flip");
+    heard.clear();
+    dispatcher->dispatchCustomEvent("e");
+    EXPECT_EQ(heard, (std::vector<std::string>{"l"}));
+}
+
 TEST_F(CustomEvents, RecorderIgnoresWhatItWasNotAskedFor) {
     support::EventRecorder rec{"a", "b"};
     for (const char* e : {"a", "c", "b", "a"}) dispatcher->dispatchCustomEvent(e);

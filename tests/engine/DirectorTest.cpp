@@ -55,16 +55,16 @@ using Director = support::StageTest;
 TEST_F(Director, ReplaceTakesEffectAtTheNextFrameAndCleansUpTheOldScene) {
     auto jp = std::make_shared<Journal>();
     Journal& j = *jp;
-    auto* a = JournalScene::make(jp, "a");
-    stage.run(a);
-    EXPECT_EQ(stage.director().getRunningScene(), a);
+    stage::RefPtr<JournalScene> a(JournalScene::make(jp, "a")); // outlives its time as the running scene
+    stage.run(a.get());
+    EXPECT_EQ(stage.director().getRunningScene(), a.get());
     int ticks = 0;
     a->runAction(stage::RepeatForever::create(stage::Sequence::create(
         {stage::DelayTime::create(0.1f), stage::CallFunc::create([&] { ++ticks; })})));
 
     auto* b = JournalScene::make(jp, "b");
     stage.director().replaceScene(b);
-    EXPECT_EQ(stage.director().getRunningScene(), a) << "the change waits for the next frame";
+    EXPECT_EQ(stage.director().getRunningScene(), a.get()) << "the change waits for the next frame";
     stage.step();
     EXPECT_EQ(stage.director().getRunningScene(), b);
     EXPECT_EQ(j, (std::vector<std::string>{"a enter", "a ready", "a exit", "a cleanup", "b enter", "b ready"}));

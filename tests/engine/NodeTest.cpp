@@ -144,9 +144,9 @@ TEST_F(Nodes, RemovalWithCleanupStopsEverythingBoundToTheNode) {
     int timer = 0, updates = 0;
     n->schedule([&](float) { ++timer; }, 0, "tick");
     n->runAction(stage::RepeatForever::create(stage::RotateBy::create(1, 360)));
-    auto* l = stage::EventListenerTouchOneByOne::create();
+    stage::RefPtr<stage::EventListenerTouchOneByOne> l(stage::EventListenerTouchOneByOne::create());
     l->onTouchBegan = [](stage::Touch*) { return true; };
-    n->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, n);
+    n->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l.get(), n);
     struct Ticker : stage::Node {
         int* updates;
         void update(float) override { ++*updates; }

@@ -1,6 +1,7 @@
 #include "SceneFixture.h"
 
 #include "game/data/GameData.h"
+#include "game/data/SkeletonLoader.h"
 
 #include "engine/scene/Node.h"
 #include "engine/services/SpriteFrameCache.h"
@@ -110,7 +111,6 @@ TEST_F(GameDataTest, CreateAnimationLooksUpEachNumberedFrame) {
     auto* empty = dynamic_cast<stage::Animate*>(GameData::createAnimation("f%02d.png", 6, 5, false, 0.1f));
     ASSERT_NE(empty, nullptr);
     EXPECT_TRUE(empty->getAnimation()->getFrames().empty());
-    cache->removeSpriteFrames();
 }
 
 TEST_F(GameDataTest, CreateAnimationRefusesFormatsThatReadOtherArguments) {
@@ -135,20 +135,44 @@ TEST_F(GameDataTest, CreateAnimationRefusesFormatsThatReadOtherArguments) {
     EXPECT_TRUE(a->getAnimation()->getFrames().empty());
 }
 
-TEST_F(GameDataTest, LoadSpineAtlasAddsEveryRegionInOrder) {
-    writeContent("res/UI/sheet.atlas", "sheet.png\nsize: 64,64\nfilter: Linear,Linear\n"
-                                       "one\nbounds: 0,0,10,20\n"
-                                       "two\nbounds: 10,0,8,6\noffsets: 1,2,12,10\nrotate: 90\n");
+TEST_F(GameDataTest, LoadSpineAtlasAddsEveryRegionUnderItsName) {
+    stage::AtlasRegionDesc one;
+    one.name = "one";
+    one.width = 10;
+    one.height = 20;
+    stage::AtlasRegionDesc two = one;
+    two.name = "two";
+    two.rotated = true;
+    two.originalWidth = 12;
+    two.originalHeight = 24;
+    atlases_["res/UI/sheet.atlas"] = {one, two};
+
     SpriteFrameCache* cache = SpriteFrameCache::getInstance();
     EXPECT_EQ(GameData::loadSpineAtlas("res/UI/sheet.atlas", "res/UI/sheet.png"), 2);
     ASSERT_TRUE(cache->hasSpriteFrame("one"));
     ASSERT_TRUE(cache->hasSpriteFrame("two"));
-    stage::SpriteFrame* two = cache->getSpriteFrameByName("two");
-    EXPECT_EQ(two->getTexturePath(), "res/UI/sheet.png");
-    EXPECT_TRUE(two->isRotated());
-    EXPECT_EQ(two->getOriginalSize(), stage::Size(12, 10));
-    cache->removeSpriteFrames();
+    stage::SpriteFrame* frame = cache->getSpriteFrameByName("two");
+    EXPECT_EQ(frame->getTexturePath(), "res/UI/sheet.png");
+    EXPECT_TRUE(frame->isRotated());
+    EXPECT_EQ(frame->getOriginalSize(), stage::Size(12, 24));
 
     EXPECT_EQ(GameData::loadSpineAtlas("res/UI/none.atlas", "res/UI/none.png"), 0);
-    EXPECT_TRUE(logged("GameData::loadSpineAtlas: res/UI/none.atlas: file not found"));
+    EXPECT_TRUE(log_->hasError("GameData::loadSpineAtlas: res/UI/none.atlas: no such file"));
+}
+
+TEST_F(GameDataTest, LoadSpineAtlasReadsARealAtlasFile) {
+    SkeletonLoader::useEngine();
+    writeContent("res/UI/sheet.atlas", "sheet.png\nsize: 64,64\nfilter: Linear,Linear\n"
+                                       "one\nbounds: 0,0,10,20\n"
+                                       "two\nbounds: 10,0,8,6\noffsets: 1,2,12,10\nrotate: 90\n");
+    EXPECT_EQ(GameData::loadSpineAtlas("res/UI/sheet.atlas", "res/UI/sheet.png"), 2);
+    stage::SpriteFrame* two = SpriteFrameCache::getInstance()->getSpriteFrameByName("two");
+    ASSERT_NE(two, nullptr);
+    EXPECT_TRUE(two->isRotated());
+    EXPECT_EQ(two->getOriginalSize(), stage::Size(12, 10));
+    EXPECT_TRUE(SpriteFrameCache::getInstance()->hasSpriteFrame("one"));
+
+    writeContent("res/UI/bad.atlas", "bad.png\nsize: x\n");
+    EXPECT_EQ(GameData::loadSpineAtlas("res/UI/bad.atlas", "res/UI/bad.png"), 0);
+    EXPECT_TRUE(log_->hasError("GameData::loadSpineAtlas: res/UI/bad.atlas: the atlas could not be read"));
 }

@@ -47,4 +47,16 @@ inline LoadedSkeleton loadExample(const std::string& json, const std::string& at
     return out;
 }
 
+/// Skeleton JSON without textured attachments (no atlas regions); throws with the loader's error.
+inline std::unique_ptr<SkeletonData> readUntextured(const std::string& json, const std::string& fileName) {
+    static const std::unique_ptr<Atlas> empty = [] {
+        std::string error;
+        return Atlas::parse("", ".", nullptr, error);
+    }();
+    SkeletonJson reader(*empty);
+    auto data = reader.readData(json, fileName);
+    if (!data) throw std::runtime_error(reader.error());
+    return data;
+}
+
 } // namespace spine::test
