@@ -4,6 +4,7 @@
 #include "engine/services/FileUtils.h"
 #include "engine/services/SkeletonDataCache.h"
 #include "engine/services/TextureCache.h"
+#include "support/TempPath.h"
 
 #include <gtest/gtest.h>
 
@@ -67,9 +68,8 @@ bounds: 0,8,8,8
 class SkeletonFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ =
-            std::filesystem::temp_directory_path() /
-            ("lumaro-skel-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir_ = support::uniqueTempPath("lumaro-skel-" +
+                                       std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         write("tiny.json", kTinyJson);
