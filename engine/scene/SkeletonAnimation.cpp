@@ -37,10 +37,6 @@ SkeletonAnimation* SkeletonAnimation::createWithData(SkeletonDataCache::EntryPtr
     return node;
 }
 
-bool SkeletonAnimation::init() {
-    return Node::init();
-}
-
 bool SkeletonAnimation::initWithJsonFile(const std::string& jsonFile, const std::string& atlasFile,
                                          float scale) {
     return initWithData(SkeletonDataCache::getInstance()->loadPrivate(jsonFile, atlasFile, scale));

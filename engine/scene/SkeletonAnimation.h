@@ -45,7 +45,6 @@ public:
     static SkeletonAnimation* createWithData(SkeletonDataCache::EntryPtr data);
     ~SkeletonAnimation() override;
 
-    bool init() override;
     bool initWithJsonFile(const std::string& jsonFile, const std::string& atlasFile, float scale);
     bool initWithData(SkeletonDataCache::EntryPtr data);
 
