@@ -83,6 +83,9 @@ void SkeletonDrawer::draw(Renderer& renderer, const spine::Skeleton& skeleton,
             }
         }
         Texture* texture = AtlasTextureLoader::textureFor(batch.texture);
+        // A page whose picture cannot be loaded (already logged) shows nothing, as a sprite would. Without
+        // a renderer to load with (logic tests) the triangles still go out untextured.
+        if (!texture && batch.texture && TextureCache::getInstance()->getRenderer()) continue;
         TriangleBatch::Look l = look;
         l.texture = texture;
         l.blend = blendFor(batch.blendMode);

@@ -4,6 +4,7 @@
 #include "engine/scene/SkeletonAnimation.h"
 
 #include "spine/Skeleton.h"
+#include "support/LogCapture.h"
 
 #include <cmath>
 #include <optional>
@@ -182,6 +183,18 @@ TEST_F(SkeletonDrawerTest, PagesFollowTheRendererEvenOneAtTheSameAddress) {
             EXPECT_EQ(d.madeBy, generation) << d.texture;
         stage::TextureCache::getInstance()->setRenderer(nullptr);
     }
+}
+
+TEST_F(SkeletonDrawerTest, AMissingPagePictureDrawsNothingAndIsLoggedOnce) {
+    std::filesystem::remove(path("tiny.png"));
+    stage::RefPtr<SkeletonAnimation> node(SkeletonAnimation::createWithJsonFile("tiny.json", "tiny.atlas"));
+    ASSERT_TRUE(node->isLoaded()); // the atlas gives the page size, so the data loads
+    support::LogCapture log;
+    drawFrame(node.get());
+    drawFrame(node.get());
+    EXPECT_TRUE(renderer.draws.empty());
+    ASSERT_EQ(log.errors().size(), 1u);
+    EXPECT_NE(log.errors()[0].find("tiny.png"), std::string::npos) << log.errors()[0];
 }
 
 TEST_F(SkeletonDrawerTest, ClippingCutsTrianglesToThePolygon) {
