@@ -50,7 +50,7 @@ bool SkeletonAnimation::initWithData(SkeletonDataCache::EntryPtr data) {
     state_ = std::make_unique<spine::AnimationState>(*stateData_);
     setupState();
     skeleton_->setToSetupPose();
-    skeleton_->updateWorldTransform(spine::Physics::Update);
+    skeleton_->updateWorldTransform(spine::Physics::Reset);
     return true;
 }
 
@@ -239,7 +239,8 @@ spine::Attachment* SkeletonAnimation::getAttachment(const std::string& slotName,
 }
 
 void SkeletonAnimation::updateWorldTransform() {
-    if (skeleton_) skeleton_->updateWorldTransform(spine::Physics::Update);
+    // Physics moves only with the frame step; a recompute in between keeps its current offsets.
+    if (skeleton_) skeleton_->updateWorldTransform(spine::Physics::Pose);
 }
 
 void SkeletonAnimation::setToSetupPose() {

@@ -118,6 +118,7 @@ public:
     /// The attachment the slot's skin entry names, current skin first; null when absent.
     spine::Attachment* getAttachment(const std::string& slotName, const std::string& attachmentName) const;
     /// Recomputes every bone's world transform from the current local pose (after moving bones).
+    /// Physics constraints keep their current offsets; they simulate only in the frame step.
     void updateWorldTransform();
     void setToSetupPose();
     void setBonesToSetupPose();
