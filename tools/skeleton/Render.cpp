@@ -145,10 +145,11 @@ int runRender(int argc, char** argv) {
     renderer->beginFrame(frame, frame, background);
     node->visit(*renderer, stage::AffineTransform::identity());
     renderer->endFrame();
+    const int drawCalls = renderer->getDrawCalls(), triangles = renderer->getTriangles();
     const bool saved = renderer->saveScreenshot(out);
     stage::TextureCache::getInstance()->setRenderer(nullptr);
     if (!saved) return 1;
-    std::printf("%s: %dx%d pixels, bounds (%.1f, %.1f) %.1f x %.1f, scale %.3f\n", out.c_str(), width, height,
-                bx, by, bw, bh, fit);
+    std::printf("%s: %dx%d pixels, %d draw calls, %d triangles, bounds (%.1f, %.1f) %.1f x %.1f, scale %.3f\n",
+                out.c_str(), width, height, drawCalls, triangles, bx, by, bw, bh, fit);
     return 0;
 }
