@@ -6,6 +6,7 @@
 #include "spine/AnimationStateData.h"
 #include "spine/Attachment.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace spine;
@@ -24,6 +25,8 @@ const char* const Animations = R"(
 "s":{"bones":{"hand":{"translatex":[{"value":10},{"time":1,"value":10}]}}},
 "turn":{"bones":{"arm":{"rotate":[{"value":140},{"time":1,"value":240}]}}},
 "zero":{"bones":{"arm":{"rotate":[{"value":5}]}}},
+"shx":{"bones":{"arm":{"shearx":[{"value":20},{"time":1,"value":20}]}}},
+"shy":{"bones":{"arm":{"sheary":[{"value":30},{"time":1,"value":30}]}}},
 "long":{"bones":{"arm":{"rotate":[{"value":0},{"time":2,"value":0}]}},"events":[{"time":1.5,"name":"step"}]})";
 
 constexpr float Dt = 1.f / 60;
@@ -156,6 +159,36 @@ TEST(AnimState, HigherTracksLayerWithAlphaAndBlendUnkeyedPropertiesFromSetup) {
     top->setAlpha(1);
     h.step();
     EXPECT_FLOAT_EQ(h.arm().rotation, 10);
+}
+
+TEST(AnimState, ShearXBelowDoesNotMakeShearYAboveBlendFromTheLastFrame) {
+    Harness h;
+    h.set(0, "shx");
+    h.set(1, "shy")->setAlpha(0.5f);
+    h.steps(4);
+    EXPECT_FLOAT_EQ(h.arm().shearX, 20);
+    EXPECT_FLOAT_EQ(h.arm().shearY, 15); // from setup every frame, not creeping toward 30
+}
+
+TEST(AnimState, ListenersMayChangeTheStateWhileEventsAreDelivered) {
+    Harness h;
+    h.state.setListener([&](AnimationState& state, EventType type, TrackEntry& entry, const Event*) {
+        h.log.push_back(std::to_string(static_cast<int>(type)) + " " + entry.animation().name());
+        if (type == EventType::Complete && entry.animation().name() == "p") state.setAnimation(0, h.anim("q"), true);
+        if (type == EventType::Start && entry.animation().name() == "q") state.clearTrack(1);
+    });
+    h.set(1, "long");
+    h.set(0, "p", false);
+    h.steps(frameReaching(1) + 3);
+    EXPECT_EQ(h.state.getCurrent(0)->animation().name(), "q");
+    EXPECT_EQ(h.state.getCurrent(1), nullptr);
+    const Log log = h.take();
+    // complete p, then what its listener caused, in order: interrupt p, start q, end + dispose of track 1;
+    // p ends later.
+    const auto at = std::find(log.begin(), log.end(), "3 p");
+    ASSERT_NE(at, log.end());
+    EXPECT_EQ(Log(at, at + 5), (Log{"3 p", "1 p", "0 q", "2 long", "4 long"}));
+    EXPECT_EQ(log.back(), "4 p");
 }
 
 TEST(AnimState, EmptyAnimationFadesToSetupThenClearsTheTrack) {

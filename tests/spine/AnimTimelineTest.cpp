@@ -137,6 +137,30 @@ TEST(AnimTimeline, ColourTimelinesKeepTheirChannelsAndClamp) {
     EXPECT_EQ(box.darkColor, Color(1, 1, 1, 1));
 }
 
+TEST(AnimTimeline, SingleAxisTwoColourAndInheritKeysReadAsWritten) {
+    AnimFixture f(R"("x":{"bones":{"arm":{"scaley":[{"value":3}],"sheary":[{"value":8}],
+        "inherit":[{"inherit":"noScale"},{"time":0.5,"inherit":"onlyTranslation"},{"time":1}]}},
+        "slots":{"box":{"rgb2":[{"light":"ff0000","dark":"00ff00"}]}}})");
+    ASSERT_TRUE(f.data) << f.error;
+    Skeleton skeleton(*f.data);
+    const Animation& a = animation(f);
+    arm(skeleton).scaleX = 4;
+    arm(skeleton).scaleY = 2;
+    a.apply(skeleton, -1, 0.25f, false, nullptr, 0.5f, MixBlend::First, MixDirection::In);
+    EXPECT_FLOAT_EQ(arm(skeleton).scaleY, 2.5f); // blends from its own current value, not scaleX's
+    EXPECT_FLOAT_EQ(arm(skeleton).scaleX, 4);
+    EXPECT_FLOAT_EQ(arm(skeleton).shearY, 4);
+    EXPECT_FLOAT_EQ(arm(skeleton).shearX, 0);
+    EXPECT_EQ(arm(skeleton).inherit, Inherit::NoScale);
+    a.apply(skeleton, -1, 0.75f, false, nullptr, 1, MixBlend::First, MixDirection::In);
+    EXPECT_EQ(arm(skeleton).inherit, Inherit::OnlyTranslation);
+    a.apply(skeleton, -1, 2, false, nullptr, 1, MixBlend::First, MixDirection::In);
+    EXPECT_EQ(arm(skeleton).inherit, Inherit::Normal);
+    const Slot& box = *skeleton.slots()[1];
+    EXPECT_EQ(box.color, Color(1, 0, 0, 1)); // rgb2 leaves alpha alone
+    EXPECT_EQ(box.darkColor, Color(0, 1, 0, 1));
+}
+
 TEST(AnimTimeline, EventsFireInKeyOrderAcrossTheLoopWrap) {
     AnimFixture f(R"("x":{"bones":{"arm":{"rotate":[{"time":1,"value":0}]}},
         "events":[{"name":"step"},{"time":0.5,"name":"step","int":7,"string":"half"},{"time":1,"name":"step"}]})");

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 
 using namespace spine;
@@ -114,6 +115,24 @@ TEST(Bone, AppliedTransformRoundTripsEveryInheritMode) {
             expectSameWorld(*bone, before, what.c_str());
             EXPECT_FLOAT_EQ(bone->ashearX, 0);
         }
+    }
+}
+
+// Animations hide parts by scaling them to 0; recovering a child's applied pose then must not produce NaN.
+TEST(Bone, CollapsedParentLeavesTheAppliedPoseFinite) {
+    for (Inherit inherit : {Inherit::Normal, Inherit::NoRotationOrReflection, Inherit::NoScale}) {
+        Chain s;
+        s.parent->scaleX = 0;
+        s.parent->scaleY = 0;
+        s.child->x = 5;
+        s.child->rotation = 30;
+        s.child->inherit = inherit;
+        s.skeleton->updateWorldTransform(Physics::None);
+        s.child->updateAppliedTransform();
+        s.child->update(Physics::None);
+        for (float v : {s.child->ax, s.child->ay, s.child->arotation, s.child->ascaleX, s.child->ascaleY,
+                        s.child->a, s.child->b, s.child->c, s.child->d, s.child->worldX})
+            EXPECT_TRUE(std::isfinite(v)) << static_cast<int>(inherit);
     }
 }
 
