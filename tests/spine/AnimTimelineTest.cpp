@@ -6,6 +6,9 @@
 #include "spine/Attachment.h"
 #include "spine/Event.h"
 #include "spine/EventData.h"
+#include "spine/RegionAttachment.h"
+#include "spine/Sequence.h"
+#include "spine/SequenceTimeline.h"
 
 #include <cmath>
 
@@ -256,6 +259,47 @@ TEST(AnimTimeline, ConstraintTimelinesBlendMixesAndStepFlags) {
     EXPECT_FALSE(ik.stretch);
 }
 
+TEST(AnimTimeline, SequenceModesPickTheFrame) {
+    AnimFixture f(R"("x":{})");
+    ASSERT_TRUE(f.data) << f.error;
+    Skeleton skeleton(*f.data);
+    RegionAttachment region("seq");
+    region.sequence = std::make_unique<Sequence>(4);
+    Slot& slot = *skeleton.slots()[0];
+    slot.setAttachment(&region);
+    // Keyed at 0 with 0.1 s per image; at 0.5 s the sixth image is due (index 5 of 0, 1, 2, 3).
+    const std::pair<SequenceMode, int> cases[] = {
+        {SequenceMode::Hold, 0},        {SequenceMode::Once, 3},        {SequenceMode::Loop, 1},
+        {SequenceMode::Pingpong, 1},    {SequenceMode::OnceReverse, 0}, {SequenceMode::LoopReverse, 2},
+        {SequenceMode::PingpongReverse, 2},
+    };
+    for (auto [mode, expected] : cases) {
+        SequenceTimeline timeline(1, 0, region, *region.sequence);
+        timeline.setFrame(0, 0.f, mode, 0, 0.1f);
+        timeline.apply(skeleton, -1, 0.5f, nullptr, 1, MixBlend::Replace, MixDirection::In);
+        EXPECT_EQ(slot.sequenceIndex, expected) << "mode " << int(mode);
+    }
+    SequenceTimeline later(1, 0, region, *region.sequence);
+    later.setFrame(0, 1.f, SequenceMode::Loop, 2, 0.1f);
+    later.apply(skeleton, -1, 0.5f, nullptr, 1, MixBlend::First, MixDirection::In);
+    EXPECT_EQ(slot.sequenceIndex, -1); // before the first key: the setup frame
+}
+
+TEST(AnimTimeline, PhysicsTimelinesDriveOneConstraintOrEveryGlobalOne) {
+    AnimFixture f(R"("x":{"physics":{"":{"wind":[{"value":3}],"mass":[{"value":2}],"reset":[{"time":0.5}]},
+        "still":{"strength":[{"value":50}]}}})");
+    ASSERT_TRUE(f.data) << f.error;
+    Skeleton skeleton(*f.data);
+    PhysicsConstraint& wobble = *skeleton.physicsConstraints()[0];
+    PhysicsConstraint& still = *skeleton.physicsConstraints()[1];
+    animation(f).apply(skeleton, -1, 1, false, nullptr, 0.5f, MixBlend::Setup, MixDirection::In);
+    EXPECT_FLOAT_EQ(wobble.wind, 1.5f);          // global wind: 0 halfway to 3
+    EXPECT_FLOAT_EQ(wobble.massInverse, 1 / 3.f); // mass 4 halfway to 2, stored inverted
+    EXPECT_FLOAT_EQ(still.wind, 1);               // not flagged global
+    EXPECT_FLOAT_EQ(still.strength, 75);          // setup 100 halfway to 50
+    EXPECT_FLOAT_EQ(wobble.strength, 100);
+}
+
 TEST(AnimTimeline, LoaderScaleAppliesToTranslateValuesAndHandles) {
     const std::string anim = R"("x":{"bones":{"arm":{"translate":[{"x":1,"curve":[0.3,3,0.6,3,0,0,1,0]},{"time":1,"x":3}],
         "rotate":[{"value":1,"curve":[0.3,3,0.6,3]},{"time":1,"value":3}]}}})";
@@ -286,7 +330,7 @@ TEST(AnimTimeline, BadAnimationDataIsReportedWithWhereAndWhy) {
         {R"("x":{"attachments":{"default":{"box":{"box":{"deform":[{"offset":3,"vertices":[1,2]}]}}}}})",
          "writes past the attachment's 4 vertex values"},
         {R"("x":{"attachments":{"default":{"box":{"box":{"sequence":[{}]}}}}})", "the attachment has no sequence"},
-        {R"("x":{"physics":{"wobble":{"mix":[{}]}}})", "physics 'wobble': no such physics constraint"},
+        {R"("x":{"physics":{"nope":{"mix":[{}]}}})", "physics 'nope': no such physics constraint"},
         {R"("x":{"ik":{"reach":{"mix":1}}})", "ik 'reach': keys are not an array"},
     };
     for (const Case& c : cases) {

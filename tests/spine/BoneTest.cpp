@@ -204,6 +204,27 @@ TEST(IkConstraint, TwoBonesReachTheTargetBendingEitherWay) {
     }
 }
 
+TEST(IkConstraint, DegenerateChainsStayFinite) {
+    struct Case {
+        float childLength, softness, tx, ty;
+    };
+    // Zero-length child; a soft chain whose target sits on the parent's origin.
+    const Case cases[] = {{0, 0, 30, 40}, {0, 0, 50, 0}, {40, 200, 0, 0}};
+    for (const Case& c : cases) {
+        Chain s;
+        s.data.bones[2]->length = c.childLength;
+        s.child->x = 50;
+        s.skeleton->updateWorldTransform(Physics::None);
+        IkConstraint::apply(*s.parent, *s.child, c.tx, c.ty, 1, false, false, c.softness, 1);
+        for (const Bone* b : {s.parent, s.child})
+            for (float v : {b->a, b->b, b->c, b->d, b->worldX, b->worldY})
+                EXPECT_TRUE(std::isfinite(v)) << c.childLength << " " << c.softness;
+        if (c.childLength == 0 && c.softness == 0) { // the parent alone points at the target
+            EXPECT_NEAR(s.parent->getWorldRotationX(), MathUtil::atan2Deg(c.ty, c.tx), 1e-3f);
+        }
+    }
+}
+
 TEST(IkConstraint, TwoBonesNeedNormalInheritance) {
     Chain s;
     s.child->x = 50;
