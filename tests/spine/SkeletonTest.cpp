@@ -146,6 +146,24 @@ TEST_P(SetupPose, MatchesReference) {
             EXPECT_NEAR(ours[j], xy[j].asFloat(), 1e-3f) << ex.name << " slot " << slot->data().name << " #" << j;
     }
     EXPECT_EQ(k, vertices.size());
+
+    // Bounds cover exactly what is drawn (regions and meshes).
+    float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+    for (const JsonValue& v : vertices.items()) {
+        std::string type = v.getString("type");
+        if (type != "region" && type != "mesh") continue;
+        const JsonValue& xy = *v.find("xy");
+        for (size_t j = 0; j + 1 < xy.size(); j += 2) {
+            minX = std::min(minX, xy[j].asFloat()), maxX = std::max(maxX, xy[j].asFloat());
+            minY = std::min(minY, xy[j + 1].asFloat()), maxY = std::max(maxY, xy[j + 1].asFloat());
+        }
+    }
+    float bx, by, bw, bh;
+    skeleton.getBounds(bx, by, bw, bh);
+    EXPECT_NEAR(bx, minX, 1e-2f);
+    EXPECT_NEAR(by, minY, 1e-2f);
+    EXPECT_NEAR(bw, maxX - minX, 1e-2f);
+    EXPECT_NEAR(bh, maxY - minY, 1e-2f);
 }
 
 // A hat on skin-required bones, tilted by a skin-required IK; two skins with their own faces.
