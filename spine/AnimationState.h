@@ -22,7 +22,8 @@ class Skeleton;
 /// the current one.
 class AnimationState {
 public:
-    /// `data` is kept by reference and must outlive the state.
+    /// `data` is kept by reference and must outlive the state. Destroying the state frees its entries
+    /// without calling any listener.
     explicit AnimationState(const AnimationStateData& data);
     ~AnimationState();
     AnimationState(const AnimationState&) = delete;

@@ -305,8 +305,11 @@ bool Scenario::read(const JsonValue& file, std::string& error) {
         return false;
     }
     skins.clear();
-    if (const JsonValue* list = file.find("skin"); list && list->isArray())
+    if (const JsonValue* list = file.find("skin"); list && list->isArray()) {
         for (const JsonValue& s : list->items()) skins.push_back(s.asString());
+    } else if (list && list->isString() && !list->asString().empty()) {
+        skins.push_back(list->asString());
+    }
     script.clear();
     if (const JsonValue* list = file.find("script"); list && list->isArray()) {
         for (const JsonValue& item : list->items()) {
