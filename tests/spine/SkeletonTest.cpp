@@ -229,6 +229,21 @@ TEST(Skeleton, SkinsActivateBonesAndConstraintsAndSwapAttachments) {
     EXPECT_EQ(skeleton.getAttachment(0, ""), nullptr);
 }
 
+// Hand-written files may repeat or skip "order" numbers: every constraint still runs, in order.
+TEST(Skeleton, ConstraintsWithRepeatedOrSparseOrdersAllRun) {
+    auto data = readUntextured(R"({"skeleton":{"spine":"4.2.22"},
+      "bones":[{"name":"root"},{"name":"a","parent":"root","length":5},{"name":"b","parent":"root","length":5},
+               {"name":"t","parent":"root","x":9}],
+      "ik":[{"name":"ik1","bones":["a"],"target":"t"},{"name":"ik2","bones":["b"],"target":"t"}],
+      "transform":[{"name":"tc","order":7,"bones":["b"],"target":"a"},{"name":"first","order":-1,"bones":["a"],"target":"t"}]})",
+                               "orders.json");
+    Skeleton skeleton(*data);
+    std::vector<std::string> constraints;
+    for (Updatable* item : skeleton.updateCacheList())
+        if (!dynamic_cast<Bone*>(item)) constraints.push_back(cacheName(item));
+    EXPECT_EQ(constraints, (std::vector<std::string>{"transform:first", "ik:ik1", "ik:ik2", "transform:tc"}));
+}
+
 TEST(Slot, DeformSurvivesOnlySwitchesWithinOneTimelineAttachment) {
     auto data = readUntextured(kSkinsJson, "skins.json");
     Skeleton skeleton(*data);
