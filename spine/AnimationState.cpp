@@ -50,6 +50,13 @@ TrackEntry* AnimationState::expandToIndex(int track) {
     return tracks_[i];
 }
 
+bool AnimationState::validTrack(int track, const char* call) const {
+    if (track >= 0 && track < MaxTracks) return true;
+    std::fprintf(stderr, "spine: %s: %s: track %d is outside 0..%d\n", data_->skeletonData().name.c_str(), call, track,
+                 MaxTracks - 1);
+    return false;
+}
+
 TrackEntry* AnimationState::newEntry(int track, const Animation& animation, bool loop, TrackEntry* last) {
     TrackEntry* entry;
     if (!freeEntries_.empty()) {
@@ -462,7 +469,7 @@ TrackEntry* AnimationState::setAnimation(int track, std::string_view animationNa
 }
 
 TrackEntry* AnimationState::setAnimation(int track, const Animation* animation, bool loop) {
-    if (!animation || track < 0) return nullptr;
+    if (!animation || !validTrack(track, "setAnimation")) return nullptr;
     bool interrupt = true;
     TrackEntry* current = expandToIndex(track);
     if (current) {
@@ -495,7 +502,7 @@ TrackEntry* AnimationState::addAnimation(int track, std::string_view animationNa
 }
 
 TrackEntry* AnimationState::addAnimation(int track, const Animation* animation, bool loop, float delay) {
-    if (!animation || track < 0) return nullptr;
+    if (!animation || !validTrack(track, "addAnimation")) return nullptr;
     TrackEntry* last = expandToIndex(track);
     if (last)
         while (last->next_) last = last->next_;

@@ -37,9 +37,12 @@ public:
     /// Poses `skeleton` from every track. Returns true when some track was applied.
     bool apply(Skeleton& skeleton);
 
+    /// Track numbers run from 0 to MaxTracks - 1; others are refused (logged, null returned).
+    static constexpr int MaxTracks = 1000;
+
     /// Replaces the track's entries with `animation`, mixing from the current one. A current entry that was
     /// never applied is dropped instead (end + dispose), mixing from what it was mixing from. Returns the new
-    /// entry (owned by the state), or null for a null animation / negative track.
+    /// entry (owned by the state), or null for a null animation / a track outside 0..MaxTracks-1.
     TrackEntry* setAnimation(int track, const Animation* animation, bool loop);
     /// By name; logs and returns null when the animation does not exist.
     TrackEntry* setAnimation(int track, std::string_view animationName, bool loop);
@@ -82,6 +85,7 @@ private:
         const Event* event;
     };
 
+    bool validTrack(int track, const char* call) const;
     TrackEntry* newEntry(int track, const Animation& animation, bool loop, TrackEntry* last);
     TrackEntry* expandToIndex(int track);
     void setCurrent(int track, TrackEntry* entry, bool interrupt);

@@ -8,8 +8,8 @@ namespace spine {
 class Attachment;
 class Sequence;
 
-/// Chooses the frame of a region or mesh attachment's image sequence. Frames: time, mode | index << 4,
-/// delay (seconds per image).
+/// Chooses the frame of a region or mesh attachment's image sequence. Frames: time, mode, index, delay
+/// (seconds per image).
 class SequenceTimeline : public Timeline {
 public:
     /// `attachment` (a region or mesh with `sequence`) must outlive the timeline.
@@ -22,6 +22,9 @@ public:
                MixBlend blend, MixDirection direction) const override;
 
 private:
+    static constexpr std::size_t Entries = 4;
+    static constexpr int MaxIndex = 1 << 24;
+
     int slotIndex_;
     const Attachment* attachment_;
     const Sequence* sequence_;

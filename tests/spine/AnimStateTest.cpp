@@ -161,6 +161,17 @@ TEST(AnimState, HigherTracksLayerWithAlphaAndBlendUnkeyedPropertiesFromSetup) {
     EXPECT_FLOAT_EQ(h.arm().rotation, 10);
 }
 
+TEST(AnimState, RefusesTracksOutsideTheRangeAndUnknownNames) {
+    Harness h;
+    EXPECT_EQ(h.state.setAnimation(-1, h.anim("p"), true), nullptr);
+    EXPECT_EQ(h.state.addAnimation(AnimationState::MaxTracks, h.anim("p"), true, 0), nullptr);
+    EXPECT_EQ(h.state.setAnimation(2000000000, "p", true), nullptr); // no giant track list
+    EXPECT_EQ(h.state.setAnimation(0, "nope", true), nullptr);
+    EXPECT_FALSE(h.data.setMix("p", "nope", 0.1f));
+    EXPECT_TRUE(h.state.tracks().empty());
+    EXPECT_TRUE(h.take().empty());
+}
+
 TEST(AnimState, ShearXBelowDoesNotMakeShearYAboveBlendFromTheLastFrame) {
     Harness h;
     h.set(0, "shx");

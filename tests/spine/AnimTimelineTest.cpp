@@ -279,6 +279,11 @@ TEST(AnimTimeline, SequenceModesPickTheFrame) {
         timeline.apply(skeleton, -1, 0.5f, nullptr, 1, MixBlend::Replace, MixDirection::In);
         EXPECT_EQ(slot.sequenceIndex, expected) << "mode " << int(mode);
     }
+    SequenceTimeline extreme(1, 0, region, *region.sequence); // huge index, vanishing delay: still a frame
+    extreme.setFrame(0, 0.f, SequenceMode::Loop, 2000000000, 1e-30f);
+    extreme.apply(skeleton, -1, 10, nullptr, 1, MixBlend::Replace, MixDirection::In);
+    EXPECT_GE(slot.sequenceIndex, 0);
+    EXPECT_LT(slot.sequenceIndex, 4);
     SequenceTimeline later(1, 0, region, *region.sequence);
     later.setFrame(0, 1.f, SequenceMode::Loop, 2, 0.1f);
     later.apply(skeleton, -1, 0.5f, nullptr, 1, MixBlend::First, MixDirection::In);
