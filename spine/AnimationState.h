@@ -21,7 +21,7 @@ class Skeleton;
 /// that clears a track). Listeners may call back into the state; their events are delivered in order after
 /// the current one.
 class AnimationState {
-public:
+  public:
     /// `data` is kept by reference and must outlive the state. Destroying the state frees its entries
     /// without calling any listener.
     explicit AnimationState(const AnimationStateData& data);
@@ -78,7 +78,7 @@ public:
     /// The shared 0-length animation used by the *EmptyAnimation calls (named "<empty>").
     static const Animation& emptyAnimation();
 
-private:
+  private:
     struct Queued {
         EventType type;
         TrackEntry* entry;
@@ -94,8 +94,8 @@ private:
     float applyMixingFrom(TrackEntry* to, Skeleton& skeleton, MixBlend blend);
     void applyAttachmentTimeline(const Timeline& timeline, Skeleton& skeleton, float time, MixBlend blend,
                                  bool attachments);
-    void applyRotateTimeline(const Timeline& timeline, Skeleton& skeleton, float time, float alpha, MixBlend blend,
-                             std::vector<float>& rotations, std::size_t i, bool firstFrame);
+    void applyRotateTimeline(const Timeline& timeline, Skeleton& skeleton, float time, float alpha,
+                             MixBlend blend, std::vector<float>& rotations, std::size_t i, bool firstFrame);
     void setSlotAttachment(Skeleton& skeleton, int slotIndex, const std::string& key, bool attachments);
     void queueEvents(TrackEntry* entry, float animationTime);
     void animationsChanged();

@@ -53,19 +53,28 @@ void SequenceTimeline::apply(Skeleton& skeleton, float, float time, std::vector<
         index += static_cast<int>(elapsed);
         const int period = count * 2 - 2; // pingpong: forward then back without repeating the ends
         switch (mode) {
-        case SequenceMode::Once: index = std::min(count - 1, index); break;
-        case SequenceMode::Loop: index %= count; break;
+        case SequenceMode::Once:
+            index = std::min(count - 1, index);
+            break;
+        case SequenceMode::Loop:
+            index %= count;
+            break;
         case SequenceMode::Pingpong:
             index = period == 0 ? 0 : index % period;
             if (index >= count) index = period - index;
             break;
-        case SequenceMode::OnceReverse: index = std::max(count - 1 - index, 0); break;
-        case SequenceMode::LoopReverse: index = count - 1 - (index % count); break;
+        case SequenceMode::OnceReverse:
+            index = std::max(count - 1 - index, 0);
+            break;
+        case SequenceMode::LoopReverse:
+            index = count - 1 - (index % count);
+            break;
         case SequenceMode::PingpongReverse:
             index = period == 0 ? 0 : (index + count - 1) % period;
             if (index >= count) index = period - index;
             break;
-        default: break;
+        default:
+            break;
         }
     }
     slot.sequenceIndex = index;

@@ -11,9 +11,10 @@ class Sequence;
 /// Chooses the frame of a region or mesh attachment's image sequence. Frames: time, mode, index, delay
 /// (seconds per image).
 class SequenceTimeline : public Timeline {
-public:
+  public:
     /// `attachment` (a region or mesh with `sequence`) must outlive the timeline.
-    SequenceTimeline(std::size_t frameCount, int slotIndex, const Attachment& attachment, const Sequence& sequence);
+    SequenceTimeline(std::size_t frameCount, int slotIndex, const Attachment& attachment,
+                     const Sequence& sequence);
 
     void setFrame(std::size_t frame, float time, SequenceMode mode, int index, float delay);
     int slotIndex() const { return slotIndex_; }
@@ -21,7 +22,7 @@ public:
     void apply(Skeleton& skeleton, float lastTime, float time, std::vector<const Event*>* events, float alpha,
                MixBlend blend, MixDirection direction) const override;
 
-private:
+  private:
     static constexpr std::size_t Entries = 4;
     static constexpr int MaxIndex = 1 << 24;
 
