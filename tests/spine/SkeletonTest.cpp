@@ -244,6 +244,26 @@ TEST(Skeleton, ConstraintsWithRepeatedOrSparseOrdersAllRun) {
     EXPECT_EQ(constraints, (std::vector<std::string>{"transform:first", "ik:ik1", "ik:ik2", "transform:tc"}));
 }
 
+// Attaching a skeleton to a bone of another: the root takes that bone's full transform.
+TEST(Skeleton, FollowsAForeignParentBone) {
+    auto holder = readUntextured(R"({"skeleton":{"spine":"4.2.22"},
+      "bones":[{"name":"root"},{"name":"hand","parent":"root","x":100,"rotation":90,"scaleX":2,"scaleY":2}]})",
+                                 "holder.json");
+    auto held = readUntextured(R"({"skeleton":{"spine":"4.2.22"},
+      "bones":[{"name":"root","x":10},{"name":"tip","parent":"root","x":5}]})",
+                               "held.json");
+    Skeleton arm(*holder), toy(*held);
+    arm.updateWorldTransform(Physics::None);
+    toy.updateWorldTransform(Physics::None, *arm.findBone("hand"));
+    const Bone& tip = *toy.findBone("tip");
+    // hand: origin (100, 0), x axis up, doubled; toy root at 10 along it, tip 5 further.
+    EXPECT_NEAR(toy.rootBone()->worldX, 100, 1e-3f);
+    EXPECT_NEAR(toy.rootBone()->worldY, 20, 1e-3f);
+    EXPECT_NEAR(tip.worldY, 30, 1e-3f);
+    EXPECT_NEAR(tip.getWorldRotationX(), 90, 1e-3f);
+    EXPECT_NEAR(tip.getWorldScaleX(), 2, 1e-5f);
+}
+
 TEST(Slot, DeformSurvivesOnlySwitchesWithinOneTimelineAttachment) {
     auto data = readUntextured(kSkinsJson, "skins.json");
     Skeleton skeleton(*data);
