@@ -243,7 +243,8 @@ private:
                         if (!att.is_object()) continue;
                         attachmentNames[{slot, key}].insert(att.value("name", key));
                         const std::string type = att.value("type", "region");
-                        if (type == "region" || type == "mesh")
+                        // A sequence names numbered regions of its own; those are left to the runtime.
+                        if ((type == "region" || type == "mesh" || type == "linkedmesh") && !att.contains("sequence"))
                             regions.insert(att.value("path", att.value("name", key)));
                     }
                 }
