@@ -50,6 +50,13 @@ TrackEntry* AnimationState::expandToIndex(int track) {
     return tracks_[i];
 }
 
+bool AnimationState::validTrack(int track, const char* call) const {
+    if (track >= 0 && track < MaxTracks) return true;
+    std::fprintf(stderr, "spine: %s: %s: track %d is outside 0..%d\n", data_->skeletonData().name.c_str(),
+                 call, track, MaxTracks - 1);
+    return false;
+}
+
 TrackEntry* AnimationState::newEntry(int track, const Animation& animation, bool loop, TrackEntry* last) {
     TrackEntry* entry;
     if (!freeEntries_.empty()) {
@@ -96,11 +103,13 @@ void AnimationState::update(float delta) {
             const float nextTime = current->trackLast_ - next->delay_;
             if (nextTime >= 0) {
                 next->delay_ = 0;
-                next->trackTime_ +=
-                    current->timeScale_ == 0 ? 0 : (nextTime / current->timeScale_ + delta) * next->timeScale_;
+                next->trackTime_ += current->timeScale_ == 0
+                                        ? 0
+                                        : (nextTime / current->timeScale_ + delta) * next->timeScale_;
                 current->trackTime_ += currentDelta;
                 setCurrent(static_cast<int>(i), next, true);
-                for (TrackEntry* e = next; e->mixingFrom_; e = e->mixingFrom_) e->mixTime_ += delta;
+                for (TrackEntry* e = next; e->mixingFrom_; e = e->mixingFrom_)
+                    e->mixTime_ += delta;
                 continue;
             }
         } else if (current->trackLast_ >= current->trackEnd_ && !current->mixingFrom_) {
@@ -181,7 +190,8 @@ bool AnimationState::apply(Skeleton& skeleton) {
                 if (timeline->kind() == Timeline::Kind::Attachment)
                     applyAttachmentTimeline(*timeline, skeleton, applyTime, blend, attachments);
                 else
-                    timeline->apply(skeleton, animationLast, applyTime, events, alpha, blend, MixDirection::In);
+                    timeline->apply(skeleton, animationLast, applyTime, events, alpha, blend,
+                                    MixDirection::In);
             }
         } else {
             const bool shortest = current->shortestRotation_;
@@ -189,7 +199,8 @@ bool AnimationState::apply(Skeleton& skeleton) {
             if (firstFrame) current->timelinesRotation_.assign(timelines.size() * 2, 0.f);
             for (std::size_t ii = 0; ii < timelines.size(); ++ii) {
                 const Timeline& timeline = *timelines[ii];
-                const MixBlend timelineBlend = modeOf(current->timelineMode_, ii) == Subsequent ? blend : MixBlend::Setup;
+                const MixBlend timelineBlend =
+                    modeOf(current->timelineMode_, ii) == Subsequent ? blend : MixBlend::Setup;
                 if (!shortest && timeline.kind() == Timeline::Kind::Rotate)
                     applyRotateTimeline(timeline, skeleton, applyTime, alpha, timelineBlend,
                                         current->timelinesRotation_, ii * 2, firstFrame);
@@ -285,13 +296,14 @@ float AnimationState::applyMixingFrom(TrackEntry* to, Skeleton& skeleton, MixBle
             from->totalAlpha_ += alpha;
 
             if (!shortest && timeline.kind() == Timeline::Kind::Rotate) {
-                applyRotateTimeline(timeline, skeleton, applyTime, alpha, timelineBlend, from->timelinesRotation_,
-                                    i * 2, firstFrame);
+                applyRotateTimeline(timeline, skeleton, applyTime, alpha, timelineBlend,
+                                    from->timelinesRotation_, i * 2, firstFrame);
             } else if (timeline.kind() == Timeline::Kind::Attachment) {
                 applyAttachmentTimeline(timeline, skeleton, applyTime, timelineBlend,
                                         attachments && alpha >= from->alphaAttachmentThreshold);
             } else {
-                if (drawOrder && timeline.kind() == Timeline::Kind::DrawOrder && timelineBlend == MixBlend::Setup)
+                if (drawOrder && timeline.kind() == Timeline::Kind::DrawOrder &&
+                    timelineBlend == MixBlend::Setup)
                     direction = MixDirection::In;
                 timeline.apply(skeleton, animationLast, applyTime, events, alpha, timelineBlend, direction);
             }
@@ -305,7 +317,8 @@ float AnimationState::applyMixingFrom(TrackEntry* to, Skeleton& skeleton, MixBle
     return mix;
 }
 
-void AnimationState::setSlotAttachment(Skeleton& skeleton, int slotIndex, const std::string& key, bool attachments) {
+void AnimationState::setSlotAttachment(Skeleton& skeleton, int slotIndex, const std::string& key,
+                                       bool attachments) {
     Slot& slot = *skeleton.slots()[static_cast<std::size_t>(slotIndex)];
     slot.setAttachment(key.empty() ? nullptr : skeleton.getAttachment(slotIndex, key));
     if (attachments) slot.attachmentState = unkeyedState_ + Keyed;
@@ -326,9 +339,9 @@ void AnimationState::applyAttachmentTimeline(const Timeline& timeline, Skeleton&
     if (slot.attachmentState <= unkeyedState_) slot.attachmentState = unkeyedState_ + SetupLater;
 }
 
-void AnimationState::applyRotateTimeline(const Timeline& timeline, Skeleton& skeleton, float time, float alpha,
-                                         MixBlend blend, std::vector<float>& rotations, std::size_t i,
-                                         bool firstFrame) {
+void AnimationState::applyRotateTimeline(const Timeline& timeline, Skeleton& skeleton, float time,
+                                         float alpha, MixBlend blend, std::vector<float>& rotations,
+                                         std::size_t i, bool firstFrame) {
     if (firstFrame) rotations[i] = 0;
     if (alpha == 1) {
         timeline.apply(skeleton, 0, time, nullptr, 1, blend, MixDirection::In);
@@ -406,7 +419,8 @@ void AnimationState::queueEvents(TrackEntry* entry, float animationTime) {
 void AnimationState::clearTracks() {
     const bool wasDraining = draining_;
     draining_ = true; // one drain at the end
-    for (std::size_t i = 0; i < tracks_.size(); ++i) clearTrack(static_cast<int>(i));
+    for (std::size_t i = 0; i < tracks_.size(); ++i)
+        clearTrack(static_cast<int>(i));
     tracks_.clear();
     draining_ = wasDraining;
     drain();
@@ -430,7 +444,8 @@ void AnimationState::clearTrack(int track) {
 }
 
 void AnimationState::clearNext(TrackEntry* entry) {
-    for (TrackEntry* next = entry->next_; next; next = next->next_) post(EventType::Dispose, next);
+    for (TrackEntry* next = entry->next_; next; next = next->next_)
+        post(EventType::Dispose, next);
     entry->next_ = nullptr;
 }
 
@@ -462,7 +477,7 @@ TrackEntry* AnimationState::setAnimation(int track, std::string_view animationNa
 }
 
 TrackEntry* AnimationState::setAnimation(int track, const Animation* animation, bool loop) {
-    if (!animation || track < 0) return nullptr;
+    if (!animation || !validTrack(track, "setAnimation")) return nullptr;
     bool interrupt = true;
     TrackEntry* current = expandToIndex(track);
     if (current) {
@@ -495,10 +510,11 @@ TrackEntry* AnimationState::addAnimation(int track, std::string_view animationNa
 }
 
 TrackEntry* AnimationState::addAnimation(int track, const Animation* animation, bool loop, float delay) {
-    if (!animation || track < 0) return nullptr;
+    if (!animation || !validTrack(track, "addAnimation")) return nullptr;
     TrackEntry* last = expandToIndex(track);
     if (last)
-        while (last->next_) last = last->next_;
+        while (last->next_)
+            last = last->next_;
     TrackEntry* entry = newEntry(track, *animation, loop, last);
     if (!last) {
         setCurrent(track, entry, true);
@@ -544,7 +560,8 @@ void AnimationState::animationsChanged() {
     propertyIds_.clear();
     for (TrackEntry* entry : tracks_) {
         if (!entry) continue;
-        while (entry->mixingFrom_) entry = entry->mixingFrom_;
+        while (entry->mixingFrom_)
+            entry = entry->mixingFrom_;
         do {
             if (!entry->mixingTo_ || entry->mixBlend_ != MixBlend::Add) computeHold(entry);
             entry = entry->mixingTo_;
@@ -561,7 +578,8 @@ void AnimationState::computeHold(TrackEntry* entry) {
 
     auto addAll = [this](const std::vector<PropertyId>& ids) {
         bool added = false;
-        for (PropertyId id : ids) added |= propertyIds_.insert(id).second;
+        for (PropertyId id : ids)
+            added |= propertyIds_.insert(id).second;
         return added;
     };
 
@@ -620,7 +638,9 @@ void AnimationState::drain() {
             deliver(EventType::Dispose);
             free(&entry);
             break;
-        default: deliver(q.type); break;
+        default:
+            deliver(q.type);
+            break;
         }
     }
     queue_.clear();

@@ -80,7 +80,8 @@ bool convert(simdjson::dom::element element, JsonValue& out, int depth) {
 } // namespace
 
 std::unique_ptr<JsonValue> JsonValue::parse(std::string_view text, std::string& error) {
-    simdjson::dom::parser parser;
+    // The parser keeps its buffers between documents; loads happen on one thread at a time per thread.
+    thread_local simdjson::dom::parser parser;
     simdjson::padded_string padded(text.data(), text.size());
     simdjson::dom::element root;
     auto err = parser.parse(padded).get(root);

@@ -146,6 +146,24 @@ TEST_P(SetupPose, MatchesReference) {
             EXPECT_NEAR(ours[j], xy[j].asFloat(), 1e-3f) << ex.name << " slot " << slot->data().name << " #" << j;
     }
     EXPECT_EQ(k, vertices.size());
+
+    // Bounds cover exactly what is drawn (regions and meshes).
+    float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+    for (const JsonValue& v : vertices.items()) {
+        std::string type = v.getString("type");
+        if (type != "region" && type != "mesh") continue;
+        const JsonValue& xy = *v.find("xy");
+        for (size_t j = 0; j + 1 < xy.size(); j += 2) {
+            minX = std::min(minX, xy[j].asFloat()), maxX = std::max(maxX, xy[j].asFloat());
+            minY = std::min(minY, xy[j + 1].asFloat()), maxY = std::max(maxY, xy[j + 1].asFloat());
+        }
+    }
+    float bx, by, bw, bh;
+    skeleton.getBounds(bx, by, bw, bh);
+    EXPECT_NEAR(bx, minX, 1e-2f);
+    EXPECT_NEAR(by, minY, 1e-2f);
+    EXPECT_NEAR(bw, maxX - minX, 1e-2f);
+    EXPECT_NEAR(bh, maxY - minY, 1e-2f);
 }
 
 // A hat on skin-required bones, tilted by a skin-required IK; two skins with their own faces.
@@ -209,6 +227,41 @@ TEST(Skeleton, SkinsActivateBonesAndConstraintsAndSwapAttachments) {
     EXPECT_TRUE(skeleton.setAttachment("head", ""));
     EXPECT_EQ(shown(skeleton, "head"), "-");
     EXPECT_EQ(skeleton.getAttachment(0, ""), nullptr);
+}
+
+// Hand-written files may repeat or skip "order" numbers: every constraint still runs, in order.
+TEST(Skeleton, ConstraintsWithRepeatedOrSparseOrdersAllRun) {
+    auto data = readUntextured(R"({"skeleton":{"spine":"4.2.22"},
+      "bones":[{"name":"root"},{"name":"a","parent":"root","length":5},{"name":"b","parent":"root","length":5},
+               {"name":"t","parent":"root","x":9}],
+      "ik":[{"name":"ik1","bones":["a"],"target":"t"},{"name":"ik2","bones":["b"],"target":"t"}],
+      "transform":[{"name":"tc","order":7,"bones":["b"],"target":"a"},{"name":"first","order":-1,"bones":["a"],"target":"t"}]})",
+                               "orders.json");
+    Skeleton skeleton(*data);
+    std::vector<std::string> constraints;
+    for (Updatable* item : skeleton.updateCacheList())
+        if (!dynamic_cast<Bone*>(item)) constraints.push_back(cacheName(item));
+    EXPECT_EQ(constraints, (std::vector<std::string>{"transform:first", "ik:ik1", "ik:ik2", "transform:tc"}));
+}
+
+// Attaching a skeleton to a bone of another: the root takes that bone's full transform.
+TEST(Skeleton, FollowsAForeignParentBone) {
+    auto holder = readUntextured(R"({"skeleton":{"spine":"4.2.22"},
+      "bones":[{"name":"root"},{"name":"hand","parent":"root","x":100,"rotation":90,"scaleX":2,"scaleY":2}]})",
+                                 "holder.json");
+    auto held = readUntextured(R"({"skeleton":{"spine":"4.2.22"},
+      "bones":[{"name":"root","x":10},{"name":"tip","parent":"root","x":5}]})",
+                               "held.json");
+    Skeleton arm(*holder), toy(*held);
+    arm.updateWorldTransform(Physics::None);
+    toy.updateWorldTransform(Physics::None, *arm.findBone("hand"));
+    const Bone& tip = *toy.findBone("tip");
+    // hand: origin (100, 0), x axis up, doubled; toy root at 10 along it, tip 5 further.
+    EXPECT_NEAR(toy.rootBone()->worldX, 100, 1e-3f);
+    EXPECT_NEAR(toy.rootBone()->worldY, 20, 1e-3f);
+    EXPECT_NEAR(tip.worldY, 30, 1e-3f);
+    EXPECT_NEAR(tip.getWorldRotationX(), 90, 1e-3f);
+    EXPECT_NEAR(tip.getWorldScaleX(), 2, 1e-5f);
 }
 
 TEST(Slot, DeformSurvivesOnlySwitchesWithinOneTimelineAttachment) {
