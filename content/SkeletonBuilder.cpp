@@ -19,13 +19,17 @@ void SkeletonAnimation::rotate(const std::string& bone, const std::vector<std::p
     timelines_.push_back(std::move(tl));
 }
 
-void SkeletonAnimation::translate(const std::string& bone, const std::vector<Key>& keys) {
-    timelines_.push_back({false, bone, "translate", keys});
+void SkeletonAnimation::xyTimeline(const std::string& bone, const char* type, const std::vector<XYKey>& keys) {
+    Timeline tl{false, bone, type, {}};
+    for (const XYKey& k : keys) tl.keys.push_back({k[0], k[1], k[2], "", false});
+    timelines_.push_back(std::move(tl));
 }
 
-void SkeletonAnimation::scale(const std::string& bone, const std::vector<Key>& keys) {
-    timelines_.push_back({false, bone, "scale", keys});
+void SkeletonAnimation::translate(const std::string& bone, const std::vector<XYKey>& keys) {
+    xyTimeline(bone, "translate", keys);
 }
+
+void SkeletonAnimation::scale(const std::string& bone, const std::vector<XYKey>& keys) { xyTimeline(bone, "scale", keys); }
 
 void SkeletonAnimation::attachment(const std::string& slot, const std::vector<std::pair<double, std::string>>& keys) {
     Timeline tl{true, slot, "attachment", {}};

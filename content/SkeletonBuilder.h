@@ -2,6 +2,8 @@
 #include "content/AtlasPacker.h"
 #include "content/Canvas.h"
 
+#include <array>
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -26,8 +28,10 @@ public:
     };
 
     void rotate(const std::string& bone, const std::vector<std::pair<double, double>>& keys);
-    void translate(const std::string& bone, const std::vector<Key>& keys);  ///< a = x, b = y
-    void scale(const std::string& bone, const std::vector<Key>& keys);      ///< a = x, b = y
+    /// Keys as {time, x, y}.
+    using XYKey = std::array<double, 3>;
+    void translate(const std::string& bone, const std::vector<XYKey>& keys);
+    void scale(const std::string& bone, const std::vector<XYKey>& keys);
     /// An empty name clears the slot.
     void attachment(const std::string& slot, const std::vector<std::pair<double, std::string>>& keys);
     /// Colours as RRGGBBAA.
@@ -38,6 +42,7 @@ public:
     const std::vector<std::pair<double, std::string>>& events() const { return events_; }
 
 private:
+    void xyTimeline(const std::string& bone, const char* type, const std::vector<XYKey>& keys);
     std::vector<Timeline> timelines_;
     std::vector<std::pair<double, std::string>> events_;
 };
@@ -58,6 +63,7 @@ public:
                 const std::string& color = "");
     /// Declares a skin even if it gets no attachments.
     void skin(const std::string& name);
+    /// The animation of that name, made on first use; the reference stays valid while the builder lives.
     SkeletonAnimation& animation(const std::string& name);
 
     bool hasBone(const std::string& name) const;
@@ -83,7 +89,7 @@ private:
     std::vector<std::string> skinOrder_;
     std::map<std::string, std::vector<Attachment>> skins_;
     std::map<std::string, std::pair<int, int>> regionSizes_;
-    std::vector<std::pair<std::string, SkeletonAnimation>> animations_;
+    std::deque<std::pair<std::string, SkeletonAnimation>> animations_;  // references stay valid as it grows
     AtlasPacker atlas_;
 };
 

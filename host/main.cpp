@@ -1,8 +1,14 @@
-#include "engine/base/Log.h"
 #include "host/HostOptions.h"
-#include "host/TouchScript.h"
 
 #include <cstdio>
+
+#ifdef LUMARO_HOST_RUNS
+#include "engine/director/Application.h"
+#include "host/HostRun.h"
+#ifdef LUMARO_HAS_GAME
+#include "game/app/LumaroEntry.h"
+#endif
+#endif
 
 int main(int argc, char** argv) {
     using namespace lumaro_host;
@@ -16,14 +22,20 @@ int main(int argc, char** argv) {
         std::fputs(hostUsage().c_str(), stdout);
         return 0;
     }
-    if (!o.touchScript.empty()) {
-        std::string error;
-        if (!TouchScript::load(o.touchScript, &error)) {
-            std::fprintf(stderr, "lumaro: %s\n", error.c_str());
-            return 2;
-        }
-    }
-    stage::log("lumaro: flags read (%s, %dx%d); the frame loop is not built yet, nothing ran",
-               o.headless ? "headless" : "window", o.windowWidth, o.windowHeight);
+#ifdef LUMARO_HOST_RUNS
+    ApplicationFactory game;
+#ifdef LUMARO_HAS_GAME
+    game = [] { return std::unique_ptr<stage::Application>(lumaroCreateApplication()); };
+#endif
+    HostRunReport r = runHost(o, game);
+    if (r.exitCode == 0 && !o.checkContent)
+        std::printf("lumaro: ran the %s for %ld frames (%s, %dx%d, seed %llu): %d touches, %d screenshots\n",
+                    r.application.c_str(), r.frames, r.backend.c_str(), o.windowWidth, o.windowHeight,
+                    static_cast<unsigned long long>(o.seed), r.touches, r.screenshots);
+    return r.exitCode;
+#else
+    std::printf("lumaro: flags read (%s, %dx%d); this build has no frame loop yet, nothing ran\n",
+                o.headless ? "headless" : "window", o.windowWidth, o.windowHeight);
     return 0;
+#endif
 }

@@ -102,14 +102,20 @@ private:
                    const float* cyScale, float t1, float t2, const float* v1, const float* v2,
                    const std::string& where);
 
-    bool readSlots(const JsonValue& map);
+    using OwnerIndex = std::function<int(const std::string& name)>; // -2 = no such owner
+    using ReadTimeline =
+        std::function<bool(int owner, const std::string& type, const JsonValue& keys, const std::string& where)>;
+    // Walks {owner: {timelineType: [keys, ...]}} sections (slots, bones, path and physics constraints).
+    bool readOwners(const JsonValue& map, const char* kind, const char* noSuch, const OwnerIndex& index,
+                    const ReadTimeline& read);
+
     bool readSlotTimeline(int slot, const std::string& type, const JsonValue& keys, const std::string& where);
-    bool readBones(const JsonValue& map);
     bool readBoneTimeline(int bone, const std::string& type, const JsonValue& keys, const std::string& where);
     bool readIk(const JsonValue& map);
     bool readTransform(const JsonValue& map);
-    bool readPath(const JsonValue& map);
-    bool readPhysics(const JsonValue& map);
+    bool readPathTimeline(int constraint, const std::string& type, const JsonValue& keys, const std::string& where);
+    bool readPhysicsTimeline(int constraint, const std::string& type, const JsonValue& keys,
+                             const std::string& where);
     bool readAttachments(const JsonValue& map, bool legacyDeform);
     bool readDeform(int slot, const VertexAttachment& attachment, const JsonValue& keys, const std::string& where);
     bool readSequence(int slot, const Attachment& attachment, const JsonValue& keys, const std::string& where);
@@ -196,12 +202,33 @@ bool AnimationReader::read(const std::string& name, const JsonValue& map) {
     timelines_.clear();
     if (!map.isObject()) return fail("animation", "not an object");
     // Timeline order: slots, bones, constraints, attachments, draw order, events.
-    if (const JsonValue* v = map.find("slots"); v && !readSlots(*v)) return false;
-    if (const JsonValue* v = map.find("bones"); v && !readBones(*v)) return false;
+    using namespace std::placeholders;
+    auto byName = [](const auto& items) {
+        return [&items](const std::string& name) {
+            const int i = indexByName(items, name);
+            return i < 0 ? -2 : i;
+        };
+    };
+    if (const JsonValue* v = map.find("slots");
+        v && !readOwners(*v, "slot", "no such slot", byName(data_.slots),
+                         std::bind(&AnimationReader::readSlotTimeline, this, _1, _2, _3, _4)))
+        return false;
+    if (const JsonValue* v = map.find("bones");
+        v && !readOwners(*v, "bone", "no such bone", byName(data_.bones),
+                         std::bind(&AnimationReader::readBoneTimeline, this, _1, _2, _3, _4)))
+        return false;
     if (const JsonValue* v = map.find("ik"); v && !readIk(*v)) return false;
     if (const JsonValue* v = map.find("transform"); v && !readTransform(*v)) return false;
-    if (const JsonValue* v = map.find("path"); v && !readPath(*v)) return false;
-    if (const JsonValue* v = map.find("physics"); v && !readPhysics(*v)) return false;
+    if (const JsonValue* v = map.find("path");
+        v && !readOwners(*v, "path", "no such path constraint", byName(data_.pathConstraints),
+                         std::bind(&AnimationReader::readPathTimeline, this, _1, _2, _3, _4)))
+        return false;
+    // "" drives every physics constraint whose matching global flag is set.
+    auto physicsIndex = [&](const std::string& name) { return name.empty() ? -1 : byName(data_.physicsConstraints)(name); };
+    if (const JsonValue* v = map.find("physics");
+        v && !readOwners(*v, "physics", "no such physics constraint", physicsIndex,
+                         std::bind(&AnimationReader::readPhysicsTimeline, this, _1, _2, _3, _4)))
+        return false;
     if (const JsonValue* v = map.find("attachments"); v && !readAttachments(*v, false)) return false;
     if (const JsonValue* v = map.find("deform"); v && !readAttachments(*v, true)) return false;
     const JsonValue* drawOrder = map.find("drawOrder");
@@ -216,20 +243,21 @@ bool AnimationReader::read(const std::string& name, const JsonValue& map) {
     return true;
 }
 
-bool AnimationReader::readSlots(const JsonValue& map) {
-    if (!map.isObject()) return fail("slots", "not an object");
+bool AnimationReader::readOwners(const JsonValue& map, const char* kind, const char* noSuch, const OwnerIndex& index,
+                                 const ReadTimeline& read) {
+    if (!map.isObject()) return fail(kind, "not an object");
     for (std::size_t i = 0; i < map.size(); ++i) {
-        const std::string& slotName = map.keys()[i];
-        const int slot = indexByName(data_.slots, slotName);
-        if (slot < 0) return fail("slot '" + slotName + "'", "no such slot");
+        const std::string owner = std::string(kind) + " '" + map.keys()[i] + "'";
+        const int ownerIndex = index(map.keys()[i]);
+        if (ownerIndex == -2) return fail(owner, noSuch);
         const JsonValue& timelines = map[i];
-        if (!timelines.isObject()) return fail("slot '" + slotName + "'", "not an object");
+        if (!timelines.isObject()) return fail(owner, "not an object");
         for (std::size_t t = 0; t < timelines.size(); ++t) {
             const std::string& type = timelines.keys()[t];
-            const std::string where = "slot '" + slotName + "' " + type;
+            const std::string where = owner + " " + type;
             if (!checkKeys(timelines[t], where)) return false;
             if (timelines[t].size() == 0) continue;
-            if (!readSlotTimeline(slot, type, timelines[t], where)) return false;
+            if (!read(ownerIndex, type, timelines[t], where)) return false;
         }
     }
     return true;
@@ -285,25 +313,6 @@ bool AnimationReader::readSlotTimeline(int slot, const std::string& type, const 
                     where))
         return false;
     timelines_.push_back(std::move(timeline));
-    return true;
-}
-
-bool AnimationReader::readBones(const JsonValue& map) {
-    if (!map.isObject()) return fail("bones", "not an object");
-    for (std::size_t i = 0; i < map.size(); ++i) {
-        const std::string& boneName = map.keys()[i];
-        const int bone = indexByName(data_.bones, boneName);
-        if (bone < 0) return fail("bone '" + boneName + "'", "no such bone");
-        const JsonValue& timelines = map[i];
-        if (!timelines.isObject()) return fail("bone '" + boneName + "'", "not an object");
-        for (std::size_t t = 0; t < timelines.size(); ++t) {
-            const std::string& type = timelines.keys()[t];
-            const std::string where = "bone '" + boneName + "' " + type;
-            if (!checkKeys(timelines[t], where)) return false;
-            if (timelines[t].size() == 0) continue;
-            if (!readBoneTimeline(bone, type, timelines[t], where)) return false;
-        }
-    }
     return true;
 }
 
@@ -450,107 +459,76 @@ bool AnimationReader::readTransform(const JsonValue& map) {
     return true;
 }
 
-bool AnimationReader::readPath(const JsonValue& map) {
-    if (!map.isObject()) return fail("path", "not an object");
-    for (std::size_t i = 0; i < map.size(); ++i) {
-        const std::string& name = map.keys()[i];
-        const int index = indexByName(data_.pathConstraints, name);
-        if (index < 0) return fail("path '" + name + "'", "no such path constraint");
-        const PathConstraintData& constraint = *data_.pathConstraints[static_cast<std::size_t>(index)];
-        const JsonValue& timelines = map[i];
-        if (!timelines.isObject()) return fail("path '" + name + "'", "not an object");
-        for (std::size_t t = 0; t < timelines.size(); ++t) {
-            const std::string& type = timelines.keys()[t];
-            const std::string where = "path '" + name + "' " + type;
-            const JsonValue& keys = timelines[t];
-            if (!checkKeys(keys, where)) return false;
-            if (keys.size() == 0) continue;
-            Property property;
-            float scale = 1;
-            std::size_t channels = 1;
-            if (type == "position") {
-                property = Property::PathConstraintPosition;
-                if (constraint.positionMode == PositionMode::Fixed) scale = scale_;
-            } else if (type == "spacing") {
-                property = Property::PathConstraintSpacing;
-                if (constraint.spacingMode == SpacingMode::Length || constraint.spacingMode == SpacingMode::Fixed)
-                    scale = scale_;
-            } else if (type == "mix") {
-                property = Property::PathConstraintMix;
-                channels = 3;
-            } else {
-                return fail(where, "unknown path timeline");
-            }
-            auto timeline = std::make_unique<PathConstraintTimeline>(property, keys.size(), index);
-            const float scales[3] = {scale, 1, 1};
-            PathConstraintTimeline* tl = timeline.get();
-            ReadValues read;
-            if (channels == 1) {
-                const char* legacy = property == Property::PathConstraintPosition ? "position" : "spacing";
-                read = [scale, legacy](const JsonValue& key, float* v) {
-                    v[0] = key.getFloat("value", key.getFloat(legacy, 0)) * scale;
-                    return true;
-                };
-            } else {
-                read = [](const JsonValue& key, float* v) {
-                    v[0] = key.getFloat("mixRotate", key.getFloat("rotateMix", 1));
-                    v[1] = key.getFloat("mixX", key.getFloat("translateMix", 1));
-                    v[2] = key.getFloat("mixY", v[1]);
-                    return true;
-                };
-            }
-            if (!readCurved(keys, *timeline, channels, scales, read,
-                            [tl](std::size_t f, float time, const JsonValue&, const float* v) {
-                                tl->setFrame(f, time, v);
-                            },
-                            where))
-                return false;
-            timelines_.push_back(std::move(timeline));
-        }
+bool AnimationReader::readPathTimeline(int index, const std::string& type, const JsonValue& keys,
+                                       const std::string& where) {
+    const PathConstraintData& constraint = *data_.pathConstraints[static_cast<std::size_t>(index)];
+    Property property;
+    float scale = 1;
+    std::size_t channels = 1;
+    if (type == "position") {
+        property = Property::PathConstraintPosition;
+        if (constraint.positionMode == PositionMode::Fixed) scale = scale_;
+    } else if (type == "spacing") {
+        property = Property::PathConstraintSpacing;
+        if (constraint.spacingMode == SpacingMode::Length || constraint.spacingMode == SpacingMode::Fixed)
+            scale = scale_;
+    } else if (type == "mix") {
+        property = Property::PathConstraintMix;
+        channels = 3;
+    } else {
+        return fail(where, "unknown path timeline");
     }
+    auto timeline = std::make_unique<PathConstraintTimeline>(property, keys.size(), index);
+    const float scales[3] = {scale, 1, 1};
+    PathConstraintTimeline* tl = timeline.get();
+    ReadValues read;
+    if (channels == 1) {
+        const char* legacy = property == Property::PathConstraintPosition ? "position" : "spacing";
+        read = [scale, legacy](const JsonValue& key, float* v) {
+            v[0] = key.getFloat("value", key.getFloat(legacy, 0)) * scale;
+            return true;
+        };
+    } else {
+        read = [](const JsonValue& key, float* v) {
+            v[0] = key.getFloat("mixRotate", key.getFloat("rotateMix", 1));
+            v[1] = key.getFloat("mixX", key.getFloat("translateMix", 1));
+            v[2] = key.getFloat("mixY", v[1]);
+            return true;
+        };
+    }
+    if (!readCurved(keys, *timeline, channels, scales, read,
+                    [tl](std::size_t f, float time, const JsonValue&, const float* v) {
+                        tl->setFrame(f, time, v);
+                    },
+                    where))
+        return false;
+    timelines_.push_back(std::move(timeline));
     return true;
 }
 
-bool AnimationReader::readPhysics(const JsonValue& map) {
-    if (!map.isObject()) return fail("physics", "not an object");
+bool AnimationReader::readPhysicsTimeline(int index, const std::string& type, const JsonValue& keys,
+                                          const std::string& where) {
     static constexpr float Unscaled[1] = {1};
-    for (std::size_t i = 0; i < map.size(); ++i) {
-        const std::string& name = map.keys()[i];
-        int index = -1; // "" drives every constraint flagged global
-        if (!name.empty()) {
-            index = indexByName(data_.physicsConstraints, name);
-            if (index < 0) return fail("physics '" + name + "'", "no such physics constraint");
-        }
-        const JsonValue& timelines = map[i];
-        if (!timelines.isObject()) return fail("physics '" + name + "'", "not an object");
-        for (std::size_t t = 0; t < timelines.size(); ++t) {
-            const std::string& type = timelines.keys()[t];
-            const std::string where = "physics '" + name + "' " + type;
-            const JsonValue& keys = timelines[t];
-            if (!checkKeys(keys, where)) return false;
-            if (keys.size() == 0) continue;
-            if (type == "reset") {
-                auto timeline = std::make_unique<PhysicsResetTimeline>(keys.size(), index);
-                for (std::size_t f = 0; f < keys.size(); ++f) timeline->setFrame(f, keys[f].getFloat("time", 0));
-                timelines_.push_back(std::move(timeline));
-                continue;
-            }
-            Property property;
-            if (!lookup(PhysicsNames, type, property)) return fail(where, "unknown physics timeline");
-            auto timeline = std::make_unique<PhysicsConstraintTimeline>(property, keys.size(), index);
-            PhysicsConstraintTimeline* tl = timeline.get();
-            const bool ok = readCurved(
-                keys, *timeline, 1, Unscaled,
-                [](const JsonValue& key, float* v) {
-                    v[0] = key.getFloat("value", 0);
-                    return true;
-                },
-                [tl](std::size_t f, float time, const JsonValue&, const float* v) { tl->setFrame(f, time, v[0]); },
-                where);
-            if (!ok) return false;
-            timelines_.push_back(std::move(timeline));
-        }
+    if (type == "reset") {
+        auto timeline = std::make_unique<PhysicsResetTimeline>(keys.size(), index);
+        for (std::size_t f = 0; f < keys.size(); ++f) timeline->setFrame(f, keys[f].getFloat("time", 0));
+        timelines_.push_back(std::move(timeline));
+        return true;
     }
+    Property property;
+    if (!lookup(PhysicsNames, type, property)) return fail(where, "unknown physics timeline");
+    auto timeline = std::make_unique<PhysicsConstraintTimeline>(property, keys.size(), index);
+    PhysicsConstraintTimeline* tl = timeline.get();
+    const bool ok = readCurved(
+        keys, *timeline, 1, Unscaled,
+        [](const JsonValue& key, float* v) {
+            v[0] = key.getFloat("value", 0);
+            return true;
+        },
+        [tl](std::size_t f, float time, const JsonValue&, const float* v) { tl->setFrame(f, time, v[0]); },
+        where);
+    if (!ok) return false;
+    timelines_.push_back(std::move(timeline));
     return true;
 }
 

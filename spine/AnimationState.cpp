@@ -23,6 +23,11 @@ enum TimelineMode : int { Subsequent, First, HoldSubsequent, HoldFirst, HoldMix 
 constexpr int SetupLater = 1;
 constexpr int Keyed = 2;
 
+// Entries skipped by the mode pass (additive ones mixing out) keep whatever modes they had; none = First.
+int modeOf(const std::vector<int>& modes, std::size_t timeline) {
+    return timeline < modes.size() ? modes[timeline] : First;
+}
+
 } // namespace
 
 const Animation& AnimationState::emptyAnimation() {
@@ -184,7 +189,7 @@ bool AnimationState::apply(Skeleton& skeleton) {
             if (firstFrame) current->timelinesRotation_.assign(timelines.size() * 2, 0.f);
             for (std::size_t ii = 0; ii < timelines.size(); ++ii) {
                 const Timeline& timeline = *timelines[ii];
-                const MixBlend timelineBlend = current->timelineMode_[ii] == Subsequent ? blend : MixBlend::Setup;
+                const MixBlend timelineBlend = modeOf(current->timelineMode_, ii) == Subsequent ? blend : MixBlend::Setup;
                 if (!shortest && timeline.kind() == Timeline::Kind::Rotate)
                     applyRotateTimeline(timeline, skeleton, applyTime, alpha, timelineBlend,
                                         current->timelinesRotation_, ii * 2, firstFrame);
@@ -252,7 +257,7 @@ float AnimationState::applyMixingFrom(TrackEntry* to, Skeleton& skeleton, MixBle
             MixDirection direction = MixDirection::Out;
             MixBlend timelineBlend;
             float alpha;
-            switch (from->timelineMode_[i]) {
+            switch (modeOf(from->timelineMode_, i)) {
             case Subsequent:
                 if (!drawOrder && timeline.kind() == Timeline::Kind::DrawOrder) continue;
                 timelineBlend = blend;

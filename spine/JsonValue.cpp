@@ -1,11 +1,15 @@
 #include "spine/JsonValue.h"
 
 // The library's inline code trips GCC 12's dangling-pointer and uninitialised checks.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdangling-pointer"
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <simdjson.h>
 #pragma GCC diagnostic pop
+#else
+#include <simdjson.h>
+#endif
 
 #include <cmath>
 #include <cstdint>
@@ -24,22 +28,18 @@ bool convert(simdjson::dom::element element, JsonValue& out, int depth) {
         simdjson::dom::array array;
         if (element.get(array)) return false;
         out = JsonValue::makeArray();
-        for (simdjson::dom::element child : array) {
-            JsonValue v;
-            if (!convert(child, v, depth + 1)) return false;
-            out.append(std::move(v));
-        }
+        out.reserve(array.size());
+        for (simdjson::dom::element child : array)
+            if (!convert(child, out.append(JsonValue()), depth + 1)) return false;
         return true;
     }
     case element_type::OBJECT: {
         simdjson::dom::object object;
         if (element.get(object)) return false;
         out = JsonValue::makeObject();
-        for (simdjson::dom::key_value_pair field : object) {
-            JsonValue v;
-            if (!convert(field.value, v, depth + 1)) return false;
-            out.addMember(std::string(field.key), std::move(v));
-        }
+        out.reserve(object.size());
+        for (simdjson::dom::key_value_pair field : object)
+            if (!convert(field.value, out.addMember(std::string(field.key), JsonValue()), depth + 1)) return false;
         return true;
     }
     case element_type::INT64: {

@@ -24,8 +24,11 @@ public:
     void setToSetupPose();
     /// Forgets the simulation state; the next update starts from the bone's current pose.
     void reset();
-    /// Moves the simulation with the skeleton (world offsets), so a teleport doesn't swing the bones.
+    /// The next update reacts as if the bone had moved an extra (x, y) in world space, e.g. when the whole
+    /// skeleton is carried by a moving node. After moving skeleton x/y by (dx, dy), translate(-dx, -dy)
+    /// teleports without a swing.
     void translate(float x, float y);
+    /// Like translate, for a rotation by `degrees` around world point (x, y).
     void rotate(float x, float y, float degrees);
 
 private:

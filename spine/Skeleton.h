@@ -85,7 +85,7 @@ public:
     /// Zero size when nothing is shown.
     void getBounds(float& outX, float& outY, float& outWidth, float& outHeight) const;
 
-    /// Moves every physics simulation with the skeleton (see PhysicsConstraint::translate).
+    /// Feeds an extra world movement to every physics constraint (see PhysicsConstraint::translate).
     void physicsTranslate(float x, float y);
     void physicsRotate(float x, float y, float degrees);
 

@@ -26,12 +26,8 @@ float TrackEntry::trackComplete() const {
 
 void TrackEntry::setMixDuration(float mixDuration, float delay) {
     mixDuration_ = mixDuration;
-    if (delay <= 0) {
-        if (previous_)
-            delay = std::fmax(delay + previous_->trackComplete() - mixDuration, 0.f);
-        else
-            delay = 0;
-    }
+    // Same rule as AnimationState::addAnimation (no clamping: a negative delay starts the entry part-way in).
+    if (delay <= 0) delay = previous_ ? delay + previous_->trackComplete() - mixDuration : 0;
     delay_ = delay;
 }
 

@@ -16,8 +16,7 @@ namespace {
 struct PageTexture {
     std::string path;
     bool premultiplied = false;
-    Renderer* madeBy = nullptr; // the renderer `texture` belongs to
-    RefPtr<Texture> texture;
+    Renderer* failedWith = nullptr; // the renderer that could not load it (premultiplied pages)
 };
 
 // Width and height from a PNG's IHDR chunk, for atlases that leave the page size out.
@@ -40,8 +39,9 @@ bool pngSize(const std::string& path, int& w, int& h) {
 } // namespace
 
 AtlasTextureLoader* AtlasTextureLoader::getInstance() {
-    static AtlasTextureLoader loader;
-    return &loader;
+    // Never destroyed: atlases held by other process-wide objects unload through it at exit.
+    static auto* loader = new AtlasTextureLoader;
+    return loader;
 }
 
 void AtlasTextureLoader::load(spine::AtlasPage& page, const std::string& path) {
@@ -53,31 +53,33 @@ void AtlasTextureLoader::load(spine::AtlasPage& page, const std::string& path) {
         logError("atlas page '%s': no size in the atlas and the picture's size cannot be read", path.c_str());
 }
 
-void AtlasTextureLoader::unload(void* rendererObject) { delete static_cast<PageTexture*>(rendererObject); }
+void AtlasTextureLoader::unload(void* rendererObject) {
+    delete static_cast<PageTexture*>(rendererObject);
+}
 
 Texture* AtlasTextureLoader::textureFor(void* rendererObject) {
     auto* record = static_cast<PageTexture*>(rendererObject);
     if (!record) return nullptr;
+    // The texture cache owns the page textures and drops them when the renderer changes, so asking it
+    // each time never hands out a texture of a renderer that is gone (even one at the same address).
     TextureCache* cache = TextureCache::getInstance();
     Renderer* renderer = cache->getRenderer();
-    if (record->madeBy == renderer) return record->texture.get();
-    record->madeBy = renderer;
-    record->texture = nullptr;
     if (!renderer) return nullptr;
-    if (!record->premultiplied) {
-        record->texture = cache->addImage(record->path);
-    } else if (Texture* known = cache->getTextureForKey(record->path)) {
-        record->texture = known;
-    } else {
-        // The file's pixels are stored premultiplied: upload them as they are.
-        Image image;
-        if (image.loadPngFile(record->path)) {
-            record->texture = renderer->createTextureFromPixels(image.getWidth(), image.getHeight(),
-                                                                image.pixels().data(), true, record->path);
-            if (record->texture) cache->addTexture(record->texture.get(), record->path);
-        }
+    if (!record->premultiplied) return cache->addImage(record->path);
+    if (Texture* known = cache->getTextureForKey(record->path)) return known;
+    if (record->failedWith == renderer) return nullptr;
+    // The file's pixels are stored premultiplied: upload them as they are.
+    Image image;
+    RefPtr<Texture> texture;
+    if (image.loadPngFile(record->path))
+        texture = renderer->createTextureFromPixels(image.getWidth(), image.getHeight(),
+                                                    image.pixels().data(), true, record->path);
+    if (!texture) {
+        record->failedWith = renderer;
+        return nullptr;
     }
-    return record->texture.get();
+    cache->addTexture(texture.get(), record->path);
+    return texture.get();
 }
 
 } // namespace stage

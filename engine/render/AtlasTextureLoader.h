@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/base/RefPtr.h"
 #include "engine/render/Texture.h"
 
 #include "spine/TextureLoader.h"
@@ -12,8 +11,8 @@ namespace stage {
 class Renderer;
 
 /// Gives atlas pages their pictures through the texture cache. A page's rendererObject is a small
-/// record of the picture's path that is turned into a texture when the page is first drawn, so atlases
-/// loaded before the renderer exists (or under another renderer) still draw once one is set.
+/// record of the picture's path, looked up in the texture cache whenever the page is drawn, so atlases
+/// loaded before the renderer exists (or under another renderer) draw with the current one.
 /// Pages marked premultiplied are uploaded as premultiplied textures.
 class AtlasTextureLoader : public spine::TextureLoader {
 public:

@@ -2,6 +2,7 @@
 
 #include "engine/render/AtlasTextureLoader.h"
 #include "engine/render/Image.h"
+#include "engine/services/TextureCache.h"
 
 #include "spine/Skeleton.h"
 
@@ -11,41 +12,55 @@ namespace stage {
 
 namespace {
 
-uint8_t toByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
+uint8_t toByte(float v) {
+    return static_cast<uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f);
+}
 
 } // namespace
 
 BlendMode SkeletonDrawer::blendFor(spine::BlendMode mode) {
     switch (mode) {
-    case spine::BlendMode::Additive: return BlendMode::Additive;
-    case spine::BlendMode::Multiply: return BlendMode::Multiply;
-    case spine::BlendMode::Screen: return BlendMode::Screen;
-    case spine::BlendMode::Normal: break;
+    case spine::BlendMode::Additive:
+        return BlendMode::Additive;
+    case spine::BlendMode::Multiply:
+        return BlendMode::Multiply;
+    case spine::BlendMode::Screen:
+        return BlendMode::Screen;
+    case spine::BlendMode::Normal:
+        break;
     }
     return BlendMode::Normal;
 }
 
 Texture* SkeletonDrawer::invertedTwin(Renderer& renderer, Texture* texture) {
-    if (auto it = twins_.find(texture); it != twins_.end()) return it->second.get();
-    RefPtr<Texture> twin;
+    // Kept in the texture cache beside the page, so every skeleton shares it and a new renderer drops it.
+    TextureCache* cache = TextureCache::getInstance();
+    const std::string key = texture->getPath() + " (dark)";
+    if (Texture* known = cache->getTextureForKey(key)) return known;
+    if (failedTwins_.count(key)) return nullptr;
     Image image;
+    RefPtr<Texture> twin;
     if (image.loadPngFile(texture->getPath())) {
         // rgb → alpha − rgb (premultiplied) or 1 − rgb (straight): the share of dark colour per texel.
         std::vector<uint8_t>& px = image.pixels();
         const bool pma = texture->hasPremultipliedAlpha();
         for (std::size_t i = 0; i + 3 < px.size(); i += 4) {
             const uint8_t full = pma ? px[i + 3] : 255;
-            for (int k = 0; k < 3; ++k) px[i + k] = static_cast<uint8_t>(full - std::min(full, px[i + k]));
+            for (int k = 0; k < 3; ++k)
+                px[i + k] = static_cast<uint8_t>(full - std::min(full, px[i + k]));
         }
-        twin = renderer.createTextureFromPixels(image.getWidth(), image.getHeight(), px.data(), pma,
-                                                texture->getPath() + " (dark)");
+        twin = renderer.createTextureFromPixels(image.getWidth(), image.getHeight(), px.data(), pma, key);
     }
-    twins_[texture] = twin;
-    twinSources_[texture] = texture;
+    if (!twin) {
+        failedTwins_.insert(key);
+        return nullptr;
+    }
+    cache->addTexture(twin.get(), key);
     return twin.get();
 }
 
-void SkeletonDrawer::draw(Renderer& renderer, const spine::Skeleton& skeleton, const TriangleBatch::Look& look) {
+void SkeletonDrawer::draw(Renderer& renderer, const spine::Skeleton& skeleton,
+                          const TriangleBatch::Look& look) {
     const std::vector<spine::DrawBatch>& batches = batcher_.render(skeleton);
     for (const spine::DrawBatch& batch : batches) {
         const std::size_t n = batch.vertexCount();
@@ -62,12 +77,15 @@ void SkeletonDrawer::draw(Renderer& renderer, const spine::Skeleton& skeleton, c
             // The renderer takes straight colours and handles premultiplied pages itself.
             const float unmul = batch.pma && c[3] > 0 ? 1.f / c[3] : 1.f;
             v.color = Color4B(toByte(c[0] * unmul), toByte(c[1] * unmul), toByte(c[2] * unmul), toByte(c[3]));
-            if (i < batch.darkColors.size() / 4) {
+            if (batch.darkColors.size() == 4 * n) {
                 const float* d = &batch.darkColors[4 * i];
                 anyDark = anyDark || d[0] > 0 || d[1] > 0 || d[2] > 0;
             }
         }
         Texture* texture = AtlasTextureLoader::textureFor(batch.texture);
+        // A page whose picture cannot be loaded (already logged) shows nothing, as a sprite would. Without
+        // a renderer to load with (logic tests) the triangles still go out untextured.
+        if (!texture && batch.texture && TextureCache::getInstance()->getRenderer()) continue;
         TriangleBatch::Look l = look;
         l.texture = texture;
         l.blend = blendFor(batch.blendMode);
@@ -79,11 +97,11 @@ void SkeletonDrawer::draw(Renderer& renderer, const spine::Skeleton& skeleton, c
         Texture* twin = invertedTwin(renderer, texture);
         if (!twin) continue;
         darkVertices_ = vertices_;
+        // Dark colours come straight even from premultiplied pages; the light alpha fades them too.
         for (std::size_t i = 0; i < n; ++i) {
             const float* d = &batch.darkColors[4 * i];
-            const float unmul = batch.pma && batch.colors[4 * i + 3] > 0 ? 1.f / batch.colors[4 * i + 3] : 1.f;
             Color4B& c = darkVertices_[i].color;
-            c = Color4B(toByte(d[0] * unmul), toByte(d[1] * unmul), toByte(d[2] * unmul), c.a);
+            c = Color4B(toByte(d[0]), toByte(d[1]), toByte(d[2]), c.a);
         }
         l.texture = twin;
         l.blend = BlendMode::Additive;

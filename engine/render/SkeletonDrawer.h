@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/base/RefPtr.h"
 #include "engine/render/TriangleBatch.h"
 
 #include "spine/SkeletonRenderer.h"
 
-#include <map>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace spine {
@@ -36,8 +36,7 @@ private:
     spine::SkeletonRenderer batcher_;
     std::vector<Vertex> vertices_;
     std::vector<Vertex> darkVertices_;
-    std::map<Texture*, RefPtr<Texture>> twins_; // keyed by the page texture, which the twin's entry retains
-    std::map<Texture*, RefPtr<Texture>> twinSources_;
+    std::set<std::string> failedTwins_;
 };
 
 } // namespace stage

@@ -37,8 +37,11 @@ public:
     static void stop(int audioId);
     static void stopAll();
     static void pause(int audioId);
+    /// Pauses every sound that is playing and remembers which ones it paused.
     static void pauseAll();
     static void resume(int audioId);
+    /// Resumes the sounds that `pauseAll` paused (and that are still paused); a sound paused on its own
+    /// stays paused, so going to the background and back restarts exactly what was playing.
     static void resumeAll();
 
     /// PLAYING or PAUSED for a live id; ERROR for ids that ended, were stopped or never existed.

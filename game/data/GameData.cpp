@@ -12,11 +12,9 @@
 #include "engine/time/Animate.h"
 #include "engine/time/Animation.h"
 #include "engine/time/RepeatForever.h"
-#include "spine/Atlas.h"
 
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <new>
 #include <vector>
 
@@ -138,32 +136,11 @@ stage::Action* GameData::createAnimation(const char* format, int first, int last
 }
 
 int GameData::loadSpineAtlas(const std::string& atlasPath, const std::string& texturePath) {
-    const std::string full = stage::FileUtils::getInstance()->fullPathForFilename(atlasPath);
-    if (full.empty()) {
-        stage::logError("GameData::loadSpineAtlas: %s: file not found", atlasPath.c_str());
-        return 0;
-    }
+    std::vector<stage::AtlasRegionDesc> regions;
     std::string error;
-    std::unique_ptr<spine::Atlas> atlas = spine::Atlas::loadFile(full, nullptr, error);
-    if (!atlas) {
+    if (!SkeletonLoader::readAtlas(atlasPath, regions, error)) {
         stage::logError("GameData::loadSpineAtlas: %s", error.c_str());
         return 0;
-    }
-    std::vector<stage::AtlasRegionDesc> regions;
-    regions.reserve(atlas->regions().size());
-    for (const auto& region : atlas->regions()) {
-        stage::AtlasRegionDesc d;
-        d.name = region->name;
-        d.x = region->x;
-        d.y = region->y;
-        d.width = region->width;
-        d.height = region->height;
-        d.rotated = region->rotated();
-        d.offsetX = region->offsetX;
-        d.offsetY = region->offsetY;
-        d.originalWidth = region->originalWidth;
-        d.originalHeight = region->originalHeight;
-        regions.push_back(std::move(d));
     }
     stage::SpriteFrameCache::getInstance()->addSpriteFramesFromAtlasRegions(regions, texturePath);
     return static_cast<int>(regions.size());

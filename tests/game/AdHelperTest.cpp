@@ -83,9 +83,8 @@ TEST_F(AdHelperTest, UnwritableHostLogIsReportedOnceAndCallsReturn) {
     DesktopBridge::install(true, dataDir_ + "/missing/folder/host.log");
     AdHelper::requestReview();
     AdHelper::requestReview();
-    int reports = 0;
-    for (const std::string& l : lines_) reports += l.find("cannot write") != std::string::npos;
-    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(log_->errors().size(), 1u);
+    EXPECT_TRUE(log_->hasError("cannot write " + dataDir_ + "/missing/folder/host.log"));
     EXPECT_TRUE(AdHelper::showHosp());
 }
 
@@ -99,10 +98,14 @@ TEST(HostBridgeTest, SignaturesAndRegistrationRefusals) {
     for (const auto& c : cases) EXPECT_EQ(HostBridge::isValidSignature(c.signature), c.valid) << c.signature;
 
     HostBridge::clear();
+    support::LogCapture log;
     HostBridge::registerStaticMethod("a/B", "m", "(V)V", [](const ValueVector&) { return Value(); });
     HostBridge::registerStaticMethod("a/B", "n", "()V", HostBridge::Method());
     EXPECT_FALSE(HostBridge::findStaticMethod("a/B", "m", "(V)V"));
     EXPECT_FALSE(HostBridge::findStaticMethod("a/B", "n", "()V"));
+    EXPECT_EQ(log.errors(), (std::vector<std::string>{
+                                "HostBridge: refusing method a/B.m (V)V (empty method, name or bad signature)",
+                                "HostBridge: refusing method a/B.n ()V (empty method, name or bad signature)"}));
 }
 
 TEST(DesktopBridgeTest, ParseFlag) {

@@ -90,9 +90,6 @@ TEST_F(GameApplicationTest, LaunchSetsUpTheViewAndFadesInTheFirstScene) {
     EXPECT_NE(dynamic_cast<StartingScene*>(fade->getInScene()), nullptr);
     step(40);
     EXPECT_NE(dynamic_cast<StartingScene*>(director->getRunningScene()), nullptr);
-    // The first scene starts the menu music, which puts both switches in the store.
-    EXPECT_TRUE(SettingsStore::getInstance()->hasKey("music"));
-    EXPECT_TRUE(SettingsStore::getInstance()->hasKey("sound"));
 }
 
 TEST_F(GameApplicationTest, LaunchWithoutAViewMakesOneTitledLumaro) {

@@ -1,8 +1,11 @@
 #include "SceneFixture.h"
 
 #include "game/data/GameData.h"
+#include "game/data/SkeletonLoader.h"
 
 #include "engine/scene/Node.h"
+#include "engine/scene/SkeletonAnimation.h"
+#include "engine/services/FileUtils.h"
 #include "engine/services/SpriteFrameCache.h"
 #include "engine/time/Animate.h"
 #include "engine/time/Animation.h"
@@ -110,7 +113,6 @@ TEST_F(GameDataTest, CreateAnimationLooksUpEachNumberedFrame) {
     auto* empty = dynamic_cast<stage::Animate*>(GameData::createAnimation("f%02d.png", 6, 5, false, 0.1f));
     ASSERT_NE(empty, nullptr);
     EXPECT_TRUE(empty->getAnimation()->getFrames().empty());
-    cache->removeSpriteFrames();
 }
 
 TEST_F(GameDataTest, CreateAnimationRefusesFormatsThatReadOtherArguments) {
@@ -135,20 +137,75 @@ TEST_F(GameDataTest, CreateAnimationRefusesFormatsThatReadOtherArguments) {
     EXPECT_TRUE(a->getAnimation()->getFrames().empty());
 }
 
-TEST_F(GameDataTest, LoadSpineAtlasAddsEveryRegionInOrder) {
-    writeContent("res/UI/sheet.atlas", "sheet.png\nsize: 64,64\nfilter: Linear,Linear\n"
-                                       "one\nbounds: 0,0,10,20\n"
-                                       "two\nbounds: 10,0,8,6\noffsets: 1,2,12,10\nrotate: 90\n");
+TEST_F(GameDataTest, LoadSpineAtlasAddsEveryRegionUnderItsName) {
+    stage::AtlasRegionDesc one;
+    one.name = "one";
+    one.width = 10;
+    one.height = 20;
+    stage::AtlasRegionDesc two = one;
+    two.name = "two";
+    two.rotated = true;
+    two.originalWidth = 12;
+    two.originalHeight = 24;
+    atlases_["res/UI/sheet.atlas"] = {one, two};
+
     SpriteFrameCache* cache = SpriteFrameCache::getInstance();
     EXPECT_EQ(GameData::loadSpineAtlas("res/UI/sheet.atlas", "res/UI/sheet.png"), 2);
     ASSERT_TRUE(cache->hasSpriteFrame("one"));
     ASSERT_TRUE(cache->hasSpriteFrame("two"));
-    stage::SpriteFrame* two = cache->getSpriteFrameByName("two");
-    EXPECT_EQ(two->getTexturePath(), "res/UI/sheet.png");
-    EXPECT_TRUE(two->isRotated());
-    EXPECT_EQ(two->getOriginalSize(), stage::Size(12, 10));
-    cache->removeSpriteFrames();
+    stage::SpriteFrame* frame = cache->getSpriteFrameByName("two");
+    EXPECT_EQ(frame->getTexturePath(), "res/UI/sheet.png");
+    EXPECT_TRUE(frame->isRotated());
+    EXPECT_EQ(frame->getOriginalSize(), stage::Size(12, 24));
 
     EXPECT_EQ(GameData::loadSpineAtlas("res/UI/none.atlas", "res/UI/none.png"), 0);
-    EXPECT_TRUE(logged("GameData::loadSpineAtlas: res/UI/none.atlas: file not found"));
+    EXPECT_TRUE(log_->hasError("GameData::loadSpineAtlas: res/UI/none.atlas: no such file"));
+}
+
+TEST_F(GameDataTest, LoadSpineAtlasReadsARealAtlasFile) {
+    SkeletonLoader::useEngine();
+    writeContent("res/UI/sheet.atlas", "sheet.png\nsize: 64,64\nfilter: Linear,Linear\n"
+                                       "one\nbounds: 0,0,10,20\n"
+                                       "two\nbounds: 10,0,8,6\noffsets: 1,2,12,10\nrotate: 90\n");
+    EXPECT_EQ(GameData::loadSpineAtlas("res/UI/sheet.atlas", "res/UI/sheet.png"), 2);
+    stage::SpriteFrame* two = SpriteFrameCache::getInstance()->getSpriteFrameByName("two");
+    ASSERT_NE(two, nullptr);
+    EXPECT_TRUE(two->isRotated());
+    EXPECT_EQ(two->getOriginalSize(), stage::Size(12, 10));
+    EXPECT_TRUE(SpriteFrameCache::getInstance()->hasSpriteFrame("one"));
+
+    writeContent("res/UI/bad.atlas", "bad.png\nsize: x\n");
+    EXPECT_EQ(GameData::loadSpineAtlas("res/UI/bad.atlas", "res/UI/bad.png"), 0);
+    EXPECT_TRUE(log_->hasError("GameData::loadSpineAtlas: res/UI/bad.atlas: the atlas could not be read"));
+}
+
+TEST_F(GameDataTest, GeneratedCatalogueAnswersEveryBuildingAndLevel) {
+    stage::FileUtils::getInstance()->setResourceRoot(LUMARO_CONTENT_DIR);
+    if (!stage::FileUtils::getInstance()->isFileExist("res/GameData.plist")) GTEST_SKIP() << "no content pack built";
+    data->init();
+    for (int b = 1; b <= 2; ++b)
+        for (int l = 1; l <= 15; ++l) {
+            const stage::ValueMap level = data->getLevelFromBuilding(b, l);
+            for (const char* key : {"Pet", "Tools", "HappySound", "Vehicle"}) {
+                auto it = level.find(key);
+                ASSERT_NE(it, level.end()) << "Building" << b << "/Level" << l << " " << key;
+                EXPECT_EQ(it->second.getType(), stage::Value::Type::String) << "Building" << b << "/Level" << l;
+                // An empty complaint code is allowed: that level's hospital uses the default set.
+                if (std::string(key) != "Tools") {
+                    EXPECT_FALSE(it->second.asString().empty()) << "Building" << b << "/Level" << l << " " << key;
+                }
+            }
+        }
+}
+
+TEST_F(GameDataTest, GeneratedVehiclesLoad) {
+    stage::FileUtils::getInstance()->setResourceRoot(LUMARO_CONTENT_DIR);
+    if (!stage::FileUtils::getInstance()->isFileExist("res/GameData.plist")) GTEST_SKIP() << "no content pack built";
+    SkeletonLoader::useEngine();
+    data->init();
+    for (int b = 1; b <= 2; ++b)
+        for (int l = 1; l <= 15; ++l)
+            EXPECT_NE(dynamic_cast<stage::SkeletonAnimation*>(data->createVehicleOfLevel(b, l)), nullptr)
+                << "Building" << b << "/Level" << l;
+    EXPECT_TRUE(log_->errors().empty());
 }

@@ -21,8 +21,7 @@ void GameFixture::SetUp() {
     contentDir_ = root_ + "/content";
     fs::create_directories(dataDir_);
     fs::create_directories(contentDir_);
-    lines_.clear();
-    previousSink_ = stage::setLogSink([this](stage::LogLevel, const std::string& line) { lines_.push_back(line); });
+    log_ = std::make_unique<support::LogCapture>();
 
     stage::SettingsStore::setDataDirectory(dataDir_);
     stage::FileUtils::getInstance()->setResourceRoot(contentDir_);
@@ -36,7 +35,7 @@ void GameFixture::TearDown() {
     stage::AudioEngine::end();
     stage::SettingsStore::destroyInstance();
     stage::HostBridge::clear();
-    stage::setLogSink(previousSink_);
+    log_.reset();
     std::error_code ec;
     fs::remove_all(root_, ec);
 }
@@ -75,10 +74,8 @@ void GameFixture::writeSound(const std::string& name, double seconds) {
     writeContent(name, wav);
 }
 
-void GameFixture::advanceAudio(float seconds) { stage::AudioEngine::update(seconds); }
-
 bool GameFixture::logged(const std::string& line) const {
-    for (const std::string& l : lines_)
-        if (l == line) return true;
+    for (const support::LogCapture::Line& l : log_->lines())
+        if (l.text == line) return true;
     return false;
 }

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/base/Log.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
-#include <vector>
 
 namespace stage {
 class HeadlessAudioDevice;
@@ -22,15 +22,12 @@ protected:
     void writeContent(const std::string& name, const std::string& data);
     /// Writes a silent 8 kHz mono WAV of `seconds` under the content folder.
     void writeSound(const std::string& name, double seconds);
-    /// Advances the audio clock by `seconds` (sounds that ran out are forgotten).
-    void advanceAudio(float seconds);
-    /// Debug log lines seen so far.
+    /// True if a log line (any level) equals `line`.
     bool logged(const std::string& line) const;
 
     std::string root_;
     std::string dataDir_;
     std::string contentDir_;
     stage::HeadlessAudioDevice* audio_ = nullptr;
-    std::vector<std::string> lines_;
-    stage::LogSink previousSink_;
+    std::unique_ptr<support::LogCapture> log_;
 };

@@ -4,6 +4,11 @@
 #include "game/scene/PointerTutorial.h"
 
 #include "engine/director/Director.h"
+#include "engine/scene/SkeletonAnimation.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/SkeletonDataCache.h"
+#include "spine/Animation.h"
+#include "spine/TrackEntry.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/Scene.h"
 
@@ -153,4 +158,88 @@ TEST_F(PointerTutorialTest, UnknownModeShowsButPlaysNothing) {
     step(2);
     EXPECT_TRUE(p->isVisible());
     EXPECT_TRUE(trackCalls_.empty());
+}
+
+// The real skeleton backend with a minimal pointer skeleton written into the content folder.
+class PointerTutorialSkeletonTest : public GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        stage_ = std::make_unique<support::HeadlessStage>();
+        scene_ = stage::Scene::create();
+        stage_->run(scene_);
+        SkeletonLoader::useEngine();
+    }
+    void TearDown() override {
+        stage::SkeletonDataCache::getInstance()->removeAll();
+        stage_.reset();
+        GameFixture::TearDown();
+    }
+    void writePointerSkeleton() {
+        writeContent("res/UI/tutorial_arrow.json",
+                     R"({"skeleton":{"spine":"4.2.0"},"bones":[{"name":"root"}],)"
+                     R"("animations":{"button":{},"arrow":{},"pointStop":{}}})");
+        writeContent("res/UI/tutorial_arrow.atlas", "tutorial_arrow.png\nsize: 4,4\n");
+    }
+    std::unique_ptr<support::HeadlessStage> stage_;
+    stage::Scene* scene_ = nullptr;
+};
+
+TEST_F(PointerTutorialSkeletonTest, RoutinesSetTrackZeroOfThePointerSkeleton) {
+    writePointerSkeleton();
+    const struct {
+        int mode;
+        const char* animation;
+        bool loop;
+    } cases[] = {{0, "button", true}, {2, "arrow", true}, {3, "pointStop", false}};
+    for (const auto& c : cases) {
+        PointerTutorial* p = PointerTutorial::create();
+        ASSERT_NE(p, nullptr);
+        p->mode = c.mode;
+        p->startDelay = 0;
+        scene_->addChild(p);
+        p->Start();
+        stage_->step(1);
+        auto* skeleton = dynamic_cast<stage::SkeletonAnimation*>(p->skeleton);
+        ASSERT_NE(skeleton, nullptr);
+        spine::TrackEntry* entry = skeleton->getCurrent(0);
+        ASSERT_NE(entry, nullptr) << c.mode;
+        EXPECT_EQ(entry->animation().name(), c.animation);
+        EXPECT_EQ(entry->loop(), c.loop);
+    }
+}
+
+TEST_F(PointerTutorialSkeletonTest, MissingPointerSkeletonFailsCreate) {
+    EXPECT_EQ(PointerTutorial::create(), nullptr);
+    EXPECT_TRUE(log_->hasError("res/UI/tutorial_arrow.json"));
+}
+
+TEST_F(PointerTutorialTest, DragRestartedMidGlideEndsWhereAFreshOneDoes) {
+    PointerTutorial* p = make(1, 0, {100, 0}, {0, 0});
+    p->Start();
+    step(kFps + 1);
+    p->Pause();
+    p->Start();
+    step(1);
+    std::vector<float> rotations;
+    for (int i = 0; i < 3 * kFps + 6; ++i) {
+        step(1);
+        rotations.push_back(p->skeleton->getRotation());
+    }
+    EXPECT_NEAR(p->skeleton->getRotation(), -15.0f, 1e-3);
+    EXPECT_NEAR(p->skeleton->getScale(), 1.5f, 1e-3);
+    EXPECT_NEAR(p->skeleton->getPositionX(), 0.0f, 1e-3);
+    // The tilt only ever grows: no second, older glide pulls it back and forth.
+    for (std::size_t i = 1; i < rotations.size(); ++i) EXPECT_LE(rotations[i], rotations[i - 1] + 1e-4f) << i;
+}
+
+TEST_F(PointerTutorialSkeletonTest, GeneratedPointerSkeletonHoldsTheThreeRoutines) {
+    stage::FileUtils::getInstance()->setResourceRoot(LUMARO_CONTENT_DIR);
+    if (!stage::FileUtils::getInstance()->isFileExist("res/UI/tutorial_arrow.json")) GTEST_SKIP() << "no content pack";
+    PointerTutorial* p = PointerTutorial::create();
+    ASSERT_NE(p, nullptr);
+    auto* skeleton = dynamic_cast<stage::SkeletonAnimation*>(p->skeleton);
+    ASSERT_NE(skeleton, nullptr);
+    for (const char* name : {"button", "arrow", "pointStop"}) EXPECT_NE(skeleton->setAnimation(0, name, true), nullptr) << name;
+    EXPECT_TRUE(log_->errors().empty());
 }

@@ -6,16 +6,13 @@
 #include "engine/director/View.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
-#include "engine/services/AudioEngine.h"
-
-using stage::Director;
+#include "engine/services/SkeletonDataCache.h"
 
 void SceneFixture::SetUp() {
     GameFixture::SetUp();
-    Director::getInstance()->reset();
-    setFrame(stage::Size(1920, 1080));
+    stage_ = std::make_unique<support::HeadlessStage>();
     scene_ = stage::Scene::create();
-    Director::getInstance()->runWithScene(scene_);
+    stage_->run(scene_);
     SkeletonLoader::install(
         [this](const std::string& json, const std::string& atlas, float scale) -> stage::Node* {
             loadedSkeletons_.push_back(json + " " + atlas + " " + std::to_string(scale));
@@ -23,22 +20,26 @@ void SceneFixture::SetUp() {
         },
         [this](stage::Node* skeleton, int track, const std::string& animation, bool loop) {
             trackCalls_.push_back({skeleton, track, animation, loop});
+        },
+        [this](const std::string& atlas, std::vector<stage::AtlasRegionDesc>& regions, std::string& error) {
+            auto it = atlases_.find(atlas);
+            if (it == atlases_.end()) {
+                error = atlas + ": no such file";
+                return false;
+            }
+            regions = it->second;
+            return true;
         });
 }
 
 void SceneFixture::TearDown() {
-    SkeletonLoader::install({}, {});
-    Director::getInstance()->reset();
+    SkeletonLoader::useEngine();
+    stage::SpriteFrameCache::getInstance()->removeSpriteFrames();
+    stage::SkeletonDataCache::getInstance()->removeAll();
+    stage_.reset();
     GameFixture::TearDown();
 }
 
 void SceneFixture::setFrame(stage::Size frame) {
-    Director::getInstance()->setView(stage::View::create("Test", frame));
-}
-
-void SceneFixture::step(int frames) {
-    for (int i = 0; i < frames; ++i) {
-        Director::getInstance()->mainLoop(1.0f / 60);
-        stage::AudioEngine::update(1.0f / 60);
-    }
+    stage::Director::getInstance()->setView(stage::View::create("Test", frame));
 }

@@ -2,8 +2,12 @@
 
 #include "GameFixture.h"
 
-#include "engine/base/Geometry.h"
+#include "support/HeadlessStage.h"
 
+#include "engine/services/SpriteFrameCache.h"
+
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,8 +16,9 @@ class Node;
 class Scene;
 } // namespace stage
 
-/// GameFixture plus a reset director with a view of 1920 × 1080 pixels, a running empty scene, and a
-/// stand-in skeleton backend: skeletons are plain nodes, and every track change is recorded.
+/// GameFixture plus a headless stage (1920 × 1080) running an empty scene, and a stand-in skeleton
+/// backend: skeletons are plain nodes, every load and track change is recorded, and atlases are the
+/// region lists put in `atlases_`.
 class SceneFixture : public GameFixture {
 protected:
     struct TrackCall {
@@ -26,12 +31,13 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    /// Makes the director's view a fresh one of this frame size.
+    /// Gives the director a fresh view of this frame size.
     void setFrame(stage::Size frame);
-    /// Runs `frames` frames of 1/60 s.
-    void step(int frames);
+    void step(int frames) { stage_->step(frames); }
 
+    std::unique_ptr<support::HeadlessStage> stage_;
     stage::Scene* scene_ = nullptr;
     std::vector<std::string> loadedSkeletons_;
     std::vector<TrackCall> trackCalls_;
+    std::map<std::string, std::vector<stage::AtlasRegionDesc>> atlases_;
 };

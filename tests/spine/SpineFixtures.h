@@ -4,6 +4,7 @@
 #include "spine/JsonValue.h"
 #include "spine/SkeletonData.h"
 #include "spine/SkeletonJson.h"
+#include "spine/UntexturedAttachmentLoader.h"
 
 #include <fstream>
 #include <memory>
@@ -45,6 +46,16 @@ inline LoadedSkeleton loadExample(const std::string& json, const std::string& at
     out.data = reader.readFile(examplesDir() + "/" + json);
     if (!out.data) out.error = reader.error();
     return out;
+}
+
+/// Skeleton JSON loaded without an atlas (textured attachments get no region); throws with the loader's
+/// error.
+inline std::unique_ptr<SkeletonData> readUntextured(const std::string& json, const std::string& fileName) {
+    UntexturedAttachmentLoader loader;
+    SkeletonJson reader(loader);
+    auto data = reader.readData(json, fileName);
+    if (!data) throw std::runtime_error(reader.error());
+    return data;
 }
 
 } // namespace spine::test

@@ -65,6 +65,22 @@ public:
         if (!first) text += ',';
         first = false;
     }
+    // Members after the first: ,"key":value
+    void field(const char* k, float v) {
+        text += ',';
+        key(k);
+        num(v);
+    }
+    void field(const char* k, const std::string& v) {
+        text += ',';
+        key(k);
+        str(v);
+    }
+    void intField(const char* k, long v) {
+        text += ',';
+        key(k);
+        integer(v);
+    }
 };
 
 const char* typeName(EventType type) {
@@ -116,9 +132,7 @@ void writeVertices(Writer& w, const Skeleton& skeleton) {
         w.text += '{';
         w.key("slot");
         w.str(slot->data().name);
-        w.text += ',';
-        w.key("attachment");
-        w.str(attachment->name());
+        w.field("attachment", attachment->name());
         w.text += ',';
         w.key("type");
         w.text += '"';
@@ -152,11 +166,7 @@ void writeTracks(Writer& w, const AnimationState& state) {
             {"trackTime", entry->trackTime()}, {"animationTime", entry->animationTime()},
             {"delay", entry->delay()},         {"mixTime", entry->mixTime()},
             {"mixDuration", entry->mixDuration()}, {"alpha", entry->alpha()}};
-        for (const auto& [name, value] : fields) {
-            w.text += ',';
-            w.key(name);
-            w.num(value);
-        }
+        for (const auto& [name, value] : fields) w.field(name, value);
         w.text += ',';
         w.key("mixingFrom");
         w.text += '[';
@@ -170,11 +180,7 @@ void writeTracks(Writer& w, const AnimationState& state) {
                                                                 {"animationTime", from->animationTime()},
                                                                 {"mixTime", from->mixTime()},
                                                                 {"mixDuration", from->mixDuration()}};
-            for (const auto& [name, value] : fromFields) {
-                w.text += ',';
-                w.key(name);
-                w.num(value);
-            }
+            for (const auto& [name, value] : fromFields) w.field(name, value);
             w.text += '}';
         }
         w.text += "],";
@@ -186,12 +192,8 @@ void writeTracks(Writer& w, const AnimationState& state) {
             w.text += '{';
             w.key("animation");
             w.str(next->animation().name());
-            w.text += ',';
-            w.key("delay");
-            w.num(next->delay());
-            w.text += ',';
-            w.key("mixDuration");
-            w.num(next->mixDuration());
+            w.field("delay", next->delay());
+            w.field("mixDuration", next->mixDuration());
             w.text += ',';
             w.key("loop");
             w.text += next->loop() ? "true" : "false";
@@ -214,48 +216,24 @@ struct Recorder {
         w.text += '{';
         w.key("frame");
         w.integer(frame);
-        w.text += ',';
-        w.key("phase");
-        w.str(phase);
-        w.text += ',';
-        w.key("type");
-        w.str(typeName(type));
-        w.text += ',';
-        w.key("track");
-        w.integer(entry.trackIndex());
-        w.text += ',';
-        w.key("animation");
-        w.str(entry.animation().name());
-        w.text += ',';
-        w.key("trackTime");
-        w.num(entry.trackTime());
-        w.text += ',';
-        w.key("animationTime");
-        w.num(entry.animationTime());
+        w.field("phase", phase);
+        w.field("type", typeName(type));
+        w.intField("track", entry.trackIndex());
+        w.field("animation", entry.animation().name());
+        w.field("trackTime", entry.trackTime());
+        w.field("animationTime", entry.animationTime());
         if (event) {
             w.text += ',';
             w.key("event");
             w.text += '{';
             w.key("name");
             w.str(event->data().name);
-            w.text += ',';
-            w.key("time");
-            w.num(event->time());
-            w.text += ',';
-            w.key("int");
-            w.integer(event->intValue);
-            w.text += ',';
-            w.key("float");
-            w.num(event->floatValue);
-            w.text += ',';
-            w.key("string");
-            w.str(event->stringValue);
-            w.text += ',';
-            w.key("volume");
-            w.num(event->volume);
-            w.text += ',';
-            w.key("balance");
-            w.num(event->balance);
+            w.field("time", event->time());
+            w.intField("int", event->intValue);
+            w.field("float", event->floatValue);
+            w.field("string", event->stringValue);
+            w.field("volume", event->volume);
+            w.field("balance", event->balance);
             w.text += '}';
         }
         w.text += '}';

@@ -6,7 +6,8 @@
 namespace {
 int usage() {
     std::fprintf(stderr, "usage: lumaro-skeleton info JSON [ATLAS]\n"
-                         "       lumaro-skeleton replay REF.json [--examples DIR] [--out OUT.json]\n");
+                         "       lumaro-skeleton replay REF.json [--examples DIR] [--out OUT.json]\n"
+                         "       lumaro-skeleton render JSON ATLAS --anim NAME --time T --out PNG [--skin S]\n");
     return 2;
 }
 } // namespace
@@ -16,6 +17,9 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[1], "info") == 0) return runInfo(argc - 1, argv + 1);
 #ifndef LUMARO_NO_REPLAY
     if (std::strcmp(argv[1], "replay") == 0) return runReplay(argc - 1, argv + 1);
+#endif
+#ifndef LUMARO_NO_RENDER
+    if (std::strcmp(argv[1], "render") == 0) return runRender(argc - 1, argv + 1);
 #endif
     std::fprintf(stderr, "lumaro-skeleton: unknown command '%s'\n", argv[1]);
     return usage();

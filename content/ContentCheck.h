@@ -1,0 +1,24 @@
+#pragma once
+// The content check: everything missing or malformed in a content pack, before the game starts.
+#include <string>
+#include <vector>
+
+namespace content {
+
+/// One problem: the pack-relative file and what is missing or malformed in it.
+struct ContentProblem {
+    std::string file;
+    std::string reason;
+};
+
+/// Checks the pack under `packDir` against the requirements table: every file the game names exists and
+/// parses (pictures, sounds, skeletons and their atlases, particles, shaders, fonts, the catalogue); every
+/// skeleton has the bones, slots, skins, animations and attachments the game relies on; every catalogue entry
+/// is complete and names existing skins, sounds and vehicles. Problems come in a stable order; none means
+/// the pack is complete. Never throws.
+std::vector<ContentProblem> checkContent(const std::string& packDir);
+
+/// "file: reason", the line the check prints for a problem.
+std::string formatProblem(const ContentProblem& problem);
+
+}  // namespace content
