@@ -109,6 +109,7 @@ Vec2 View::pointToScreen(const Vec2& point) const {
 }
 
 void View::handleTouchesBegin(int count, const intptr_t ids[], const float xs[], const float ys[]) {
+    if (!ids || !xs || !ys) return;
     std::vector<Touch*> began;
     std::vector<RefPtr<Touch>> keep;
     for (int i = 0; i < count; ++i) {
@@ -130,6 +131,7 @@ void View::handleTouchesBegin(int count, const intptr_t ids[], const float xs[],
 }
 
 void View::handleTouchesMove(int count, const intptr_t ids[], const float xs[], const float ys[]) {
+    if (!ids || !xs || !ys) return;
     std::vector<Touch*> moved;
     std::vector<RefPtr<Touch>> keep;
     for (int i = 0; i < count; ++i) {
@@ -153,6 +155,7 @@ void View::handleTouchesCancel(int count, const intptr_t ids[], const float xs[]
 }
 
 void View::handleEnd(int count, const intptr_t ids[], const float xs[], const float ys[], bool cancelled) {
+    if (!ids) return;
     std::vector<Touch*> ended;
     std::vector<RefPtr<Touch>> keep;
     for (int i = 0; i < count; ++i) {

@@ -52,7 +52,8 @@ class View : public Ref {
     /// Touch entry points: `count` touches with device ids and frame pixel coordinates (y down).
     /// Dispatched at once to the director's event dispatcher. A began for an id already down is ignored;
     /// moves and ends for unknown ids are ignored, and so are non-finite coordinates. Listeners see
-    /// small touch ids (the lowest one free when the finger came down), not the device ids.
+    /// small touch ids (the lowest one free when the finger came down), not the device ids. Null arrays
+    /// deliver nothing; for ends and cancels null coordinates keep the last known location.
     void handleTouchesBegin(int count, const intptr_t ids[], const float xs[], const float ys[]);
     void handleTouchesMove(int count, const intptr_t ids[], const float xs[], const float ys[]);
     void handleTouchesEnd(int count, const intptr_t ids[], const float xs[], const float ys[]);

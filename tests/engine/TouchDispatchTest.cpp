@@ -207,6 +207,8 @@ TEST_F(TouchDispatch, TouchesArriveInPointsWithYUp) {
     stage.view().handleTouchesMove(1, &id, &x, &y);
     EXPECT_EQ(seen, Vec2(0, 10));
     EXPECT_EQ(stage.view().getActiveTouchCount(), 1u);
+    stage.view().handleTouchesBegin(1, nullptr, nullptr, nullptr); // a broken device call does nothing
+    EXPECT_EQ(stage.view().getActiveTouchCount(), 1u);
     stage.view().cancelAllTouches();
     EXPECT_EQ(stage.view().getActiveTouchCount(), 0u);
 }
