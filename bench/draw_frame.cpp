@@ -1,4 +1,5 @@
-// One frame of the game's typical load, headless: 200 sprites and a particle system, updated and drawn.
+// One frame of the game's typical load, headless: 200 sprites, 4 pet skeletons and a particle system,
+// updated and drawn.
 // "Software" rasterises into the offscreen 1920 × 1080 picture (what --headless does); "Recording"
 // only walks the scene and builds the triangles, so the two apart show where the time goes.
 #include "backend/headless/HeadlessRenderer.h"
@@ -7,6 +8,7 @@
 #include "engine/director/View.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SkeletonAnimation.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/TextureCache.h"
@@ -34,6 +36,15 @@ Scene* buildScene() {
         if (i % 7 == 0) s->setOpacity(160);
         if (i % 11 == 0) s->setBlendMode(BlendMode::Additive);
         scene->addChild(s, i % 4);
+    }
+    const char* skins[] = {"Puppy", "Kitty", "Bunny", "Panda"};
+    const char* animations[] = {"HappyJump", "dance", "Eating", "Happy"};
+    for (int i = 0; i < 4; ++i) {
+        SkeletonAnimation* pet = SkeletonAnimation::createWithJsonFile("res/Pets/Pets.json", "res/Pets/Pets.atlas");
+        pet->setSkin(skins[i]);
+        pet->setAnimation(0, animations[i], true);
+        pet->setPosition(300.f + 440.f * static_cast<float>(i), 180);
+        scene->addChild(pet, 5);
     }
     // A sparkle like the game's full-screen one, made here so the figure does not depend on the pack.
     ParticleSystemConfig c;

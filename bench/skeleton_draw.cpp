@@ -1,5 +1,6 @@
 // Skeleton frame cost through the engine: animation update + world transform + draw batches turned into draw
-// commands (null renderer), and whole frames of the four example skeletons drawn offscreen by the SDL renderer.
+// commands (null renderer), and whole frames of the four example skeletons drawn offscreen by the SDL
+// renderer.
 #include "backend/sdl/SdlRenderer.h"
 #include "engine/scene/SkeletonAnimation.h"
 #include "engine/services/FileUtils.h"
@@ -31,11 +32,11 @@ public:
         Tex(int w, int h, bool pma, const std::string& p) : Texture(w, h, pma, p) {}
     };
     stage::RefPtr<stage::Texture> createTextureFromFile(const std::string& path) override {
-        return stage::RefPtr<stage::Texture>(new Tex(1024, 1024, false, path));
+        return stage::RefPtr<stage::Texture>::adopt(new Tex(1024, 1024, false, path));
     }
     stage::RefPtr<stage::Texture> createTextureFromPixels(int w, int h, const uint8_t*, bool pma,
                                                           const std::string& name) override {
-        return stage::RefPtr<stage::Texture>(new Tex(w, h, pma, name));
+        return stage::RefPtr<stage::Texture>::adopt(new Tex(w, h, pma, name));
     }
     void beginFrame(stage::Size, stage::Size, stage::Color4F) override {}
     void draw(const stage::DrawCommand& c) override { vertices += c.vertexCount; }
@@ -46,8 +47,10 @@ public:
 };
 
 stage::RefPtr<stage::SkeletonAnimation> makeNode(const Example& e) {
-    stage::FileUtils::getInstance()->setResourceRoot(std::string(LUMARO_SHARED_DIR) + "/formats/spine-ref/examples");
-    stage::RefPtr<stage::SkeletonAnimation> node(stage::SkeletonAnimation::createWithJsonFile(e.json, e.atlas));
+    stage::FileUtils::getInstance()->setResourceRoot(std::string(LUMARO_SHARED_DIR) +
+                                                     "/formats/spine-ref/examples");
+    stage::RefPtr<stage::SkeletonAnimation> node(
+        stage::SkeletonAnimation::createWithJsonFile(e.json, e.atlas));
     if (!node->isLoaded()) return nullptr;
     if (*e.skin) node->setSkin(e.skin);
     node->setAnimation(0, e.animation, true);

@@ -98,8 +98,9 @@ SkeletonBuilder levelMap(int building) {
         const std::string name = numbered("map", t + 1);
         b.bone(name, "root", tileW * t + tileW / 2, mapH / 2);
         b.slot(name, name, name);
+        // Tiles overlap by a few pixels so filtering never shows a seam between them.
         b.region("default", name, name, name,
-                 drawPicture(int(tileW), int(mapH), mapTile(building, t, tiles, tileW, mapH)));
+                 drawPicture(int(tileW) + 4, int(mapH), mapTile(building, t, tiles, tileW, mapH)), 2);
     }
     for (int n = 1; n <= 15; ++n) {
         const auto p = levelStop(n);

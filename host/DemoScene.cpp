@@ -9,6 +9,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/ParticleSystem.h"
+#include "engine/scene/SkeletonAnimation.h"
 #include "engine/scene/Sprite.h"
 #include "engine/time/Actions.h"
 
@@ -31,11 +32,12 @@ bool DemoScene::init() {
     layer->setPosition((win.width - 1920 * scale) / 2, (win.height - 1080 * scale) / 2);
     addChild(layer);
 
+    // The background covers the whole window, bars included.
     Sprite* bg = Sprite::create("res/SelectBuilding/bg.png");
-    bg->setPosition(960, 540);
+    bg->setPosition(win.width / 2, win.height / 2);
     if (bg->getContentSize().width > 0)
-        bg->setScale(std::max(1920 / bg->getContentSize().width, 1080 / bg->getContentSize().height));
-    layer->addChild(bg, -10);
+        bg->setScale(std::max(win.width / bg->getContentSize().width, win.height / bg->getContentSize().height));
+    addChild(bg, -10);
 
     // Buildings in front of each other: z-order, not the order of adding, decides.
     Sprite* b2 = Sprite::create("res/SelectBuilding/b2.png");
@@ -59,6 +61,19 @@ bool DemoScene::init() {
     grey->setScale(0.5f);
     grey->setGreyscale(true);
     clip->addChild(grey);
+
+    // Two pets of the shared pet skeleton, each in its own skin and animation, in front of the buildings.
+    const char* skins[] = {"Puppy", "Kitty"};
+    const char* animations[] = {"HappyJump", "dance"};
+    for (int i = 0; i < 2; ++i) {
+        SkeletonAnimation* pet = SkeletonAnimation::createWithJsonFile("res/Pets/Pets.json", "res/Pets/Pets.atlas");
+        if (!pet->isLoaded()) break;
+        pet->setSkin(skins[i]);
+        pet->setAnimation(0, animations[i], true);
+        pet->setPosition(i == 0 ? 260.f : 1660.f, 180);
+        pet->setScale(0.8f);
+        layer->addChild(pet, 20);
+    }
 
     title_ = Label::createWithTTF("Lumaro", "fonts/Dimbo Regular.ttf", 150);
     title_->setTextColor(Color4B(255, 214, 64, 255));

@@ -21,6 +21,7 @@ public:
         return std::make_unique<stage::HeadlessAudioDevice>();
     }
     bool pumpInput(stage::View&, const std::function<void(bool)>&) override { return true; }
+    void setDrawing(bool on) override { renderer_->setRasterizing(on); }
     bool saveScreenshot(const std::string& path) override { return renderer_->saveScreenshot(path); }
 
 private:
@@ -42,6 +43,7 @@ public:
     bool pumpInput(stage::View& view, const std::function<void(bool)>& onBackground) override {
         return window_->pumpEvents(view, onBackground);
     }
+    void setDrawing(bool) override {}
     bool saveScreenshot(const std::string& path) override { return renderer_->saveScreenshot(path); }
 
 private:

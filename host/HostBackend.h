@@ -33,6 +33,9 @@ public:
     /// Delivers the device's pending input to `view`. False once the user closed the window.
     /// `onBackground(true/false)` reports the window going to / coming back from the background.
     virtual bool pumpInput(stage::View& view, const std::function<void(bool)>& onBackground) = 0;
+    /// Whether the coming frames are drawn into pixels. A headless run turns it off for frames whose
+    /// picture nobody keeps; a window always draws.
+    virtual void setDrawing(bool on) = 0;
     /// Writes the last drawn frame as PNG. False (and logged) when it cannot.
     virtual bool saveScreenshot(const std::string& path) = 0;
 };

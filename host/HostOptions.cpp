@@ -1,5 +1,6 @@
 #include "host/HostOptions.h"
 
+#include <cctype>
 #include <charconv>
 #include <cstdio>
 
@@ -10,6 +11,14 @@ template <class T> bool parseNumber(const std::string& text, T& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && ptr == end && !text.empty();
+}
+
+// The words a boolean flag value may be; nullopt for anything else.
+std::optional<bool> boolWord(std::string w) {
+    for (char& c : w) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (w == "true" || w == "1" || w == "yes" || w == "on") return true;
+    if (w == "false" || w == "0" || w == "no" || w == "off") return false;
+    return std::nullopt;
 }
 
 bool parseSize(const std::string& text, int& w, int& h) {
@@ -32,7 +41,7 @@ std::string hostUsage() {
            "  --touch-script FILE      replay touches: lines of 'frame down|move|up id x y' (screen pixels)\n"
            "  --window WxH             frame size in pixels (default 1920x1080)\n"
            "  --seed N                 seed of the random generator (default 1)\n"
-           "  --show-hosp              the host answers showHosp = true\n"
+           "  --show-hosp [BOOL]       the host answers showHosp = true (or BOOL: true/false, yes/no, on/off, 1/0)\n"
            "  --check-content          check the content folder, list problems, exit 0 when complete\n"
            "  --demo                   run the built-in demo scene instead of the game\n"
            "  --help                   this text\n";
@@ -51,8 +60,13 @@ HostOptionsResult parseHostOptions(const std::vector<std::string>& args) {
         auto missing = [&](const char* what) { return fail(a + ": missing " + what); };
         if (a == "--headless") {
             o.headless = true;
-        } else if (a == "--show-hosp") {
-            o.showHosp = true;
+        } else if (a == "--show-hosp" || a.rfind("--show-hosp=", 0) == 0) {
+            // Bare, or with a value: "--show-hosp=no", "--show-hosp false".
+            std::string word = a.size() > 11 ? a.substr(12) : std::string();
+            if (word.empty() && i + 1 < args.size() && boolWord(args[i + 1])) word = args[++i];
+            std::optional<bool> v = word.empty() ? std::optional<bool>(true) : boolWord(word);
+            if (!v) return fail("--show-hosp: not true/false/yes/no/on/off/1/0: '" + word + "'");
+            o.showHosp = *v;
         } else if (a == "--check-content") {
             o.checkContent = true;
         } else if (a == "--demo") {

@@ -131,11 +131,18 @@ HostRunReport runHost(const HostOptions& o, const ApplicationFactory& game) {
         if (entering) appPtr->applicationDidEnterBackground();
         else appPtr->applicationWillEnterForeground();
     };
+    // Headless, only frames that end up in a picture are rasterised: the rest cost no pixels.
+    auto pictureWanted = [&](long n) {
+        if (!o.headless) return true;
+        if (o.screenshotEvery > 0 && n % o.screenshotEvery == 0) return true;
+        return !o.screenshot.empty() && (frames < 0 || n == frames);
+    };
     int code = app->run(backend->clock(), frames, [&]() {
-        // `frame` frames have been drawn when this runs.
+        // `frame` frames have run when this is called.
         if (o.screenshotEvery > 0 && frame > 0 && frame % o.screenshotEvery == 0 &&
             backend->saveScreenshot(screenshotPath(frame)))
             ++report.screenshots;
+        backend->setDrawing(pictureWanted(frame + 1));
         if (!backend->pumpInput(*stage::Director::getInstance()->getView(), onBackground)) return false;
         if (script) {
             stage::View* v = stage::Director::getInstance()->getView();

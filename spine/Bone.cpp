@@ -151,6 +151,8 @@ void Bone::updateWorldTransformWith(float px, float py, float prot, float psx, f
 
 void Bone::updateAppliedTransform() {
     const float sx = skeleton_.scaleX, sy = skeleton_.getScaleY();
+    // A collapsed parent (or skeleton) scale has no inverse: the applied pose stays what produced the world.
+    if (sx == 0 || sy == 0) return;
     ashearX = 0;
     if (!parent_) {
         ax = (worldX - skeleton_.x) / sx;
@@ -159,7 +161,9 @@ void Bone::updateAppliedTransform() {
         return;
     }
     const Bone& p = *parent_;
-    float pid = 1 / (p.a * p.d - p.b * p.c);
+    float pdet0 = p.a * p.d - p.b * p.c;
+    if (pdet0 == 0) return;
+    float pid = 1 / pdet0;
     float dx = worldX - p.worldX, dy = worldY - p.worldY;
     ax = (dx * p.d - dy * p.b) * pid;
     ay = (dy * p.a - dx * p.c) * pid;
@@ -198,6 +202,7 @@ void Bone::updateAppliedTransform() {
     }
     if (inherit != Inherit::Normal) wa /= sx, wb /= sx, wc /= sy, wd /= sy;
     float mdet = ma * md - mb * mc;
+    if (mdet == 0) return;
     float ia = md / mdet, ib = -mb / mdet, ic = -mc / mdet, id = ma / mdet;
     float ra = ia * wa + ib * wc, rb = ia * wb + ib * wd;
     float rc = ic * wa + id * wc, rd = ic * wb + id * wd;

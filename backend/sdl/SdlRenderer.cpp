@@ -55,6 +55,7 @@ struct SdlRenderer::Impl {
     std::set<SdlTexture*> textures;
     int drawCalls = 0, triangles = 0;
     bool warnedBlend = false;
+    bool rasterizing = true;
 
     ~Impl();
     SDL_Texture* upload(int w, int h, const uint8_t* px, const std::string& name);
@@ -287,6 +288,7 @@ void SdlRenderer::beginFrame(Size designSize, Size pixelSize, Color4F clear) {
     m.clips.clear();
     m.applyClip();
     m.drawCalls = m.triangles = 0;
+    if (!m.rasterizing) return;
     auto to8 = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255)); };
     SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(m.renderer, to8(clear.r), to8(clear.g), to8(clear.b), to8(clear.a));
@@ -296,6 +298,11 @@ void SdlRenderer::beginFrame(Size designSize, Size pixelSize, Color4F clear) {
 void SdlRenderer::draw(const DrawCommand& c) {
     Impl& m = *impl_;
     if (m.clippedOut || c.vertexCount <= 0 || c.indexCount <= 0 || !c.vertices || !c.indices) return;
+    if (!m.rasterizing) {
+        ++m.drawCalls;
+        m.triangles += c.indexCount / 3;
+        return;
+    }
     SDL_Texture* tex = nullptr;
     if (c.texture) {
         tex = static_cast<SdlTexture*>(c.texture)->handle(c.grey);
@@ -375,8 +382,11 @@ void SdlRenderer::popClip() {
 }
 
 void SdlRenderer::endFrame() {
-    SDL_RenderPresent(impl_->renderer);
+    if (impl_->rasterizing) SDL_RenderPresent(impl_->renderer);
 }
+
+void SdlRenderer::setRasterizing(bool on) { impl_->rasterizing = on; }
+bool SdlRenderer::isRasterizing() const { return impl_->rasterizing; }
 
 Image SdlRenderer::readPixels() {
     Impl& m = *impl_;

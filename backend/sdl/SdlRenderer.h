@@ -42,6 +42,11 @@ public:
     /// Writes the last frame as a PNG; logs the path and reason on failure.
     bool saveScreenshot(const std::string& path);
 
+    /// Off: frames are laid out and counted but no pixel is drawn, for headless runs that only keep
+    /// some frames' pictures. The last frame drawn while on is what `readPixels` returns. Default on.
+    void setRasterizing(bool on);
+    bool isRasterizing() const;
+
     bool isOffscreen() const;
     /// Whether textures are kept premultiplied (custom blend modes available).
     bool usesPremultipliedPipeline() const;

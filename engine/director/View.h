@@ -22,7 +22,7 @@ enum class ResolutionPolicy {
 /// The rendering surface as the engine sees it: a frame in pixels, a design resolution in points, and
 /// the entry points for touches from the device. The host creates it (with a window or without).
 class View : public Ref {
-public:
+  public:
     /// A view with a frame of `frameSize` pixels; design resolution = frame size, policy ExactFit.
     static View* create(const std::string& title, Size frameSize = {1920, 1080});
 
@@ -63,7 +63,7 @@ public:
 
     ~View() override;
 
-private:
+  private:
     View() = default;
     bool init(const std::string& title, Size frameSize);
     template <class T, class... A> friend T* createWithInit(A&&...);

@@ -145,6 +145,10 @@ void ParticleSystem::loadTexture() {
             problem += (problem.empty() ? "" : "; ") + error;
         }
     }
+    if (problem.empty() && c.path.empty()) {
+        texture_ = builtInDot(*renderer); // made in code: the caller usually sets its own texture
+        return;
+    }
     if (problem.empty()) problem = "no textureFileName and no textureImageData";
     logError("ParticleSystem: %s: %s; showing a plain dot", source.c_str(), problem.c_str());
     texture_ = builtInDot(*renderer);

@@ -157,3 +157,20 @@ TEST_F(SdlRendererTest, BadInputGivesNullAndTexturesOutliveTheRenderer) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SdlRendererTest, FramesDrawnWithRasterisingOffLeaveTheLastPicture) {
+    begin(Color4B(0, 0, 255, 255));
+    quad(Rect(0, 0, 32, 32), Color4B(255, 0, 0, 255));
+    r->endFrame();
+    r->setRasterizing(false);
+    begin(Color4B(0, 255, 0, 255));
+    quad(Rect(32, 32, 32, 32), Color4B(255, 255, 255, 255));
+    r->endFrame();
+    EXPECT_EQ(r->getDrawCalls(), 1) << "still counted";
+    expectNear(at(10, 10), {255, 0, 0, 255}, "the first frame's quad");
+    expectNear(at(50, 50), {0, 0, 255, 255}, "the first frame's clear colour");
+}
+
+} // namespace

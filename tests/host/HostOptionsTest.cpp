@@ -25,6 +25,23 @@ TEST(HostOptions, ReadsEveryFlag) {
     EXPECT_TRUE(o.checkContent);
 }
 
+TEST(HostOptions, ShowHospTakesAnOptionalBoolean) {
+    struct Case {
+        std::vector<std::string> args;
+        bool expected;
+    } cases[] = {
+        {{"--show-hosp"}, true},           {{"--show-hosp", "false"}, false}, {{"--show-hosp=No"}, false},
+        {{"--show-hosp", "ON"}, true},     {{"--show-hosp", "--headless"}, true},
+    };
+    for (const auto& c : cases) {
+        auto r = parseHostOptions(c.args);
+        ASSERT_TRUE(r.options) << r.error;
+        EXPECT_EQ(r.options->showHosp, c.expected) << c.args.back();
+    }
+    EXPECT_FALSE(parseHostOptions({"--show-hosp=maybe"}).options);
+    EXPECT_FALSE(parseHostOptions({"--show-hosp", "maybe"}).options) << "not a flag value, not a flag either";
+}
+
 TEST(HostOptions, Defaults) {
     auto r = parseHostOptions(std::vector<std::string>{});
     ASSERT_TRUE(r.options);

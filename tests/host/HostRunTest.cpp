@@ -56,6 +56,26 @@ TEST(HostRun, HeadlessDemoRunsFramesTouchesAndScreenshots) {
     std::remove(script.c_str());
 }
 
+TEST(HostRun, FramesNobodyKeepsAreNotRasterisedAndThePictureIsTheSame) {
+    const std::string a = testing::TempDir() + "lumaro_every_frame.png";
+    const std::string b = testing::TempDir() + "lumaro_last_frame.png";
+    HostOptions every = headless(8);
+    every.screenshotEvery = 1;
+    every.screenshotDir = testing::TempDir() + "lumaro_every";
+    every.screenshot = a;
+    HostOptions last = headless(8);
+    last.screenshot = b;
+    ASSERT_EQ(runHost(every).exitCode, 0);
+    ASSERT_EQ(runHost(last).exitCode, 0);
+    stage::Image ia, ib;
+    ASSERT_TRUE(ia.loadPngFile(a));
+    ASSERT_TRUE(ib.loadPngFile(b));
+    EXPECT_TRUE(ia.pixels() == ib.pixels());
+    std::filesystem::remove_all(every.screenshotDir);
+    std::remove(a.c_str());
+    std::remove(b.c_str());
+}
+
 TEST(HostRun, BadInputIsExitCodeTwo) {
     HostOptions missingRes = headless(1);
     missingRes.resDir = "/nonexistent/content";
