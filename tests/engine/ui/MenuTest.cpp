@@ -140,3 +140,15 @@ TEST_F(MenuTest, AlignsItemsInARowWithPadding) {
     // A new menu stands at the middle of the window.
     EXPECT_EQ(Menu::create()->getPosition(), Vec2(960, 540));
 }
+
+TEST_F(MenuTest, ACallbackMayRemoveItsOwnMenu) {
+    item->setCallback([this](stage::Ref*) {
+        ++activations;
+        menu->removeFromParent(); // as a popup closing at once from its own button
+    });
+    touch.tap({500, 500});
+    EXPECT_EQ(activations, 1);
+    stage.step();
+    touch.tap({500, 500});
+    EXPECT_EQ(activations, 1);
+}
