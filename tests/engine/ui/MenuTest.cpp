@@ -100,9 +100,9 @@ TEST_F(MenuTest, ToggleSwitchesBeforeItsCallback) {
     toggle = MenuItemToggle::createWithCallback([&](stage::Ref* sender) {
         EXPECT_EQ(sender, toggle);
         seen.push_back(toggle->getSelectedIndex());
-    }, {MenuItemImage::create("item.png"), MenuItemImage::create("item.png")});
+    }, MenuItemImage::create("item.png"), MenuItemImage::create("item.png"), nullptr);
     toggle->getSubItems().at(1)->setOpacity(150);
-    auto* toggles = Menu::createWithItems({toggle});
+    auto* toggles = Menu::create(toggle, nullptr);
     toggles->setPosition(200, 200);
     scene->addChild(toggles);
     EXPECT_EQ(toggle->getContentSize(), stage::Size(60, 30));
