@@ -65,14 +65,15 @@ struct Art {
 
 const std::map<std::string, Art>& arts() {
     static const std::map<std::string, Art> table = {
-        {"Thorn", {48, 48, [](cairo_t* cr, double w, double h) {
-             circle(cr, w * 0.3, h * 0.7, 7);
-             fillFlat(cr, rgb(0xe0505a, 0.8));
-             cairo_move_to(cr, w * 0.22, h * 0.78);
-             cairo_line_to(cr, w * 0.95, h * 0.08);
-             cairo_line_to(cr, w * 0.38, h * 0.62);
+        {"Thorn", {56, 56, [](cairo_t* cr, double w, double h) {
+             // A dark thorn stuck in the fur, with a sore red spot where it went in.
+             circle(cr, w * 0.28, h * 0.72, 9);
+             fillFlat(cr, rgb(0xe0505a, 0.85));
+             cairo_move_to(cr, w * 0.1, h * 0.64);
+             cairo_line_to(cr, w * 0.95, h * 0.05);
+             cairo_line_to(cr, w * 0.36, h * 0.9);
              cairo_close_path(cr);
-             fillShaded(cr, rgb(0x6a8a2a), 2);
+             fillShaded(cr, rgb(0x6a4a1a), 2);
          }}},
         {"rash", {60, 46, [](cairo_t* cr, double w, double h) {
              ellipse(cr, w / 2, h / 2, w * 0.46, h * 0.44);

@@ -11,7 +11,7 @@
 
 namespace content {
 
-bool writePetSheet(const std::string& packDir, const std::string& out) {
+bool writePetSheet(const std::string& packDir, const std::string& out, const std::string& onlySkin) {
     const std::string path = packDir + "/" + contentRequirements().catalogue.petSkeleton;
     std::ifstream in(path + ".json");
     const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
@@ -21,7 +21,12 @@ bool writePetSheet(const std::string& packDir, const std::string& out) {
     }
     std::vector<std::string> skins;
     for (const auto& s : doc.value("skins", nlohmann::json::array()))
-        if (s.value("name", "") != "default") skins.push_back(s.value("name", ""));
+        if (s.value("name", "") != "default" && (onlySkin.empty() || s.value("name", "") == onlySkin))
+            skins.push_back(s.value("name", ""));
+    if (skins.empty()) {
+        std::fprintf(stderr, "lumaro-content: %s.json has no skin %s\n", path.c_str(), onlySkin.c_str());
+        return false;
+    }
 
     const std::set<std::string> hospital = {"Thorn", "rash", "cut", "pimple", "SprayRash", "trap", "lice",
                                             "mud feet", "ticks", "insects", "hair"};
@@ -36,6 +41,12 @@ bool writePetSheet(const std::string& packDir, const std::string& out) {
             if (spot.base == "drops" || spot.base == "mouth prop") toiletSet[slot] = key;
         }
     }
+    SkeletonPreview preview;
+    std::string error;
+    if (!preview.load(path, error)) {
+        std::fprintf(stderr, "lumaro-content: %s\n", error.c_str());
+        return false;
+    }
     const int cw = 420, ch = 560;
     Canvas sheet(cw * 3, ch * static_cast<int>(skins.size()));
     cairo_t* cr = sheet.cr();
@@ -47,12 +58,7 @@ bool writePetSheet(const std::string& packDir, const std::string& out) {
                                         // The close-up's view: the legs, twice as large.
                                         {skins[row], feetSet, "", cw, ch, 1.5, 0.5, 0.75}};
         for (int c = 0; c < 3; ++c) {
-            std::string error;
-            CanvasPtr pic = renderSkeleton(path, cells[c], error);
-            if (!pic) {
-                std::fprintf(stderr, "lumaro-content: %s\n", error.c_str());
-                return false;
-            }
+            CanvasPtr pic = preview.render(cells[c]);
             cairo_set_source_surface(cr, pic->surface(), c * cw, double(row) * ch);
             cairo_paint(cr);
             cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);

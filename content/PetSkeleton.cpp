@@ -57,10 +57,10 @@ const std::vector<PetSpot>& petSpotPlaces() {
         {"bubbles on body1", -75, 200}, {"bubbles on body2", 0, 215}, {"bubbles on body3", 75, 200},
         {"bubbles on body4", -55, 140}, {"bubbles on body5", 55, 140}, {"bubbles on body6", -70, 75},
         {"bubbles on body7", 0, 95}, {"bubbles on body8", 70, 75},
-        {"drops1", -95, 235}, {"drops2", 35, 190}, {"drops3", -30, 125}, {"drops4", 75, 70},
+        {"drops1", -75, 225}, {"drops2", 35, 190}, {"drops3", -30, 125}, {"drops4", 75, 70},
         {"drops5", 60, 380},
         // The feet close-up.
-        {"dust1", -40, 62}, {"dust2", 100, 48}, {"hairs1", -112, 52}, {"hairs2", 48, 78},
+        {"dust1", -40, 62}, {"dust2", 100, 48}, {"hairs1", -125, 30}, {"hairs2", 48, 78},
         {"pimples1", -75, 110}, {"pimples2", 88, 118},
     };
     return spots;
@@ -366,8 +366,10 @@ SkeletonBuilder buildPetSkeleton() {
     const auto& req = contentRequirements();
     std::map<std::string, std::vector<std::string>> keysOf;  // slot -> attachment keys
     for (const NumberedSpot& spot : req.petSpots)
-        for (int i = 1; i <= spot.count; ++i)
+        for (int i = 1; i <= spot.count; ++i) {
             for (const std::string& key : spot.attachments) keysOf[numbered(spot.base, i)].push_back(spotAttachment(key, i));
+            for (const std::string& key : spot.treatments) keysOf[numbered(spot.base, i)].push_back(key);
+        }
     std::map<std::string, bool> drawn;
     for (const PetSpot& s : petSpotPlaces()) {
         const std::string parent = spotParent(s.y);

@@ -1,6 +1,7 @@
 #include "content/SkeletonPreview.h"
 
 #include "content/AtlasFile.h"
+#include "content/ReadFile.h"
 
 #include <nlohmann/json.hpp>
 
@@ -32,42 +33,58 @@ double alphaOf(const json& j) {
     return std::strtol(j.get<std::string>().substr(6, 2).c_str(), nullptr, 16) / 255.0;
 }
 
-bool readText(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
-}
-
 }  // namespace
 
-CanvasPtr renderSkeleton(const std::string& path, const PreviewRequest& req, std::string& error) {
-    std::string jsonText, atlasText;
-    if (!readText(path + ".json", jsonText) || !readText(path + ".atlas", atlasText)) {
-        error = path + ": cannot read the skeleton files";
-        return nullptr;
-    }
-    const json doc = json::parse(jsonText, nullptr, false);
-    const AtlasFile atlas = parseAtlas(atlasText);
-    if (doc.is_discarded() || !atlas.error.empty()) {
-        error = path + ": unreadable skeleton or atlas";
-        return nullptr;
-    }
-    const std::string dir = path.substr(0, path.find_last_of('/') + 1);
-
+struct SkeletonPreview::Data {
+    json doc;
+    AtlasFile atlas;
+    std::string dir;
     std::map<std::string, Affine> world;
-    for (const json& b : doc.value("bones", json::array())) {
+    std::map<std::string, const json*> skins;
+    json noSkins = json::array();
+    mutable std::map<std::string, cairo_surface_t*> pages;
+    ~Data() {
+        for (auto& [file, surface] : pages) cairo_surface_destroy(surface);
+    }
+};
+
+SkeletonPreview::SkeletonPreview() : data_(std::make_unique<Data>()) {}
+SkeletonPreview::~SkeletonPreview() = default;
+
+bool SkeletonPreview::load(const std::string& path, std::string& error) {
+    std::string jsonText, atlasText;
+    if (!readWholeFile(path + ".json", jsonText) || !readWholeFile(path + ".atlas", atlasText)) {
+        error = path + ": cannot read the skeleton files";
+        return false;
+    }
+    auto d = std::make_unique<Data>();
+    d->doc = json::parse(jsonText, nullptr, false);
+    d->atlas = parseAtlas(atlasText);
+    if (d->doc.is_discarded() || !d->atlas.error.empty()) {
+        error = path + ": unreadable skeleton or atlas";
+        return false;
+    }
+    d->dir = path.substr(0, path.find_last_of('/') + 1);
+    for (const json& b : d->doc.value("bones", json::array())) {
         const Affine l = local(b.value("x", 0.0), b.value("y", 0.0), b.value("rotation", 0.0), b.value("scaleX", 1.0),
                                b.value("scaleY", 1.0));
         const std::string parent = b.value("parent", "");
-        world[b.value("name", "")] = parent.empty() ? l : mul(world[parent], l);
+        d->world[b.value("name", "")] = parent.empty() ? l : mul(d->world[parent], l);
     }
-    std::map<std::string, const json*> skins;
-    const json noSkins = json::array();
-    for (const json& s : doc.contains("skins") ? doc["skins"] : noSkins) skins[s.value("name", "")] = &s;
+    for (const json& s : d->doc.contains("skins") ? d->doc["skins"] : d->noSkins) d->skins[s.value("name", "")] = &s;
+    data_ = std::move(d);
+    return true;
+}
 
+CanvasPtr SkeletonPreview::render(const PreviewRequest& req) const {
+    const json& doc = data_->doc;
+    const AtlasFile& atlas = data_->atlas;
+    auto& world = data_->world;
+    auto& skins = data_->skins;
+    auto& pages = data_->pages;
+    const std::string& dir = data_->dir;
+    auto canvas = std::make_shared<Canvas>(req.width, req.height);
+    if (!doc.is_object()) return canvas;
     std::map<std::string, std::string> current;
     for (const json& s : doc.value("slots", json::array()))
         if (s.contains("attachment")) current[s.value("name", "")] = s.value("attachment", "");
@@ -82,9 +99,7 @@ CanvasPtr renderSkeleton(const std::string& path, const PreviewRequest& req, std
     }
     for (const auto& [slot, key] : req.shown) current[slot] = key;
 
-    auto canvas = std::make_shared<Canvas>(req.width, req.height);
     cairo_t* cr = canvas->cr();
-    std::map<std::string, cairo_surface_t*> pages;
     for (const json& s : doc.value("slots", json::array())) {
         const std::string name = s.value("name", "");
         const auto it = current.find(name);
@@ -126,8 +141,13 @@ CanvasPtr renderSkeleton(const std::string& path, const PreviewRequest& req, std
         cairo_paint_with_alpha(cr, alphaOf(s.value("color", json())) * alphaOf(att->value("color", json())));
         cairo_restore(cr);
     }
-    for (auto& [file, surface] : pages) cairo_surface_destroy(surface);
     return canvas;
+}
+
+CanvasPtr renderSkeleton(const std::string& path, const PreviewRequest& request, std::string& error) {
+    SkeletonPreview preview;
+    if (!preview.load(path, error)) return nullptr;
+    return preview.render(request);
 }
 
 }  // namespace content

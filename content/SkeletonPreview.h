@@ -4,6 +4,7 @@
 #include "content/Canvas.h"
 
 #include <map>
+#include <memory>
 #include <string>
 
 namespace content {
@@ -17,8 +18,25 @@ struct PreviewRequest {
     double originX = 0.5, originY = 0.92;       ///< where skeleton (0, 0) lands, as fractions of the picture
 };
 
-/// Renders `path` (without extension) into a new canvas. Returns null and sets `error` when the files
-/// cannot be read.
+/// A skeleton read once and drawn as often as wanted.
+class SkeletonPreview {
+public:
+    SkeletonPreview();
+    ~SkeletonPreview();
+    SkeletonPreview(const SkeletonPreview&) = delete;
+    SkeletonPreview& operator=(const SkeletonPreview&) = delete;
+
+    /// Reads `path` + ".json" and ".atlas"; false with `error` set when either cannot be read.
+    bool load(const std::string& path, std::string& error);
+    /// Draws the loaded skeleton into a new canvas (an empty one before a successful `load`).
+    CanvasPtr render(const PreviewRequest& request) const;
+
+private:
+    struct Data;
+    std::unique_ptr<Data> data_;
+};
+
+/// Loads and renders in one go. Returns null and sets `error` when the files cannot be read.
 CanvasPtr renderSkeleton(const std::string& path, const PreviewRequest& request, std::string& error);
 
 }  // namespace content

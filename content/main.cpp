@@ -1,9 +1,12 @@
 // lumaro-content: writes the default content pack, checks a pack, or draws a contact sheet of its pictures.
 #include "content/ContactSheet.h"
+#include "content/ContentCheck.h"
 #include "content/PackWriter.h"
 #include "content/PetSheet.h"
 #include "content/PngFile.h"
 #include "content/SkeletonPreview.h"
+
+#include <fontconfig/fontconfig.h>
 
 #include <chrono>
 #include <cstdio>
@@ -17,7 +20,8 @@ int usage() {
     std::fprintf(stderr,
                  "usage: lumaro-content --out DIR [--threads N]   write the default pack into DIR\n"
                  "       lumaro-content --sheet OUT.png DIR       draw every picture of DIR on one sheet\n"
-                 "       lumaro-content --pet-sheet OUT.png DIR   draw the pet of DIR in every skin\n"
+                 "       lumaro-content --check DIR               list what is missing or malformed in DIR\n"
+                 "       lumaro-content --pet-sheet OUT.png DIR [SKIN]  draw the pet of DIR in every skin\n"
                  "       lumaro-content --preview OUT.png SKELETON SCALE  draw a skeleton (path without extension)\n");
     return 2;
 }
@@ -25,7 +29,7 @@ int usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string out, sheet, sheetDir, petSheet;
+    std::string out, sheet, sheetDir, petSheet, petSkin;
     unsigned threads = 0;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--out") && i + 1 < argc) {
@@ -35,6 +39,11 @@ int main(int argc, char** argv) {
         } else if (!std::strcmp(argv[i], "--pet-sheet") && i + 2 < argc) {
             petSheet = argv[++i];
             sheetDir = argv[++i];
+            if (i + 1 < argc && argv[i + 1][0] != '-') petSkin = argv[++i];
+        } else if (!std::strcmp(argv[i], "--check") && i + 1 < argc) {
+            const auto problems = content::checkContent(argv[i + 1]);
+            for (const auto& p : problems) std::printf("%s\n", content::formatProblem(p).c_str());
+            return problems.empty() ? 0 : 1;
         } else if (!std::strcmp(argv[i], "--preview") && i + 3 < argc) {
             content::PreviewRequest req;
             const std::string png = argv[i + 1], path = argv[i + 2];
@@ -51,7 +60,7 @@ int main(int argc, char** argv) {
             return usage();
         }
     }
-    if (!petSheet.empty()) return content::writePetSheet(sheetDir, petSheet) ? 0 : 1;
+    if (!petSheet.empty()) return content::writePetSheet(sheetDir, petSheet, petSkin) ? 0 : 1;
     if (!sheet.empty()) return content::writeContactSheet(sheetDir, sheet) ? 0 : 1;
     if (out.empty()) return usage();
 
@@ -62,5 +71,9 @@ int main(int argc, char** argv) {
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     std::printf("lumaro-content: wrote the pack into %s in %.0f ms\n", out.c_str(), ms);
-    return content::writeFile(out + "/.written", std::to_string(ms) + " ms\n") ? 0 : 1;
+    const bool stamped = content::writeFile(out + "/.written", std::to_string(ms) + " ms\n");
+    // Cairo keeps font patterns for the text it drew; hand them back so leak checkers see a clean exit.
+    cairo_debug_reset_static_data();
+    FcFini();
+    return stamped ? 0 : 1;
 }

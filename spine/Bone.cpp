@@ -151,6 +151,8 @@ void Bone::updateWorldTransformWith(float px, float py, float prot, float psx, f
 
 void Bone::updateAppliedTransform() {
     const float sx = skeleton_.scaleX, sy = skeleton_.getScaleY();
+    // A collapsed parent (or skeleton) scale has no inverse: the applied pose stays what produced the world.
+    if (sx == 0 || sy == 0) return;
     ashearX = 0;
     if (!parent_) {
         ax = (worldX - skeleton_.x) / sx;
@@ -159,7 +161,9 @@ void Bone::updateAppliedTransform() {
         return;
     }
     const Bone& p = *parent_;
-    float pid = 1 / (p.a * p.d - p.b * p.c);
+    float pdet0 = p.a * p.d - p.b * p.c;
+    if (pdet0 == 0) return;
+    float pid = 1 / pdet0;
     float dx = worldX - p.worldX, dy = worldY - p.worldY;
     ax = (dx * p.d - dy * p.b) * pid;
     ay = (dy * p.a - dx * p.c) * pid;
@@ -182,13 +186,10 @@ void Bone::updateAppliedTransform() {
     }
     case Inherit::NoScale:
     case Inherit::NoScaleOrReflection: {
-        // The basis depends on the bone's own rotation: recover it from the world x axis direction first.
-        float wxA = a / sx, wxC = c / sy;
-        float pdet = p.a * p.d - p.b * p.c;
-        float tx = wxA * sx, ty = wxC * sy; // the x axis direction before the parent basis: P^-1 (S dir)
-        float lx = (tx * p.d - ty * p.b) / pdet, ly = (ty * p.a - tx * p.c) / pdet;
-        float r = MathUtil::atan2Deg(ly, lx);
-        if (std::fabs(wxA) < 1e-12f && std::fabs(wxC) < 1e-12f) r = rotation;
+        // The basis depends on the bone's own rotation: the world x axis (a, c) taken back through the
+        // parent gives the local direction it came from.
+        float lx = (a * p.d - c * p.b) * pid, ly = (c * p.a - a * p.c) * pid;
+        float r = a == 0 && c == 0 ? rotation : MathUtil::atan2Deg(ly, lx);
         float za, zb, zc, zd;
         noScaleBasis(p, r, inherit == Inherit::NoScaleOrReflection, sx, sy, za, zb, zc, zd);
         ma = za, mb = zb, mc = zc, md = zd;
@@ -198,6 +199,7 @@ void Bone::updateAppliedTransform() {
     }
     if (inherit != Inherit::Normal) wa /= sx, wb /= sx, wc /= sy, wd /= sy;
     float mdet = ma * md - mb * mc;
+    if (mdet == 0) return;
     float ia = md / mdet, ib = -mb / mdet, ic = -mc / mdet, id = ma / mdet;
     float ra = ia * wa + ib * wc, rb = ia * wb + ib * wd;
     float rc = ic * wa + id * wc, rd = ic * wb + id * wd;

@@ -157,7 +157,7 @@ void IkConstraint::apply(Bone& parent, Bone& child, float targetX, float targetY
     if (softness != 0) {
         softness *= psx * (csx + 1) * 0.5f;
         float td = MathUtil::sqrt(dd), sd = td - l1 - l2 * psx + softness;
-        if (sd > 0) {
+        if (sd > 0 && td > 0) {
             float p = std::min(1.f, sd / (softness * 2)) - 1;
             p = (sd - softness * (1 - p * p)) / td;
             tx -= p * tx;
@@ -167,8 +167,12 @@ void IkConstraint::apply(Bone& parent, Bone& child, float targetX, float targetY
     }
     if (u) {
         l2 *= psx;
-        float cosine = (dd - l1 * l1 - l2 * l2) / (2 * l1 * l2);
-        if (cosine < -1) {
+        float denom = 2 * l1 * l2;
+        float cosine = denom != 0 ? (dd - l1 * l1 - l2 * l2) / denom : 1;
+        if (denom == 0) {
+            // A zero-length child: the parent alone aims at the target.
+            a2 = 0;
+        } else if (cosine < -1) {
             cosine = -1;
             a2 = MathUtil::Pi * static_cast<float>(bendDir);
         } else if (cosine > 1) {

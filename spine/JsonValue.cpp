@@ -1,11 +1,15 @@
 #include "spine/JsonValue.h"
 
 // The library's inline code trips GCC 12's dangling-pointer and uninitialised checks.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdangling-pointer"
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <simdjson.h>
 #pragma GCC diagnostic pop
+#else
+#include <simdjson.h>
+#endif
 
 #include <cmath>
 #include <cstdint>
@@ -24,22 +28,18 @@ bool convert(simdjson::dom::element element, JsonValue& out, int depth) {
         simdjson::dom::array array;
         if (element.get(array)) return false;
         out = JsonValue::makeArray();
-        for (simdjson::dom::element child : array) {
-            JsonValue v;
-            if (!convert(child, v, depth + 1)) return false;
-            out.append(std::move(v));
-        }
+        out.reserve(array.size());
+        for (simdjson::dom::element child : array)
+            if (!convert(child, out.append(JsonValue()), depth + 1)) return false;
         return true;
     }
     case element_type::OBJECT: {
         simdjson::dom::object object;
         if (element.get(object)) return false;
         out = JsonValue::makeObject();
-        for (simdjson::dom::key_value_pair field : object) {
-            JsonValue v;
-            if (!convert(field.value, v, depth + 1)) return false;
-            out.addMember(std::string(field.key), std::move(v));
-        }
+        out.reserve(object.size());
+        for (simdjson::dom::key_value_pair field : object)
+            if (!convert(field.value, out.addMember(std::string(field.key), JsonValue()), depth + 1)) return false;
         return true;
     }
     case element_type::INT64: {
@@ -80,7 +80,8 @@ bool convert(simdjson::dom::element element, JsonValue& out, int depth) {
 } // namespace
 
 std::unique_ptr<JsonValue> JsonValue::parse(std::string_view text, std::string& error) {
-    simdjson::dom::parser parser;
+    // The parser keeps its buffers between documents; loads happen on one thread at a time per thread.
+    thread_local simdjson::dom::parser parser;
     simdjson::padded_string padded(text.data(), text.size());
     simdjson::dom::element root;
     auto err = parser.parse(padded).get(root);

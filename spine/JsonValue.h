@@ -61,10 +61,16 @@ public:
     static JsonValue makeString(std::string v);
     static JsonValue makeArray();
     static JsonValue makeObject();
-    void append(JsonValue v) { items_.push_back(std::move(v)); }
-    void addMember(std::string key, JsonValue v) {
+    /// Both return the stored value.
+    JsonValue& append(JsonValue v) { return items_.emplace_back(std::move(v)); }
+    JsonValue& addMember(std::string key, JsonValue v) {
         keys_.push_back(std::move(key));
-        items_.push_back(std::move(v));
+        return items_.emplace_back(std::move(v));
+    }
+    /// Room for `n` items (and keys, for an object) ahead of appending them.
+    void reserve(size_t n) {
+        items_.reserve(n);
+        if (type_ == Type::Object) keys_.reserve(n);
     }
 
 private:

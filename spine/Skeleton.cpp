@@ -9,6 +9,7 @@
 #include "spine/Skin.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 namespace spine {
@@ -155,22 +156,21 @@ void Skeleton::updateCache() {
         }
     }
 
-    // One global order over all constraint kinds; within a kind the first with that order wins.
-    auto sortOrder = [](auto& list, int order, auto&& sort) {
-        for (auto& c : list)
-            if (c->data().order == order) {
-                sort(*c);
-                return true;
-            }
-        return false;
+    // One global order over all constraint kinds. Exports number them 0..n-1; a hand-written file may repeat
+    // or skip numbers, so sort (stable: IK, transform, path, physics, each in file order) rather than drop any.
+    struct Entry {
+        int order;
+        std::function<void()> sort;
     };
-    int constraintCount = static_cast<int>(ik_.size() + transform_.size() + path_.size() + physics_.size());
-    for (int o = 0; o < constraintCount; ++o) {
-        if (sortOrder(ik_, o, [this](IkConstraint& c) { sortIk(c); })) continue;
-        if (sortOrder(transform_, o, [this](TransformConstraint& c) { sortTransform(c); })) continue;
-        if (sortOrder(path_, o, [this](PathConstraint& c) { sortPath(c); })) continue;
-        sortOrder(physics_, o, [this](PhysicsConstraint& c) { sortPhysics(c); });
-    }
+    std::vector<Entry> constraints;
+    for (auto& c : ik_) constraints.push_back({c->data().order, [this, p = c.get()] { sortIk(*p); }});
+    for (auto& c : transform_)
+        constraints.push_back({c->data().order, [this, p = c.get()] { sortTransform(*p); }});
+    for (auto& c : path_) constraints.push_back({c->data().order, [this, p = c.get()] { sortPath(*p); }});
+    for (auto& c : physics_) constraints.push_back({c->data().order, [this, p = c.get()] { sortPhysics(*p); }});
+    std::stable_sort(constraints.begin(), constraints.end(),
+                     [](const Entry& x, const Entry& y) { return x.order < y.order; });
+    for (const Entry& e : constraints) e.sort();
     for (auto& bone : bones_) sortBone(bone.get());
 }
 

@@ -6,7 +6,7 @@ namespace stage {
 
 /// Headless time: every frame advances by the same step, so a run is exactly repeatable.
 class FixedStepClock : public Clock {
-public:
+  public:
     /// `step` in seconds; non-positive or non-finite steps fall back to 1/60 with an error log.
     explicit FixedStepClock(float step = 1.0f / 60);
     float nextFrameDelta() override;
@@ -15,7 +15,7 @@ public:
     long getFrames() const { return frames_; }
     double getElapsed() const { return frames_ * static_cast<double>(step_); }
 
-private:
+  private:
     float step_;
     long frames_ = 0;
 };

@@ -10,7 +10,7 @@ namespace stage {
 /// A renderer that draws nothing and records what would have been drawn, frame by frame, so tests can
 /// assert on the drawn scene. Textures are real objects with the size from the picture file's header.
 class HeadlessRenderer : public Renderer {
-public:
+  public:
     /// One draw command as recorded.
     struct Draw {
         const Node* node = nullptr;
@@ -20,7 +20,7 @@ public:
         Color4B color;             ///< colour of the first vertex (tint × opacity)
         Rect bounds;               ///< world-space hull of the vertices
         int vertexCount = 0;
-        int clipDepth = 0;         ///< clips active when it was drawn
+        int clipDepth = 0; ///< clips active when it was drawn
         BlendMode blend = BlendMode::Normal;
         bool grey = false;
     };
@@ -47,7 +47,7 @@ public:
     /// Pops without a push, and frames ended with clips still pushed.
     int getClipErrors() const { return clipErrors_; }
 
-private:
+  private:
     std::vector<Draw> current_, last_;
     std::vector<Rect> clips_;
     Size design_;

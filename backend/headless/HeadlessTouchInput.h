@@ -10,7 +10,7 @@ class View;
 /// coordinates (origin top-left, y down), exactly as a device would. Ids are the device's finger ids.
 /// With no view given, the director's view at the time of the call is used; without one, nothing happens.
 class HeadlessTouchInput {
-public:
+  public:
     explicit HeadlessTouchInput(View* view = nullptr) : view_(view) {}
 
     void began(intptr_t id, float x, float y);
@@ -18,7 +18,7 @@ public:
     void ended(intptr_t id, float x, float y);
     void cancelled(intptr_t id, float x, float y);
 
-private:
+  private:
     View* target() const;
     View* view_;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/Log.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <vector>
@@ -10,7 +12,7 @@ namespace stage {
 template <class T> class Vector {
     static_assert(std::is_pointer_v<T>, "Vector holds pointers to Ref-derived objects");
 
-public:
+  public:
     using iterator = typename std::vector<T>::iterator;
     using const_iterator = typename std::vector<T>::const_iterator;
 
@@ -34,11 +36,21 @@ public:
         return *this;
     }
 
+    /// Null (a failed `create()`, say) is refused with an error log rather than stored.
     void pushBack(T obj) {
+        if (!obj) {
+            logError("Vector::pushBack: null object ignored");
+            return;
+        }
         obj->retain();
         items_.push_back(obj);
     }
+    /// `index` may be `size()` (append); null or a larger index is refused with an error log.
     void insert(std::size_t index, T obj) {
+        if (!obj || index > items_.size()) {
+            logError("Vector::insert: %s ignored", obj ? "index past the end" : "null object");
+            return;
+        }
         obj->retain();
         items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(index), obj);
     }
@@ -50,7 +62,12 @@ public:
         obj->release();
         return true;
     }
+    /// An index past the end is refused with an error log.
     void erase(std::size_t index) {
+        if (index >= items_.size()) {
+            logError("Vector::erase: index %zu past the end (size %zu)", index, items_.size());
+            return;
+        }
         T obj = items_[index];
         items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(index));
         obj->release();
@@ -58,7 +75,8 @@ public:
     void clear() {
         std::vector<T> old;
         old.swap(items_);
-        for (T obj : old) obj->release();
+        for (T obj : old)
+            obj->release();
     }
     void swap(Vector& o) noexcept { items_.swap(o.items_); }
 
@@ -78,9 +96,10 @@ public:
     const_iterator end() const { return items_.end(); }
     const std::vector<T>& raw() const { return items_; }
 
-private:
+  private:
     void retainAll() {
-        for (T obj : items_) obj->retain();
+        for (T obj : items_)
+            obj->retain();
     }
     std::vector<T> items_;
 };

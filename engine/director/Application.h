@@ -20,7 +20,7 @@ struct GLContextAttrs {
 /// The app's side of the platform shell. The game derives from it; the host creates the one instance,
 /// installs a view and renderer in the director, and calls `run`.
 class Application {
-public:
+  public:
     Application();
     virtual ~Application();
     Application(const Application&) = delete;

@@ -4,7 +4,7 @@ namespace stage {
 
 /// The frame loop's time source, injected by the host (a fixed step headless, real time in a window).
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     /// Seconds to advance for the frame about to run (≥ 0).
     virtual float nextFrameDelta() = 0;

@@ -31,7 +31,8 @@ Director::~Director() = default;
 
 void Director::bindActionManager() {
     ActionManager* actions = actionManager_.get();
-    scheduler_->scheduleUpdate(actions, Scheduler::PRIORITY_SYSTEM, false, [actions](float dt) { actions->update(dt); });
+    scheduler_->scheduleUpdate(actions, Scheduler::PRIORITY_SYSTEM, false,
+                               [actions](float dt) { actions->update(dt); });
 }
 
 void Director::reset() {
@@ -151,7 +152,8 @@ void Director::mainLoop(float dt) {
     scheduler_->update(dt);
     // Sounds follow the game clock, not the scheduler's time scale.
     AudioEngine::update(dt);
-    if (auto* fade = dynamic_cast<TransitionFade*>(running_.get()); fade && fade->finished_ && !fade->handedOver_)
+    if (auto* fade = dynamic_cast<TransitionFade*>(running_.get());
+        fade && fade->finished_ && !fade->handedOver_)
         handOver(fade);
     drawScene();
     AutoreleasePool::current().clear();
@@ -165,7 +167,9 @@ void Director::drawScene() {
     renderer_->endFrame();
 }
 
-void Director::startAnimation() { animating_ = true; }
+void Director::startAnimation() {
+    animating_ = true;
+}
 
 void Director::setAnimationInterval(float seconds) {
     if (!(seconds > 0) || !std::isfinite(seconds)) {
@@ -176,11 +180,21 @@ void Director::setAnimationInterval(float seconds) {
     animationInterval_ = seconds;
 }
 
-void Director::setView(View* view) { view_ = view; }
+void Director::setView(View* view) {
+    view_ = view;
+}
 
-Size Director::getWinSize() const { return view_ ? view_->getDesignResolutionSize() : Size{}; }
-Size Director::getWinSizeInPixels() const { return view_ ? view_->getFrameSize() : Size{}; }
-Size Director::getVisibleSize() const { return view_ ? view_->getVisibleSize() : Size{}; }
-Vec2 Director::getVisibleOrigin() const { return view_ ? view_->getVisibleOrigin() : Vec2{}; }
+Size Director::getWinSize() const {
+    return view_ ? view_->getDesignResolutionSize() : Size{};
+}
+Size Director::getWinSizeInPixels() const {
+    return view_ ? view_->getFrameSize() : Size{};
+}
+Size Director::getVisibleSize() const {
+    return view_ ? view_->getVisibleSize() : Size{};
+}
+Vec2 Director::getVisibleOrigin() const {
+    return view_ ? view_->getVisibleOrigin() : Vec2{};
+}
 
 } // namespace stage

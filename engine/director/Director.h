@@ -21,11 +21,11 @@ class View;
 /// manager and the event dispatcher. The view and the renderer are injected by the host (or a test).
 ///
 /// A frame, `mainLoop(dt)`: a pending scene change takes effect, the scheduler runs (actions first, then
-/// updates and timers), the audio engine's clock advances by `dt`, the running scene is drawn through the renderer if one is set, and the
-/// autorelease pool is drained. Touches are dispatched by the view as the host delivers them, before
-/// the frame they belong to.
+/// updates and timers), the audio engine's clock advances by `dt`, the running scene is drawn through the
+/// renderer if one is set, and the autorelease pool is drained. Touches are dispatched by the view as the
+/// host delivers them, before the frame they belong to.
 class Director {
-public:
+  public:
     static Director* getInstance();
 
     /// Ends the running scene and forgets every scene, action, timer and listener, cancels the touches
@@ -85,7 +85,7 @@ public:
     Director(const Director&) = delete;
     Director& operator=(const Director&) = delete;
 
-private:
+  private:
     Director();
     ~Director();
     void setNextScene();

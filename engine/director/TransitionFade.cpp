@@ -25,7 +25,9 @@ bool TransitionFade::init(float duration, Scene* scene, const Color3B& color) {
     return true;
 }
 
-void TransitionFade::setOutScene(Scene* scene) { out_ = scene; }
+void TransitionFade::setOutScene(Scene* scene) {
+    out_ = scene;
+}
 
 void TransitionFade::onEnter() {
     Scene::onEnter();
@@ -43,7 +45,8 @@ void TransitionFade::update(float dt) {
     if (finished_) return;
     elapsed_ += dt;
     const double half = duration_ / 2.0;
-    if (elapsed_ >= duration_) {
+    // Float frame steps do not sum exactly (25 × 0.02 falls just short of 0.5).
+    if (elapsed_ + 1e-5 >= duration_) {
         veil_ = 0;
         finished_ = true; // the director hands over after this frame's updates
         return;

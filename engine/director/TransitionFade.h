@@ -12,10 +12,11 @@ namespace stage {
 /// starts; the old one exits and is cleaned up when it ends, and the director then runs the new scene.
 /// Touches are blocked while it plays.
 class TransitionFade : public Scene {
-public:
+  public:
     /// `duration` in seconds (≤ 0 swaps at the next frame); null `scene` fails.
     static TransitionFade* create(float duration, Scene* scene, const Color3B& color = Color3B::BLACK);
     bool init(float duration, Scene* scene, const Color3B& color);
+    using Scene::init;
 
     Scene* getInScene() const { return in_.get(); }
     Scene* getOutScene() const { return out_.get(); }
@@ -29,7 +30,7 @@ public:
     void update(float dt) override;
     void visit(Renderer& renderer, const AffineTransform& parentToWorld) override;
 
-private:
+  private:
     friend class Director;
     TransitionFade() = default;
     template <class T, class... A> friend T* createWithInit(A&&...);

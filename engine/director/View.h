@@ -22,7 +22,7 @@ enum class ResolutionPolicy {
 /// The rendering surface as the engine sees it: a frame in pixels, a design resolution in points, and
 /// the entry points for touches from the device. The host creates it (with a window or without).
 class View : public Ref {
-public:
+  public:
     /// A view with a frame of `frameSize` pixels; design resolution = frame size, policy ExactFit.
     static View* create(const std::string& title, Size frameSize = {1920, 1080});
 
@@ -52,7 +52,8 @@ public:
     /// Touch entry points: `count` touches with device ids and frame pixel coordinates (y down).
     /// Dispatched at once to the director's event dispatcher. A began for an id already down is ignored;
     /// moves and ends for unknown ids are ignored, and so are non-finite coordinates. Listeners see
-    /// small touch ids (the lowest one free when the finger came down), not the device ids.
+    /// small touch ids (the lowest one free when the finger came down), not the device ids. Null arrays
+    /// deliver nothing; for ends and cancels null coordinates keep the last known location.
     void handleTouchesBegin(int count, const intptr_t ids[], const float xs[], const float ys[]);
     void handleTouchesMove(int count, const intptr_t ids[], const float xs[], const float ys[]);
     void handleTouchesEnd(int count, const intptr_t ids[], const float xs[], const float ys[]);
@@ -63,7 +64,7 @@ public:
 
     ~View() override;
 
-private:
+  private:
     View() = default;
     bool init(const std::string& title, Size frameSize);
     template <class T, class... A> friend T* createWithInit(A&&...);

@@ -13,7 +13,9 @@ namespace stage {
 
 EventDispatcher::EventDispatcher() = default;
 
-EventDispatcher::~EventDispatcher() { removeAllEventListeners(); }
+EventDispatcher::~EventDispatcher() {
+    removeAllEventListeners();
+}
 
 void EventDispatcher::add(EventListener* listener) {
     listener->registered_ = true;
@@ -61,7 +63,8 @@ void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener,
 }
 
 EventListenerCustom* EventDispatcher::addCustomEventListener(const std::string& eventName,
-                                                             EventListenerCustom::Callback callback, Node* node) {
+                                                             EventListenerCustom::Callback callback,
+                                                             Node* node) {
     auto* l = EventListenerCustom::create(eventName, std::move(callback));
     addEventListenerWithSceneGraphPriority(l, node);
     return l;
@@ -90,7 +93,8 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
     if (listener) unregister(listener);
 }
 
-void EventDispatcher::forEachTarget(Node* node, bool recursive, const std::function<void(EventListener*)>& fn) {
+void EventDispatcher::forEachTarget(Node* node, bool recursive,
+                                    const std::function<void(EventListener*)>& fn) {
     if (!node) return;
     std::unordered_set<const Node*> nodes{node};
     if (recursive) {
@@ -108,7 +112,8 @@ void EventDispatcher::forEachTarget(Node* node, bool recursive, const std::funct
     for (const auto* list : {&listeners_, &pending_})
         for (EventListener* l : *list)
             if (l->registered_ && l->node_ && nodes.count(l->node_)) hits.push_back(l);
-    for (EventListener* l : hits) fn(l);
+    for (EventListener* l : hits)
+        fn(l);
 }
 
 void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) {
@@ -122,13 +127,15 @@ void EventDispatcher::removeCustomEventListeners(const std::string& eventName) {
             if (l->kind_ == EventListener::Kind::Custom &&
                 static_cast<EventListenerCustom*>(l)->name_ == eventName)
                 hits.push_back(l);
-    for (EventListener* l : hits) unregister(l);
+    for (EventListener* l : hits)
+        unregister(l);
 }
 
 void EventDispatcher::removeAllEventListeners() {
     std::vector<EventListener*> all(listeners_.begin(), listeners_.end());
     all.insert(all.end(), pending_.begin(), pending_.end());
-    for (EventListener* l : all) unregister(l);
+    for (EventListener* l : all)
+        unregister(l);
 }
 
 void EventDispatcher::pauseEventListenersForTarget(Node* node, bool recursive) {
@@ -139,11 +146,13 @@ void EventDispatcher::resumeEventListenersForTarget(Node* node, bool recursive) 
     forEachTarget(node, recursive, [](EventListener* l) { l->paused_ = false; });
 }
 
-bool EventDispatcher::isLive(const EventListener* l) const { return l->registered_ && l->enabled_ && !l->paused_; }
+bool EventDispatcher::isLive(const EventListener* l) const {
+    return l->registered_ && l->enabled_ && !l->paused_;
+}
 
 std::size_t EventDispatcher::getListenerCount() const {
-    return static_cast<std::size_t>(
-        std::count_if(listeners_.begin(), listeners_.end(), [](const EventListener* l) { return l->registered_; }));
+    return static_cast<std::size_t>(std::count_if(listeners_.begin(), listeners_.end(),
+                                                  [](const EventListener* l) { return l->registered_; }));
 }
 
 Vector<EventListener*> EventDispatcher::ordered(EventListener::Kind kind, const std::string* name) {
@@ -167,7 +176,8 @@ Vector<EventListener*> EventDispatcher::ordered(EventListener::Kind kind, const 
         // Rank the bound nodes by visit order (children below zero, the node, the rest); the node drawn
         // last is in front and hears first. Nodes outside the running tree come last.
         std::unordered_map<const Node*, long> rank;
-        for (EventListener* l : bound) rank.emplace(l->node_, -1);
+        for (EventListener* l : bound)
+            rank.emplace(l->node_, -1);
         long next = 0;
         if (root_) {
             std::vector<std::pair<Node*, bool>> stack{{root_, false}};
@@ -184,9 +194,11 @@ Vector<EventListener*> EventDispatcher::ordered(EventListener::Kind kind, const 
                 std::size_t firstNonNegative = 0;
                 while (firstNonNegative < kids.size() && kids[firstNonNegative]->getLocalZOrder() < 0)
                     ++firstNonNegative;
-                for (std::size_t i = kids.size(); i-- > firstNonNegative;) stack.push_back({kids[i], false});
+                for (std::size_t i = kids.size(); i-- > firstNonNegative;)
+                    stack.push_back({kids[i], false});
                 stack.push_back({n, true});
-                for (std::size_t i = firstNonNegative; i-- > 0;) stack.push_back({kids[i], false});
+                for (std::size_t i = firstNonNegative; i-- > 0;)
+                    stack.push_back({kids[i], false});
             }
         }
         std::stable_sort(bound.begin(), bound.end(), [&rank](const EventListener* a, const EventListener* b) {
@@ -198,7 +210,8 @@ Vector<EventListener*> EventDispatcher::ordered(EventListener::Kind kind, const 
 
     Vector<EventListener*> out;
     for (auto* list : {&fixedLow, &bound, &fixedHigh})
-        for (EventListener* l : *list) out.pushBack(l);
+        for (EventListener* l : *list)
+            out.pushBack(l);
     return out;
 }
 

@@ -53,7 +53,9 @@ void AtlasTextureLoader::load(spine::AtlasPage& page, const std::string& path) {
         logError("atlas page '%s': no size in the atlas and the picture's size cannot be read", path.c_str());
 }
 
-void AtlasTextureLoader::unload(void* rendererObject) { delete static_cast<PageTexture*>(rendererObject); }
+void AtlasTextureLoader::unload(void* rendererObject) {
+    delete static_cast<PageTexture*>(rendererObject);
+}
 
 Texture* AtlasTextureLoader::textureFor(void* rendererObject) {
     auto* record = static_cast<PageTexture*>(rendererObject);
@@ -70,8 +72,8 @@ Texture* AtlasTextureLoader::textureFor(void* rendererObject) {
     Image image;
     RefPtr<Texture> texture;
     if (image.loadPngFile(record->path))
-        texture = renderer->createTextureFromPixels(image.getWidth(), image.getHeight(), image.pixels().data(), true,
-                                                    record->path);
+        texture = renderer->createTextureFromPixels(image.getWidth(), image.getHeight(),
+                                                    image.pixels().data(), true, record->path);
     if (!texture) {
         record->failedWith = renderer;
         return nullptr;

@@ -12,16 +12,22 @@ namespace stage {
 
 namespace {
 
-uint8_t toByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
+uint8_t toByte(float v) {
+    return static_cast<uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f);
+}
 
 } // namespace
 
 BlendMode SkeletonDrawer::blendFor(spine::BlendMode mode) {
     switch (mode) {
-    case spine::BlendMode::Additive: return BlendMode::Additive;
-    case spine::BlendMode::Multiply: return BlendMode::Multiply;
-    case spine::BlendMode::Screen: return BlendMode::Screen;
-    case spine::BlendMode::Normal: break;
+    case spine::BlendMode::Additive:
+        return BlendMode::Additive;
+    case spine::BlendMode::Multiply:
+        return BlendMode::Multiply;
+    case spine::BlendMode::Screen:
+        return BlendMode::Screen;
+    case spine::BlendMode::Normal:
+        break;
     }
     return BlendMode::Normal;
 }
@@ -40,7 +46,8 @@ Texture* SkeletonDrawer::invertedTwin(Renderer& renderer, Texture* texture) {
         const bool pma = texture->hasPremultipliedAlpha();
         for (std::size_t i = 0; i + 3 < px.size(); i += 4) {
             const uint8_t full = pma ? px[i + 3] : 255;
-            for (int k = 0; k < 3; ++k) px[i + k] = static_cast<uint8_t>(full - std::min(full, px[i + k]));
+            for (int k = 0; k < 3; ++k)
+                px[i + k] = static_cast<uint8_t>(full - std::min(full, px[i + k]));
         }
         twin = renderer.createTextureFromPixels(image.getWidth(), image.getHeight(), px.data(), pma, key);
     }
@@ -52,7 +59,8 @@ Texture* SkeletonDrawer::invertedTwin(Renderer& renderer, Texture* texture) {
     return twin.get();
 }
 
-void SkeletonDrawer::draw(Renderer& renderer, const spine::Skeleton& skeleton, const TriangleBatch::Look& look) {
+void SkeletonDrawer::draw(Renderer& renderer, const spine::Skeleton& skeleton,
+                          const TriangleBatch::Look& look) {
     const std::vector<spine::DrawBatch>& batches = batcher_.render(skeleton);
     for (const spine::DrawBatch& batch : batches) {
         const std::size_t n = batch.vertexCount();
@@ -75,6 +83,9 @@ void SkeletonDrawer::draw(Renderer& renderer, const spine::Skeleton& skeleton, c
             }
         }
         Texture* texture = AtlasTextureLoader::textureFor(batch.texture);
+        // A page whose picture cannot be loaded (already logged) shows nothing, as a sprite would. Without
+        // a renderer to load with (logic tests) the triangles still go out untextured.
+        if (!texture && batch.texture && TextureCache::getInstance()->getRenderer()) continue;
         TriangleBatch::Look l = look;
         l.texture = texture;
         l.blend = blendFor(batch.blendMode);

@@ -93,7 +93,11 @@ AffineTransform Node::getNodeToWorldTransform() const {
 }
 
 Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
-    return getWorldToNodeTransform().apply(worldPoint);
+    const AffineTransform toWorld = getNodeToWorldTransform();
+    // A node collapsed to nothing (a zero scale somewhere up the chain) has no point under any
+    // touch: answer one far outside every content box rather than the untransformed point.
+    if (toWorld.a * toWorld.d - toWorld.b * toWorld.c == 0) return {-1e9f, -1e9f};
+    return toWorld.inverse().apply(worldPoint);
 }
 
 Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {

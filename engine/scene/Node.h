@@ -82,6 +82,8 @@ public:
     AffineTransform getNodeToWorldTransform() const;
     AffineTransform getWorldToNodeTransform() const { return getNodeToWorldTransform().inverse(); }
 
+    /// World point to node point. A node collapsed by a zero scale (its own or an ancestor's) has no
+    /// inverse; it answers (-1e9, -1e9), outside any content box, so hit tests on it miss.
     Vec2 convertToNodeSpace(const Vec2& worldPoint) const;
     Vec2 convertToWorldSpace(const Vec2& nodePoint) const;
     /// As above, but node points are relative to the anchor point.
@@ -188,7 +190,8 @@ public:
     using TimerCallback = std::function<void(float)>;
     /// Runs `callback` after `delay` seconds, then every `interval` seconds (0 = every frame), in all
     /// `repeat + 1` times (`repeat` = `REPEAT_FOREVER` never stops). The callback gets the time since
-    /// its previous call. Scheduling an existing key replaces its interval, repeat and delay.
+    /// its previous call as the scheduler counts it: the interval, the delay for a delayed first call,
+    /// the frame's time for interval 0. Scheduling an existing key replaces its interval, repeat and delay.
     void schedule(const TimerCallback& callback, float interval, unsigned repeat, float delay,
                   const std::string& key);
     /// Every `interval` seconds, forever.

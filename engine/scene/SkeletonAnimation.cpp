@@ -24,8 +24,8 @@ SkeletonAnimation::~SkeletonAnimation() {
     skeleton_.reset();
 }
 
-SkeletonAnimation* SkeletonAnimation::createWithJsonFile(const std::string& jsonFile, const std::string& atlasFile,
-                                                         float scale) {
+SkeletonAnimation* SkeletonAnimation::createWithJsonFile(const std::string& jsonFile,
+                                                         const std::string& atlasFile, float scale) {
     auto* node = createWithInit<SkeletonAnimation>();
     if (node) node->initWithJsonFile(jsonFile, atlasFile, scale);
     return node;
@@ -37,9 +37,8 @@ SkeletonAnimation* SkeletonAnimation::createWithData(SkeletonDataCache::EntryPtr
     return node;
 }
 
-bool SkeletonAnimation::init() { return Node::init(); }
-
-bool SkeletonAnimation::initWithJsonFile(const std::string& jsonFile, const std::string& atlasFile, float scale) {
+bool SkeletonAnimation::initWithJsonFile(const std::string& jsonFile, const std::string& atlasFile,
+                                         float scale) {
     return initWithData(SkeletonDataCache::getInstance()->loadPrivate(jsonFile, atlasFile, scale));
 }
 
@@ -51,7 +50,7 @@ bool SkeletonAnimation::initWithData(SkeletonDataCache::EntryPtr data) {
     state_ = std::make_unique<spine::AnimationState>(*stateData_);
     setupState();
     skeleton_->setToSetupPose();
-    skeleton_->updateWorldTransform(spine::Physics::Update);
+    skeleton_->updateWorldTransform(spine::Physics::Reset);
     return true;
 }
 
@@ -61,12 +60,23 @@ void SkeletonAnimation::setupState() {
         if (dying_) return;
         TrackListener* listener = nullptr;
         switch (type) {
-        case spine::EventType::Start: listener = &startListener_; break;
-        case spine::EventType::Interrupt: listener = &interruptListener_; break;
-        case spine::EventType::End: listener = &endListener_; break;
-        case spine::EventType::Complete: listener = &completeListener_; break;
-        case spine::EventType::Dispose: listener = &disposeListener_; break;
-        case spine::EventType::Event: break;
+        case spine::EventType::Start:
+            listener = &startListener_;
+            break;
+        case spine::EventType::Interrupt:
+            listener = &interruptListener_;
+            break;
+        case spine::EventType::End:
+            listener = &endListener_;
+            break;
+        case spine::EventType::Complete:
+            listener = &completeListener_;
+            break;
+        case spine::EventType::Dispose:
+            listener = &disposeListener_;
+            break;
+        case spine::EventType::Event:
+            break;
         }
         // Copies: a listener may replace itself while it runs.
         if (type == spine::EventType::Event) {
@@ -89,12 +99,24 @@ SkeletonAnimation::EntryListeners* SkeletonAnimation::listenersOf(spine::TrackEn
             if (found == entryListeners_.end()) return;
             const EntryListeners ls = found->second; // a listener may change them while it runs
             switch (type) {
-            case spine::EventType::Start: if (ls.start) ls.start(&e); break;
-            case spine::EventType::Interrupt: if (ls.interrupt) ls.interrupt(&e); break;
-            case spine::EventType::End: if (ls.end) ls.end(&e); break;
-            case spine::EventType::Complete: if (ls.complete) ls.complete(&e); break;
-            case spine::EventType::Dispose: if (ls.dispose) ls.dispose(&e); break;
-            case spine::EventType::Event: if (ls.event) ls.event(&e, event); break;
+            case spine::EventType::Start:
+                if (ls.start) ls.start(&e);
+                break;
+            case spine::EventType::Interrupt:
+                if (ls.interrupt) ls.interrupt(&e);
+                break;
+            case spine::EventType::End:
+                if (ls.end) ls.end(&e);
+                break;
+            case spine::EventType::Complete:
+                if (ls.complete) ls.complete(&e);
+                break;
+            case spine::EventType::Dispose:
+                if (ls.dispose) ls.dispose(&e);
+                break;
+            case spine::EventType::Event:
+                if (ls.event) ls.event(&e, event);
+                break;
             }
         };
     }
@@ -122,24 +144,22 @@ void SkeletonAnimation::setTrackEventListener(spine::TrackEntry* entry, EventLis
 
 // --- tracks -----------------------------------------------------------------------------------------
 
+const spine::Animation* SkeletonAnimation::findAnimation(const std::string& name) const {
+    const spine::Animation* animation = data_->data->findAnimation(name);
+    if (!animation) logError("skeleton '%s': no animation '%s'", data_->jsonPath.c_str(), name.c_str());
+    return animation;
+}
+
 spine::TrackEntry* SkeletonAnimation::setAnimation(int track, const std::string& name, bool loop) {
     if (!state_) return nullptr;
-    const spine::Animation* animation = data_->data->findAnimation(name);
-    if (!animation) {
-        logError("skeleton '%s': no animation '%s'", data_->jsonPath.c_str(), name.c_str());
-        return nullptr;
-    }
-    return state_->setAnimation(track, animation, loop);
+    const spine::Animation* animation = findAnimation(name);
+    return animation ? state_->setAnimation(track, animation, loop) : nullptr;
 }
 
 spine::TrackEntry* SkeletonAnimation::addAnimation(int track, const std::string& name, bool loop, float delay) {
     if (!state_) return nullptr;
-    const spine::Animation* animation = data_->data->findAnimation(name);
-    if (!animation) {
-        logError("skeleton '%s': no animation '%s'", data_->jsonPath.c_str(), name.c_str());
-        return nullptr;
-    }
-    return state_->addAnimation(track, animation, loop, delay);
+    const spine::Animation* animation = findAnimation(name);
+    return animation ? state_->addAnimation(track, animation, loop, delay) : nullptr;
 }
 
 spine::TrackEntry* SkeletonAnimation::setEmptyAnimation(int track, float mixDuration) {
@@ -180,7 +200,9 @@ void SkeletonAnimation::setTimeScale(float scale) {
     if (state_) state_->setTimeScale(scale);
 }
 
-float SkeletonAnimation::getTimeScale() const { return state_ ? state_->timeScale() : 1.f; }
+float SkeletonAnimation::getTimeScale() const {
+    return state_ ? state_->timeScale() : 1.f;
+}
 
 // --- skins, bones, slots ----------------------------------------------------------------------------
 
@@ -217,7 +239,8 @@ spine::Attachment* SkeletonAnimation::getAttachment(const std::string& slotName,
 }
 
 void SkeletonAnimation::updateWorldTransform() {
-    if (skeleton_) skeleton_->updateWorldTransform(spine::Physics::Update);
+    // Physics moves only with the frame step; a recompute in between keeps its current offsets.
+    if (skeleton_) skeleton_->updateWorldTransform(spine::Physics::Pose);
 }
 
 void SkeletonAnimation::setToSetupPose() {
@@ -235,10 +258,13 @@ void SkeletonAnimation::setSlotsToSetupPose() {
 spine::Color* SkeletonAnimation::getAttachmentColor(spine::Attachment* attachment) {
     if (!attachment) return nullptr;
     switch (attachment->type()) {
-    case spine::AttachmentType::Region: return &static_cast<spine::RegionAttachment*>(attachment)->color;
+    case spine::AttachmentType::Region:
+        return &static_cast<spine::RegionAttachment*>(attachment)->color;
     case spine::AttachmentType::Mesh:
-    case spine::AttachmentType::LinkedMesh: return &static_cast<spine::MeshAttachment*>(attachment)->color;
-    default: return nullptr;
+    case spine::AttachmentType::LinkedMesh:
+        return &static_cast<spine::MeshAttachment*>(attachment)->color;
+    default:
+        return nullptr;
     }
 }
 

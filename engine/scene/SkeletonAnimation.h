@@ -45,7 +45,6 @@ public:
     static SkeletonAnimation* createWithData(SkeletonDataCache::EntryPtr data);
     ~SkeletonAnimation() override;
 
-    bool init() override;
     bool initWithJsonFile(const std::string& jsonFile, const std::string& atlasFile, float scale);
     bool initWithData(SkeletonDataCache::EntryPtr data);
 
@@ -119,6 +118,7 @@ public:
     /// The attachment the slot's skin entry names, current skin first; null when absent.
     spine::Attachment* getAttachment(const std::string& slotName, const std::string& attachmentName) const;
     /// Recomputes every bone's world transform from the current local pose (after moving bones).
+    /// Physics constraints keep their current offsets; they simulate only in the frame step.
     void updateWorldTransform();
     void setToSetupPose();
     void setBonesToSetupPose();
@@ -153,6 +153,8 @@ private:
         EventListener event;
     };
     void setupState();
+    /// The data's animation of that name; logs and gives null when there is none.
+    const spine::Animation* findAnimation(const std::string& name) const;
     EntryListeners* listenersOf(spine::TrackEntry* entry);
     void dispatch(int type, spine::TrackEntry* entry, const spine::Event* event);
 

@@ -18,6 +18,7 @@ struct Voice {
     std::string fullPath;
     bool loop = false;
     bool paused = false;
+    bool pausedByAll = false;
     float volume = 1;
 };
 
@@ -107,7 +108,7 @@ int AudioEngine::play2d(const std::string& filePath, bool loop, float volume) {
         return INVALID_AUDIO_ID;
     }
     ++s.nextId;
-    s.voices[id] = Voice{filePath, fullPath, loop, false, volume};
+    s.voices[id] = Voice{filePath, fullPath, loop, false, false, volume};
     return id;
 }
 
@@ -131,7 +132,12 @@ void AudioEngine::pause(int audioId) {
 }
 
 void AudioEngine::pauseAll() {
-    for (int id : liveIds()) pause(id);
+    for (int id : liveIds()) {
+        Voice* v = live(id);
+        if (!v || v->paused) continue;
+        pause(id);
+        v->pausedByAll = true;
+    }
 }
 
 void AudioEngine::resume(int audioId) {
@@ -139,10 +145,23 @@ void AudioEngine::resume(int audioId) {
     if (!v || !v->paused) return;
     state().device->resume(audioId);
     v->paused = false;
+    v->pausedByAll = false;
 }
 
 void AudioEngine::resumeAll() {
-    for (int id : liveIds()) resume(id);
+    for (int id : liveIds()) {
+        Voice* v = live(id);
+        if (v && v->pausedByAll) resume(id);
+    }
+}
+
+std::vector<int> AudioEngine::getPlayingIds() {
+    std::vector<int> ids;
+    for (int id : liveIds()) {
+        Voice* v = live(id);
+        if (v && !v->paused) ids.push_back(id);
+    }
+    return ids;
 }
 
 AudioEngine::AudioState AudioEngine::getState(int audioId) {

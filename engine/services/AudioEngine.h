@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace stage {
 
@@ -37,10 +38,15 @@ public:
     static void stop(int audioId);
     static void stopAll();
     static void pause(int audioId);
+    /// Pauses every sound that is playing and remembers which ones it paused.
     static void pauseAll();
     static void resume(int audioId);
+    /// Resumes the sounds that `pauseAll` paused (and that are still paused); a sound paused on its own
+    /// stays paused, so going to the background and back restarts exactly what was playing.
     static void resumeAll();
 
+    /// Live ids that are playing (not paused), ascending.
+    static std::vector<int> getPlayingIds();
     /// PLAYING or PAUSED for a live id; ERROR for ids that ended, were stopped or never existed.
     static AudioState getState(int audioId);
     static void setVolume(int audioId, float volume);

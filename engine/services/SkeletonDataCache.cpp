@@ -46,9 +46,8 @@ std::shared_ptr<spine::Atlas> SkeletonDataCache::getAtlas(const std::string& atl
     return shared;
 }
 
-std::shared_ptr<SkeletonDataCache::Entry> SkeletonDataCache::loadPrivate(const std::string& jsonFile,
-                                                                        const std::string& atlasFile,
-                                                                        float scale) {
+std::shared_ptr<SkeletonDataCache::Entry>
+SkeletonDataCache::loadPrivate(const std::string& jsonFile, const std::string& atlasFile, float scale) {
     std::shared_ptr<spine::Atlas> atlas = getAtlas(atlasFile);
     if (!atlas) return nullptr;
     std::string full = resolve(jsonFile, "file");
@@ -57,7 +56,8 @@ std::shared_ptr<SkeletonDataCache::Entry> SkeletonDataCache::loadPrivate(const s
     reader.setScale(scale);
     std::unique_ptr<spine::SkeletonData> data = reader.readFile(full);
     if (!data) {
-        logError("skeleton '%s' (atlas '%s'): %s", jsonFile.c_str(), atlasFile.c_str(), reader.error().c_str());
+        logError("skeleton '%s' (atlas '%s'): %s", jsonFile.c_str(), atlasFile.c_str(),
+                 reader.error().c_str());
         return nullptr;
     }
     auto entry = std::make_shared<Entry>();
@@ -70,7 +70,7 @@ std::shared_ptr<SkeletonDataCache::Entry> SkeletonDataCache::loadPrivate(const s
 }
 
 SkeletonDataCache::EntryPtr SkeletonDataCache::getSkeletonData(const std::string& jsonFile,
-                                                              const std::string& atlasFile, float scale) {
+                                                               const std::string& atlasFile, float scale) {
     auto key = std::make_tuple(jsonFile, atlasFile, scale);
     if (auto it = skeletons_.find(key); it != skeletons_.end()) return it->second;
     const std::string failKey = "json:" + jsonFile + "|" + atlasFile + "|" + std::to_string(scale);

@@ -38,7 +38,8 @@ public:
     /// Shared skeleton data of a JSON file read against an atlas at a scale (lengths multiplied by it).
     EntryPtr getSkeletonData(const std::string& jsonFile, const std::string& atlasFile, float scale = 1);
     /// Freshly read skeleton data that nobody else shares (the atlas still is). Null on failure.
-    std::shared_ptr<Entry> loadPrivate(const std::string& jsonFile, const std::string& atlasFile, float scale = 1);
+    std::shared_ptr<Entry> loadPrivate(const std::string& jsonFile, const std::string& atlasFile,
+                                       float scale = 1);
 
     /// Drops entries no node uses any more.
     void removeUnused();

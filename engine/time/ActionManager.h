@@ -15,13 +15,14 @@ class Node;
 /// actions from inside an action's callback is safe: a removed action does not step again, an added one
 /// steps from the next frame.
 class ActionManager {
-public:
+  public:
     ActionManager();
     ~ActionManager();
     ActionManager(const ActionManager&) = delete;
     ActionManager& operator=(const ActionManager&) = delete;
 
-    /// Starts `action` on `target` (both non-null). A paused target keeps it waiting.
+    /// Starts `action` on `target` (both non-null). A paused target keeps it waiting. An action that
+    /// already runs (on this or another node) is refused with an error log.
     void addAction(Action* action, Node* target, bool paused);
     void removeAction(Action* action);
     /// Removes the first action of `target` with that tag.
@@ -42,7 +43,7 @@ public:
     /// Steps every action of every unpaused target by `dt` seconds, in the order they were added.
     void update(float dt);
 
-private:
+  private:
     struct Entry;
     Entry* find(const Node* target) const;
     void dropAction(Entry& entry, std::size_t index);

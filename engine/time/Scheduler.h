@@ -15,7 +15,7 @@ namespace stage {
 /// Scheduling and unscheduling from inside any callback is safe: removals take effect at once (a removed
 /// callback is not called again, even later in the same frame), additions run from the next frame.
 class Scheduler {
-public:
+  public:
     using UpdateCallback = std::function<void(float dt)>;
     using TimerCallback = std::function<void(float dt)>;
     static constexpr unsigned REPEAT_FOREVER = 0xfffffffeu;
@@ -47,7 +47,7 @@ public:
     bool isScheduled(const std::string& key, const void* target) const;
     /// Removes the timers and the update of `target`.
     void unscheduleAllForTarget(const void* target);
-    /// Removes everything.
+    /// Removes every timer and every update except those at PRIORITY_SYSTEM (the action manager's).
     void unscheduleAll();
 
     /// A paused target's updates and timers do not run (their elapsed time does not advance). Pausing
@@ -60,7 +60,7 @@ public:
     void setTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
     float getTimeScale() const { return timeScale_; }
 
-private:
+  private:
     struct Update;
     struct Timer;
     void compact();

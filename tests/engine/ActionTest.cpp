@@ -1,3 +1,4 @@
+#include "support/LogCapture.h"
 #include "support/StageTest.h"
 
 #include "engine/scene/Scene.h"
@@ -13,7 +14,7 @@ namespace {
 using stage::Vec2;
 
 class Actions : public support::StageTest {
-protected:
+  protected:
     void SetUp() override {
         scene = stage::Scene::create();
         stage.run(scene);
@@ -43,7 +44,8 @@ TEST_F(Actions, SequenceHandsUnusedTimeToTheNextStep) {
         bool called = false;
         Vec2 atCall;
         stage::Vector<stage::Action*> steps;
-        for (float d : c.moves) steps.pushBack(stage::MoveBy::create(d, {100, 0}));
+        for (float d : c.moves)
+            steps.pushBack(stage::MoveBy::create(d, {100, 0}));
         steps.pushBack(stage::CallFunc::create([&] {
             called = true;
             atCall = node->getPosition();
@@ -57,8 +59,9 @@ TEST_F(Actions, SequenceHandsUnusedTimeToTheNextStep) {
 
 TEST_F(Actions, SequenceStepsShareAFrameWithoutLosingTime) {
     // Three 0.1 s moves of 60 points: at 0.15 s the node is half-way through the second one.
-    node->runAction(stage::Sequence::create({stage::MoveBy::create(0.1f, {60, 0}), stage::MoveBy::create(0.1f, {60, 0}),
-                                             stage::MoveBy::create(0.1f, {60, 0})}));
+    node->runAction(
+        stage::Sequence::create({stage::MoveBy::create(0.1f, {60, 0}), stage::MoveBy::create(0.1f, {60, 0}),
+                                 stage::MoveBy::create(0.1f, {60, 0})}));
     stage.step(9);
     EXPECT_NEAR(node->getPositionX(), 90, 1e-3);
     stage.step(9);
@@ -68,7 +71,8 @@ TEST_F(Actions, SequenceStepsShareAFrameWithoutLosingTime) {
     std::vector<int> at;
     node->runAction(stage::Sequence::create(
         {stage::DelayTime::create(0.1f), stage::CallFunc::create([&] { at.push_back(int(stage.frames())); }),
-         stage::DelayTime::create(0.1f), stage::CallFunc::create([&] { at.push_back(int(stage.frames())); })}));
+         stage::DelayTime::create(0.1f),
+         stage::CallFunc::create([&] { at.push_back(int(stage.frames())); })}));
     const long start = stage.frames();
     stage.step(12);
     ASSERT_EQ(at.size(), 2u);
@@ -80,11 +84,12 @@ TEST_F(Actions, StopAllActionsInsideACallbackIsSafe) {
     bool later = false;
     int other = 0;
     node->runAction(stage::RepeatForever::create(stage::CallFunc::create([&] { ++other; })));
-    node->runAction(stage::Sequence::create({stage::MoveBy::create(0.1f, {10, 0}), stage::CallFunc::create([&] {
-                                                 node->stopAllActions();
-                                                 node->runAction(stage::MoveTo::create(0.1f, {500, 0}));
-                                             }),
-                                             stage::CallFunc::create([&] { later = true; })}));
+    node->runAction(
+        stage::Sequence::create({stage::MoveBy::create(0.1f, {10, 0}), stage::CallFunc::create([&] {
+                                     node->stopAllActions();
+                                     node->runAction(stage::MoveTo::create(0.1f, {500, 0}));
+                                 }),
+                                 stage::CallFunc::create([&] { later = true; })}));
     stage.step(6);
     EXPECT_FALSE(later) << "steps after the stop do not run";
     EXPECT_EQ(node->getNumberOfRunningActions(), 1u) << "only the action started in the callback is left";
@@ -114,8 +119,8 @@ TEST_F(Actions, ActionStartedFromACallbackStepsFromTheNextFrame) {
 TEST_F(Actions, RemoveSelfEndsTheNodeAndTheRestOfItsSequence) {
     bool after = false;
     stage::RefPtr<stage::Node> watch(node);
-    node->runAction(stage::Sequence::create(
-        {stage::FadeOut::create(0.1f), stage::RemoveSelf::create(), stage::CallFunc::create([&] { after = true; })}));
+    node->runAction(stage::Sequence::create({stage::FadeOut::create(0.1f), stage::RemoveSelf::create(),
+                                             stage::CallFunc::create([&] { after = true; })}));
     stage.step(6);
     EXPECT_EQ(node->getParent(), nullptr);
     EXPECT_EQ(node->getOpacity(), 0);
@@ -125,8 +130,8 @@ TEST_F(Actions, RemoveSelfEndsTheNodeAndTheRestOfItsSequence) {
 
 TEST_F(Actions, RepeatAndRepeatForeverCountWholeRuns) {
     int n = 0;
-    node->runAction(
-        stage::Repeat::create(stage::Sequence::create({stage::DelayTime::create(0.1f), stage::CallFunc::create([&] { ++n; })}), 3));
+    node->runAction(stage::Repeat::create(
+        stage::Sequence::create({stage::DelayTime::create(0.1f), stage::CallFunc::create([&] { ++n; })}), 3));
     stage.step(17);
     EXPECT_EQ(n, 2);
     stage.step(1);
@@ -142,7 +147,8 @@ TEST_F(Actions, RepeatAndRepeatForeverCountWholeRuns) {
 }
 
 TEST_F(Actions, SpawnRunsItsActionsTogether) {
-    node->runAction(stage::Spawn::create({stage::MoveTo::create(0.5f, {300, 0}), stage::FadeOut::create(0.25f)}));
+    node->runAction(
+        stage::Spawn::create({stage::MoveTo::create(0.5f, {300, 0}), stage::FadeOut::create(0.25f)}));
     stage.step(15);
     EXPECT_EQ(node->getOpacity(), 0);
     EXPECT_NEAR(node->getPositionX(), 150, 0.5);
@@ -158,7 +164,10 @@ TEST_F(Actions, EachActionEndsOnItsTarget) {
         std::function<bool(const stage::Node&)> holds;
     };
     const std::vector<Case> cases = {
-        {"MoveTo", [] { return stage::MoveTo::create(0.2f, {10, 20}); },
+        {"MoveTo",
+         [] {
+             return stage::MoveTo::create(0.2f, {10, 20});
+         },
          [](const stage::Node& n) { return n.getPosition() == Vec2(10, 20); }},
         {"ScaleTo", [] { return stage::ScaleTo::create(0.2f, 2, 3); },
          [](const stage::Node& n) { return n.getScaleX() == 2 && n.getScaleY() == 3; }},
@@ -170,11 +179,17 @@ TEST_F(Actions, EachActionEndsOnItsTarget) {
          [](const stage::Node& n) { return std::fabs(n.getRotation() - -10) < 1e-4; }},
         {"FadeTo", [] { return stage::FadeTo::create(0.2f, 100); },
          [](const stage::Node& n) { return n.getOpacity() == 100; }},
-        {"FadeOut", [] { return stage::FadeOut::create(0.2f); }, [](const stage::Node& n) { return n.getOpacity() == 0; }},
+        {"FadeOut", [] { return stage::FadeOut::create(0.2f); },
+         [](const stage::Node& n) { return n.getOpacity() == 0; }},
         {"TintTo", [] { return stage::TintTo::create(0.2f, 10, 20, 30); },
-         [](const stage::Node& n) { return n.getColor() == stage::Color3B{10, 20, 30}; }},
+         [](const stage::Node& n) {
+             return n.getColor() == stage::Color3B{10, 20, 30};
+         }},
         {"Hide", [] { return stage::Hide::create(); }, [](const stage::Node& n) { return !n.isVisible(); }},
-        {"eased MoveTo", [] { return stage::EaseElasticOut::create(stage::MoveTo::create(0.2f, {7, 7})); },
+        {"eased MoveTo",
+         [] {
+             return stage::EaseElasticOut::create(stage::MoveTo::create(0.2f, {7, 7}));
+         },
          [](const stage::Node& n) { return n.getPosition() == Vec2(7, 7); }},
     };
     for (const Case& c : cases) {
@@ -230,7 +245,8 @@ TEST_F(Actions, AnimateShowsEachFrameOnTime) {
     auto* n = stage::createWithInit<FrameNode>();
     scene->addChild(n);
     stage::Vector<stage::Ref*> frames;
-    for (int i = 0; i < 3; ++i) frames.pushBack(stage::Node::create());
+    for (int i = 0; i < 3; ++i)
+        frames.pushBack(stage::Node::create());
     auto* anim = stage::Animation::create(frames, 0.1f, 2);
     n->runAction(stage::Animate::create(anim));
     std::vector<std::pair<int, int>> changes; // (frame, index)
@@ -239,7 +255,8 @@ TEST_F(Actions, AnimateShowsEachFrameOnTime) {
         stage.step();
         if (n->shown.size() != before) changes.emplace_back(f, n->shown.back());
     }
-    EXPECT_EQ(changes, (std::vector<std::pair<int, int>>{{1, 0}, {6, 1}, {12, 2}, {18, 0}, {24, 1}, {30, 2}}));
+    EXPECT_EQ(changes,
+              (std::vector<std::pair<int, int>>{{1, 0}, {6, 1}, {12, 2}, {18, 0}, {24, 1}, {30, 2}}));
 }
 
 TEST_F(Actions, ActionsWaitForTheNodeToRunAndClonesRunApart) {
@@ -252,6 +269,11 @@ TEST_F(Actions, ActionsWaitForTheNodeToRunAndClonesRunApart) {
     auto* twin = stage::Node::create();
     scene->addChild(twin);
     twin->runAction(move->clone());
+    {
+        support::LogCapture log;
+        twin->runAction(move); // one instance, one node
+        EXPECT_TRUE(log.hasError("clone"));
+    }
     stage.step(6);
     EXPECT_FLOAT_EQ(off->getPositionX(), 50);
     EXPECT_FLOAT_EQ(twin->getPositionX(), 50);

@@ -10,7 +10,7 @@
 namespace {
 
 class CustomEvents : public support::StageTest {
-protected:
+  protected:
     void SetUp() override {
         scene = stage::Scene::create();
         stage.run(scene);
@@ -19,7 +19,8 @@ protected:
     stage::Node* listen(const std::string& event, const std::string& who, stage::Node* parent = nullptr) {
         auto* n = stage::Node::create();
         (parent ? parent : scene)->addChild(n);
-        dispatcher->addCustomEventListener(event, [this, who](stage::EventCustom&) { heard.push_back(who); }, n);
+        dispatcher->addCustomEventListener(
+            event, [this, who](stage::EventCustom&) { heard.push_back(who); }, n);
         return n;
     }
     stage::Scene* scene = nullptr;
@@ -91,7 +92,8 @@ TEST_F(CustomEvents, ListenerRemovedAndAddedAgainInAHandlerHearsOnce) {
 
 TEST_F(CustomEvents, RecorderIgnoresWhatItWasNotAskedFor) {
     support::EventRecorder rec{"a", "b"};
-    for (const char* e : {"a", "c", "b", "a"}) dispatcher->dispatchCustomEvent(e);
+    for (const char* e : {"a", "c", "b", "a"})
+        dispatcher->dispatchCustomEvent(e);
     EXPECT_EQ(rec.received(), (std::vector<std::string>{"a", "b", "a"}));
     EXPECT_EQ(rec.count("a"), 2);
 }

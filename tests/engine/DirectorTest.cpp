@@ -67,7 +67,8 @@ TEST_F(Director, ReplaceTakesEffectAtTheNextFrameAndCleansUpTheOldScene) {
     EXPECT_EQ(stage.director().getRunningScene(), a.get()) << "the change waits for the next frame";
     stage.step();
     EXPECT_EQ(stage.director().getRunningScene(), b);
-    EXPECT_EQ(j, (std::vector<std::string>{"a enter", "a ready", "a exit", "a cleanup", "b enter", "b ready"}));
+    EXPECT_EQ(j,
+              (std::vector<std::string>{"a enter", "a ready", "a exit", "a cleanup", "b enter", "b ready"}));
     EXPECT_EQ(a->getNumberOfRunningActions(), 0u) << "cleanup stops the old scene's actions";
     stage.stepSeconds(1);
     EXPECT_EQ(ticks, 0);
@@ -109,7 +110,8 @@ TEST_F(Director, FadeCrossesThroughTheColourAndBlocksTouches) {
     EXPECT_FALSE(stage.director().isInTransition());
     EXPECT_EQ(stage.director().getRunningScene(), b);
     EXPECT_TRUE(stage.renderer().drawsOf(fade).empty()) << "no veil once the transition is over";
-    EXPECT_EQ(j, (std::vector<std::string>{"a enter", "a ready", "b enter", "a exit", "a cleanup", "b ready"}));
+    EXPECT_EQ(j,
+              (std::vector<std::string>{"a enter", "a ready", "b enter", "a exit", "a cleanup", "b ready"}));
     touch.tap({100, 100});
     EXPECT_EQ(touches, 1);
 }
@@ -130,7 +132,21 @@ TEST_F(Director, FirstSceneThroughAFadeAndAReplaceThatCutsAFadeShort) {
     EXPECT_EQ(stage.director().getRunningScene(), b);
     EXPECT_FALSE(stage.director().isInTransition());
     EXPECT_FALSE(stage.director().getEventDispatcher()->isTouchBlocked());
-    EXPECT_EQ(j, (std::vector<std::string>{"a enter", "a ready", "a exit", "a cleanup", "b enter", "b ready"}));
+    EXPECT_EQ(j,
+              (std::vector<std::string>{"a enter", "a ready", "a exit", "a cleanup", "b enter", "b ready"}));
+}
+
+TEST_F(Director, FadeEndsOnTheFrameThatReachesItsDuration) {
+    for (auto [step, frames] : {std::pair{1.0f / 60, 30}, {0.02f, 25}, {1.0f / 30, 15}, {0.1f, 5}}) {
+        stage.director().reset();
+        stage.run(stage::Scene::create());
+        stage.director().replaceScene(stage::TransitionFade::create(0.5f, stage::Scene::create()));
+        int n = 0;
+        do {
+            stage.director().mainLoop(step);
+        } while (stage.director().isInTransition() && ++n < 100);
+        EXPECT_EQ(n + 1, frames) << "step " << step;
+    }
 }
 
 TEST_F(Director, BadScenesAreRefused) {
@@ -181,7 +197,8 @@ TEST_F(Director, StoppedAnimationRunsNoFrames) {
 
 TEST_F(Director, FrameIntervalMustBePositive) {
     support::LogCapture log;
-    for (float bad : {0.f, -1.f, std::numeric_limits<float>::infinity()}) stage.director().setAnimationInterval(bad);
+    for (float bad : {0.f, -1.f, std::numeric_limits<float>::infinity()})
+        stage.director().setAnimationInterval(bad);
     EXPECT_FLOAT_EQ(stage.director().getAnimationInterval(), 1.0f / 60);
     EXPECT_EQ(log.errors().size(), 3u);
     stage.director().setAnimationInterval(1.0f / 30);

@@ -9,7 +9,7 @@ namespace {
 
 /// What the recording renderer saw: the drawn order, opacity and placement of plain sprites.
 class DrawnScene : public support::StageTest {
-protected:
+  protected:
     void SetUp() override {
         scene = stage::Scene::create();
         stage.run(scene);
@@ -47,7 +47,8 @@ TEST_F(DrawnScene, DrawOrderOpacityAndVisibility) {
     EXPECT_EQ(draws[2].picture, "white");
     // Default sprite anchor is the middle: an 8 × 8 picture around the parent's position.
     EXPECT_EQ(draws[1].bounds, stage::Rect(96, 96, 8, 8));
-    EXPECT_EQ(draws[2].bounds, stage::Rect(92, 92, 8, 8)) << "a child at (0, 0) centres on the parent's corner";
+    EXPECT_EQ(draws[2].bounds, stage::Rect(92, 92, 8, 8))
+        << "a child at (0, 0) centres on the parent's corner";
 }
 
 } // namespace

@@ -15,7 +15,7 @@ namespace {
 using stage::Vec2;
 
 class Nodes : public support::StageTest {
-protected:
+  protected:
     void SetUp() override {
         scene = stage::Scene::create();
         stage.run(scene);
@@ -71,7 +71,8 @@ TEST_F(Nodes, ZOrderKeepsInsertionOrderAmongEquals) {
     auto names = [&] {
         scene->sortAllChildren();
         std::string s;
-        for (stage::Node* n : scene->getChildren()) s += n->getName();
+        for (stage::Node* n : scene->getChildren())
+            s += n->getName();
         return s;
     };
     EXPECT_EQ(names(), "baced");
@@ -107,6 +108,12 @@ TEST_F(Nodes, TransformsAndSpaceConversion) {
 
     n->setScale(-1, 1); // mirrored
     EXPECT_TRUE(near(n->convertToNodeSpace(n->convertToWorldSpace({3, 4})), {3, 4}));
+
+    // A button that starts at scale 0 must not be hit where its unscaled box would be.
+    parent->setScale(0);
+    const stage::Rect content(Vec2{}, n->getContentSize());
+    for (Vec2 world : {Vec2{0, 0}, Vec2{20, 10}, Vec2{100, 50}, Vec2{120, 70}})
+        EXPECT_FALSE(content.containsPoint(n->convertToNodeSpace(world))) << world.x << "," << world.y;
 }
 
 TEST_F(Nodes, EnterAndExitFollowTheTree) {
@@ -204,7 +211,8 @@ TEST_F(Nodes, DestroyedNodeLeavesNoTimersBehind) {
         stage::RefPtr<stage::Node> n(stage::Node::create());
         scene->addChild(n.get());
         n->schedule([&](float) { ++fired; }, 0.1f, "t");
-        n->runAction(stage::Sequence::create({stage::DelayTime::create(0.2f), stage::CallFunc::create([&] { ++fired; })}));
+        n->runAction(stage::Sequence::create(
+            {stage::DelayTime::create(0.2f), stage::CallFunc::create([&] { ++fired; })}));
         // A detached node that dies without cleanup.
         n->removeFromParentAndCleanup(false);
     }

@@ -1,7 +1,8 @@
-#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Ref.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/Vector.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,22 @@ TEST(Ref, RefPtrRetainsAcrossDrain) {
     EXPECT_EQ(keep->getReferenceCount(), 1u);
     keep.reset();
     EXPECT_EQ(Counted::alive, 0);
+}
+
+TEST(Ref, VectorRefusesNullsAndBadIndicesWithoutCrashing) {
+    stage::AutoreleasePool pool;
+    support::LogCapture log;
+    stage::Vector<Counted*> v;
+    v.pushBack(stage::createWithInit<Counted>(false)); // a failed create
+    v.insert(0, nullptr);
+    EXPECT_TRUE(v.empty());
+    auto* a = stage::createWithInit<Counted>(true);
+    v.insert(0, a);
+    v.insert(5, a);
+    v.erase(1);
+    EXPECT_EQ(v.size(), 1u);
+    EXPECT_EQ(a->getReferenceCount(), 2u);
+    EXPECT_EQ(log.errors().size(), 4u);
 }
 
 } // namespace

@@ -19,9 +19,9 @@ TEST(Scheduler, TimerIntervalRepeatAndDelay) {
     };
     const Case cases[] = {
         {0.25f, stage::Scheduler::REPEAT_FOREVER, 0, {15, 30, 45, 60}},
-        {0.25f, 1, 0, {15, 30}},                                // repeat 1: two calls in all
-        {0, 2, 0, {1, 2, 3}},                                   // every frame, three times
-        {0, 0, 0.5f, {30}},                                     // once, after a delay
+        {0.25f, 1, 0, {15, 30}},                                 // repeat 1: two calls in all
+        {0, 2, 0, {1, 2, 3}},                                    // every frame, three times
+        {0, 0, 0.5f, {30}},                                      // once, after a delay
         {0.5f, stage::Scheduler::REPEAT_FOREVER, 0.1f, {6, 36}}, // delay, then every interval
         {0.1f, 2, 0.2f, {12, 18, 24}},
     };
@@ -30,9 +30,12 @@ TEST(Scheduler, TimerIntervalRepeatAndDelay) {
         int target = 0;
         int frame = 0;
         std::vector<int> fired;
-        s.schedule([&](float) { fired.push_back(frame); }, &target, c.interval, c.repeat, c.delay, false, "t");
-        for (frame = 1; frame <= 60; ++frame) s.update(kStep);
-        EXPECT_EQ(fired, c.frames) << "interval " << c.interval << " repeat " << c.repeat << " delay " << c.delay;
+        s.schedule([&](float) { fired.push_back(frame); }, &target, c.interval, c.repeat, c.delay, false,
+                   "t");
+        for (frame = 1; frame <= 60; ++frame)
+            s.update(kStep);
+        EXPECT_EQ(fired, c.frames) << "interval " << c.interval << " repeat " << c.repeat << " delay "
+                                   << c.delay;
         EXPECT_EQ(s.isScheduled("t", &target), c.repeat == stage::Scheduler::REPEAT_FOREVER);
     }
 }
@@ -40,11 +43,12 @@ TEST(Scheduler, TimerIntervalRepeatAndDelay) {
 TEST(Scheduler, LongFrameFiresOncePerIntervalAndCarriesTheRest) {
     stage::Scheduler s;
     int target = 0, n = 0;
-    s.schedule([&](float dt) {
-        ++n;
-        EXPECT_FLOAT_EQ(dt, 0.1f);
-    }, &target, 0.1f, stage::Scheduler::REPEAT_FOREVER, 0,
-               false, "t");
+    s.schedule(
+        [&](float dt) {
+            ++n;
+            EXPECT_FLOAT_EQ(dt, 0.1f);
+        },
+        &target, 0.1f, stage::Scheduler::REPEAT_FOREVER, 0, false, "t");
     s.update(0.35f);
     EXPECT_EQ(n, 3);
     s.update(0.05f); // 0.05 carried + 0.05
@@ -63,12 +67,14 @@ TEST(Scheduler, UnscheduleInsideACallback) {
             s.unschedule("second", &b);
         },
         &a, 0, stage::Scheduler::REPEAT_FOREVER, 0, false, "first");
-    s.schedule([&](float) { calls.push_back("second"); }, &b, 0, stage::Scheduler::REPEAT_FOREVER, 0, false, "second");
+    s.schedule([&](float) { calls.push_back("second"); }, &b, 0, stage::Scheduler::REPEAT_FOREVER, 0, false,
+               "second");
     s.scheduleUpdate(&b, 0, false, [&](float) {
         calls.push_back("update");
         s.unscheduleAllForTarget(&b);
     });
-    for (int i = 0; i < 3; ++i) s.update(kStep);
+    for (int i = 0; i < 3; ++i)
+        s.update(kStep);
     EXPECT_EQ(calls, (std::vector<std::string>{"update", "first"}));
     EXPECT_FALSE(s.isScheduled("first", &a));
     EXPECT_FALSE(s.isUpdateScheduled(&b));
@@ -82,7 +88,8 @@ TEST(Scheduler, RescheduleFromInsideItsOwnCallbackTakesTheNewSettings) {
         s.schedule(cb, &t, 0.5f, stage::Scheduler::REPEAT_FOREVER, 0, false, "k");
     };
     s.schedule(cb, &t, 0, stage::Scheduler::REPEAT_FOREVER, 0, false, "k");
-    for (int i = 0; i < 60; ++i) s.update(kStep);
+    for (int i = 0; i < 60; ++i)
+        s.update(kStep);
     EXPECT_EQ(n, 2) << "once at the first frame, then every 0.5 s";
 }
 
@@ -109,17 +116,35 @@ TEST(Scheduler, PausedTargetsKeepTheirTime) {
     int t = 0, fires = 0, updates = 0;
     s.schedule([&](float) { ++fires; }, &t, 0.5f, stage::Scheduler::REPEAT_FOREVER, 0, false, "t");
     s.scheduleUpdate(&t, 0, false, [&](float) { ++updates; });
-    for (int i = 0; i < 20; ++i) s.update(kStep);
+    for (int i = 0; i < 20; ++i)
+        s.update(kStep);
     s.pauseTarget(&t);
     EXPECT_TRUE(s.isTargetPaused(&t));
-    for (int i = 0; i < 100; ++i) s.update(kStep);
+    for (int i = 0; i < 100; ++i)
+        s.update(kStep);
     EXPECT_EQ(fires, 0);
     EXPECT_EQ(updates, 20);
     s.resumeTarget(&t);
-    for (int i = 0; i < 9; ++i) s.update(kStep);
+    for (int i = 0; i < 9; ++i)
+        s.update(kStep);
     EXPECT_EQ(fires, 0);
     s.update(kStep);
     EXPECT_EQ(fires, 1) << "20 + 10 unpaused frames make 0.5 s";
+}
+
+TEST(Scheduler, UnscheduleAllKeepsTheSystemUpdate) {
+    stage::Scheduler s;
+    int sys = 0, game = 0, timer = 0, t = 0;
+    s.scheduleUpdate(&sys, stage::Scheduler::PRIORITY_SYSTEM, false, [&](float) { ++sys; });
+    s.scheduleUpdate(&game, 0, false, [&](float) { ++game; });
+    s.schedule([&](float) { ++timer; }, &t, 0, stage::Scheduler::REPEAT_FOREVER, 0, false, "t");
+    s.unscheduleAll();
+    s.update(kStep);
+    EXPECT_EQ(sys, 1);
+    EXPECT_EQ(game + timer, 0);
+    s.unscheduleUpdate(&sys); // still removable by name
+    s.update(kStep);
+    EXPECT_EQ(sys, 1);
 }
 
 TEST(Scheduler, TimeScale) {

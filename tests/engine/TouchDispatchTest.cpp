@@ -18,7 +18,7 @@ using stage::Vec2;
 using Journal = std::vector<std::string>;
 
 class TouchDispatch : public support::StageTest {
-protected:
+  protected:
     void SetUp() override {
         scene = stage::Scene::create();
         stage.run(scene);
@@ -100,8 +100,8 @@ TEST_F(TouchDispatch, OnlyClaimersHearMovedEndedAndCancelled) {
     touch.move({60, 60}, 1);
     touch.up({60, 60}, 1);
     touch.cancel({550, 50}, 2);
-    EXPECT_EQ(journal, (Journal{"b passed", "a began", "b began", "a passed", "a moved", "a ended",
-                                "b cancelled"}));
+    EXPECT_EQ(journal,
+              (Journal{"b passed", "a began", "b began", "a passed", "a moved", "a ended", "b cancelled"}));
     journal.clear();
     touch.move({60, 60}, 1);
     touch.up({60, 60}, 1);
@@ -132,7 +132,7 @@ TEST_F(TouchDispatch, NodeRemovedDuringDispatchHearsNothingMore) {
     pad(scene, "parked", {0, 0}, 2, false);
     onBegan = [this](const std::string& who) {
         if (who != "front") return;
-        nodes["back"]->removeFromParent();                 // cleanup: its listener goes
+        nodes["back"]->removeFromParent();                  // cleanup: its listener goes
         nodes["parked"]->removeFromParentAndCleanup(false); // no cleanup: paused off the tree
     };
     touch.down({50, 50});
@@ -206,6 +206,8 @@ TEST_F(TouchDispatch, TouchesArriveInPointsWithYUp) {
     y = 990;
     stage.view().handleTouchesMove(1, &id, &x, &y);
     EXPECT_EQ(seen, Vec2(0, 10));
+    EXPECT_EQ(stage.view().getActiveTouchCount(), 1u);
+    stage.view().handleTouchesBegin(1, nullptr, nullptr, nullptr); // a broken device call does nothing
     EXPECT_EQ(stage.view().getActiveTouchCount(), 1u);
     stage.view().cancelAllTouches();
     EXPECT_EQ(stage.view().getActiveTouchCount(), 0u);

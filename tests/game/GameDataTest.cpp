@@ -4,6 +4,8 @@
 #include "game/data/SkeletonLoader.h"
 
 #include "engine/scene/Node.h"
+#include "engine/scene/SkeletonAnimation.h"
+#include "engine/services/FileUtils.h"
 #include "engine/services/SpriteFrameCache.h"
 #include "engine/time/Animate.h"
 #include "engine/time/Animation.h"
@@ -175,4 +177,35 @@ TEST_F(GameDataTest, LoadSpineAtlasReadsARealAtlasFile) {
     writeContent("res/UI/bad.atlas", "bad.png\nsize: x\n");
     EXPECT_EQ(GameData::loadSpineAtlas("res/UI/bad.atlas", "res/UI/bad.png"), 0);
     EXPECT_TRUE(log_->hasError("GameData::loadSpineAtlas: res/UI/bad.atlas: the atlas could not be read"));
+}
+
+TEST_F(GameDataTest, GeneratedCatalogueAnswersEveryBuildingAndLevel) {
+    stage::FileUtils::getInstance()->setResourceRoot(LUMARO_CONTENT_DIR);
+    if (!stage::FileUtils::getInstance()->isFileExist("res/GameData.plist")) GTEST_SKIP() << "no content pack built";
+    data->init();
+    for (int b = 1; b <= 2; ++b)
+        for (int l = 1; l <= 15; ++l) {
+            const stage::ValueMap level = data->getLevelFromBuilding(b, l);
+            for (const char* key : {"Pet", "Tools", "HappySound", "Vehicle"}) {
+                auto it = level.find(key);
+                ASSERT_NE(it, level.end()) << "Building" << b << "/Level" << l << " " << key;
+                EXPECT_EQ(it->second.getType(), stage::Value::Type::String) << "Building" << b << "/Level" << l;
+                // An empty complaint code is allowed: that level's hospital uses the default set.
+                if (std::string(key) != "Tools") {
+                    EXPECT_FALSE(it->second.asString().empty()) << "Building" << b << "/Level" << l << " " << key;
+                }
+            }
+        }
+}
+
+TEST_F(GameDataTest, GeneratedVehiclesLoad) {
+    stage::FileUtils::getInstance()->setResourceRoot(LUMARO_CONTENT_DIR);
+    if (!stage::FileUtils::getInstance()->isFileExist("res/GameData.plist")) GTEST_SKIP() << "no content pack built";
+    SkeletonLoader::useEngine();
+    data->init();
+    for (int b = 1; b <= 2; ++b)
+        for (int l = 1; l <= 15; ++l)
+            EXPECT_NE(dynamic_cast<stage::SkeletonAnimation*>(data->createVehicleOfLevel(b, l)), nullptr)
+                << "Building" << b << "/Level" << l;
+    EXPECT_TRUE(log_->errors().empty());
 }

@@ -5,6 +5,7 @@
 
 #include "engine/director/Director.h"
 #include "engine/scene/SkeletonAnimation.h"
+#include "engine/services/FileUtils.h"
 #include "engine/services/SkeletonDataCache.h"
 #include "spine/Animation.h"
 #include "spine/TrackEntry.h"
@@ -230,4 +231,15 @@ TEST_F(PointerTutorialTest, DragRestartedMidGlideEndsWhereAFreshOneDoes) {
     EXPECT_NEAR(p->skeleton->getPositionX(), 0.0f, 1e-3);
     // The tilt only ever grows: no second, older glide pulls it back and forth.
     for (std::size_t i = 1; i < rotations.size(); ++i) EXPECT_LE(rotations[i], rotations[i - 1] + 1e-4f) << i;
+}
+
+TEST_F(PointerTutorialSkeletonTest, GeneratedPointerSkeletonHoldsTheThreeRoutines) {
+    stage::FileUtils::getInstance()->setResourceRoot(LUMARO_CONTENT_DIR);
+    if (!stage::FileUtils::getInstance()->isFileExist("res/UI/tutorial_arrow.json")) GTEST_SKIP() << "no content pack";
+    PointerTutorial* p = PointerTutorial::create();
+    ASSERT_NE(p, nullptr);
+    auto* skeleton = dynamic_cast<stage::SkeletonAnimation*>(p->skeleton);
+    ASSERT_NE(skeleton, nullptr);
+    for (const char* name : {"button", "arrow", "pointStop"}) EXPECT_NE(skeleton->setAnimation(0, name, true), nullptr) << name;
+    EXPECT_TRUE(log_->errors().empty());
 }

@@ -14,7 +14,8 @@ namespace spine::test {
 
 /// A small skeleton for animation tests: bones root > arm (rotation 10, x 5, scale 2) > hand; slot "body" on
 /// the arm with point attachments "a" (setup) and "b", slot "box" on the hand with an unweighted box
-/// "box" (2 vertices) and a weighted one "wbox"; event "step" (int 1, string "s"). `animations` is the
+/// "box" (2 vertices) and a weighted one "wbox"; physics "wobble" (hand, mass and wind global) and "still"
+/// (arm, wind 1, nothing global); event "step" (int 1, string "s"). `animations` is the
 /// JSON object member list that goes inside "animations": {...}.
 inline const char* animFixtureBase() {
     return R"({"skeleton":{"spine":"4.2.22"},
@@ -25,6 +26,8 @@ inline const char* animFixtureBase() {
 "ik":[{"name":"reach","bones":["hand"],"target":"root","mix":0.5}],
 "transform":[{"name":"follow","order":1,"bones":["hand"],"target":"root"}],
 "path":[],
+"physics":[{"name":"wobble","order":2,"bone":"hand","x":1,"mass":4,"massGlobal":true,"windGlobal":true},
+           {"name":"still","order":3,"bone":"arm","x":1,"wind":1}],
 "skins":[{"name":"default","attachments":{
   "body":{"a":{"type":"point"},"b":{"type":"point","x":1}},
   "box":{"box":{"type":"boundingbox","vertexCount":2,"vertices":[1,2,3,4]},

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 
 using namespace spine;
@@ -117,6 +118,24 @@ TEST(Bone, AppliedTransformRoundTripsEveryInheritMode) {
     }
 }
 
+// Animations hide parts by scaling them to 0; recovering a child's applied pose then must not produce NaN.
+TEST(Bone, CollapsedParentLeavesTheAppliedPoseFinite) {
+    for (Inherit inherit : {Inherit::Normal, Inherit::NoRotationOrReflection, Inherit::NoScale}) {
+        Chain s;
+        s.parent->scaleX = 0;
+        s.parent->scaleY = 0;
+        s.child->x = 5;
+        s.child->rotation = 30;
+        s.child->inherit = inherit;
+        s.skeleton->updateWorldTransform(Physics::None);
+        s.child->updateAppliedTransform();
+        s.child->update(Physics::None);
+        for (float v : {s.child->ax, s.child->ay, s.child->arotation, s.child->ascaleX, s.child->ascaleY,
+                        s.child->a, s.child->b, s.child->c, s.child->d, s.child->worldX})
+            EXPECT_TRUE(std::isfinite(v)) << static_cast<int>(inherit);
+    }
+}
+
 TEST(Bone, ConversionsAreInverse) {
     Chain s;
     s.parent->rotation = 37;
@@ -181,6 +200,27 @@ TEST(IkConstraint, TwoBonesReachTheTargetBendingEitherWay) {
             // The elbow bends to the requested side of the shoulder-target line.
             float cross = c.tx * (s.child->worldY) - c.ty * (s.child->worldX);
             EXPECT_EQ(cross < 0, c.bend > 0) << c.tx << "," << c.ty;
+        }
+    }
+}
+
+TEST(IkConstraint, DegenerateChainsStayFinite) {
+    struct Case {
+        float childLength, softness, tx, ty;
+    };
+    // Zero-length child; a soft chain whose target sits on the parent's origin.
+    const Case cases[] = {{0, 0, 30, 40}, {0, 0, 50, 0}, {40, 200, 0, 0}};
+    for (const Case& c : cases) {
+        Chain s;
+        s.data.bones[2]->length = c.childLength;
+        s.child->x = 50;
+        s.skeleton->updateWorldTransform(Physics::None);
+        IkConstraint::apply(*s.parent, *s.child, c.tx, c.ty, 1, false, false, c.softness, 1);
+        for (const Bone* b : {s.parent, s.child})
+            for (float v : {b->a, b->b, b->c, b->d, b->worldX, b->worldY})
+                EXPECT_TRUE(std::isfinite(v)) << c.childLength << " " << c.softness;
+        if (c.childLength == 0 && c.softness == 0) { // the parent alone points at the target
+            EXPECT_NEAR(s.parent->getWorldRotationX(), MathUtil::atan2Deg(c.ty, c.tx), 1e-3f);
         }
     }
 }

@@ -5,6 +5,7 @@
 #include "spine/MeshAttachment.h"
 #include "spine/PointAttachment.h"
 #include "spine/RegionAttachment.h"
+#include "spine/SkeletonData.h"
 #include "spine/Skeleton.h"
 #include "spine/Skin.h"
 
@@ -145,6 +146,145 @@ TEST_P(SetupPose, MatchesReference) {
             EXPECT_NEAR(ours[j], xy[j].asFloat(), 1e-3f) << ex.name << " slot " << slot->data().name << " #" << j;
     }
     EXPECT_EQ(k, vertices.size());
+
+    // Bounds cover exactly what is drawn (regions and meshes).
+    float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+    for (const JsonValue& v : vertices.items()) {
+        std::string type = v.getString("type");
+        if (type != "region" && type != "mesh") continue;
+        const JsonValue& xy = *v.find("xy");
+        for (size_t j = 0; j + 1 < xy.size(); j += 2) {
+            minX = std::min(minX, xy[j].asFloat()), maxX = std::max(maxX, xy[j].asFloat());
+            minY = std::min(minY, xy[j + 1].asFloat()), maxY = std::max(maxY, xy[j + 1].asFloat());
+        }
+    }
+    float bx, by, bw, bh;
+    skeleton.getBounds(bx, by, bw, bh);
+    EXPECT_NEAR(bx, minX, 1e-2f);
+    EXPECT_NEAR(by, minY, 1e-2f);
+    EXPECT_NEAR(bw, maxX - minX, 1e-2f);
+    EXPECT_NEAR(bh, maxY - minY, 1e-2f);
+}
+
+// A hat on skin-required bones, tilted by a skin-required IK; two skins with their own faces.
+const char* kSkinsJson = R"({"skeleton":{"spine":"4.2.22"},
+  "bones":[{"name":"root"},{"name":"body","parent":"root"},{"name":"hat","parent":"body","skin":true,"length":10},
+           {"name":"tip","parent":"hat","skin":true}],
+  "slots":[{"name":"head","bone":"body","attachment":"face"},{"name":"hat","bone":"hat","attachment":"hat"}],
+  "ik":[{"name":"tilt","bones":["hat"],"target":"root","skin":true}],
+  "skins":[{"name":"default","attachments":{"head":{"face":{"name":"plain","width":1,"height":1}}}},
+           {"name":"a","bones":["tip"],"ik":["tilt"],"attachments":{
+             "head":{"face":{"name":"a-face","width":1,"height":1}},"hat":{"hat":{"name":"a-hat","width":1,"height":1}}}},
+           {"name":"b","attachments":{"head":{"face":{"name":"b-face","width":1,"height":1}}}}]})";
+
+std::string shown(const Skeleton& skeleton, const char* slot) {
+    Attachment* a = skeleton.findSlot(slot)->attachment();
+    return a ? a->name() : "-";
+}
+
+bool inCache(const Skeleton& skeleton, const std::string& name) {
+    for (Updatable* item : skeleton.updateCacheList())
+        if (cacheName(item) == name) return true;
+    return false;
+}
+
+TEST(Skeleton, SkinsActivateBonesAndConstraintsAndSwapAttachments) {
+    auto data = readUntextured(kSkinsJson, "skins.json");
+    Skeleton skeleton(*data);
+    Bone& hat = *skeleton.findBone("hat");
+    IkConstraint& tilt = *skeleton.findIkConstraint("tilt");
+    // No skin: skin-required parts are off, the default skin supplies attachments.
+    EXPECT_FALSE(hat.isActive());
+    EXPECT_FALSE(skeleton.findBone("tip")->isActive());
+    EXPECT_FALSE(tilt.isActive());
+    EXPECT_FALSE(inCache(skeleton, "bone:hat"));
+    EXPECT_EQ(shown(skeleton, "head"), "plain");
+    EXPECT_EQ(shown(skeleton, "hat"), "-");
+
+    // Listing "tip" activates its ancestor "hat" too; the constraint runs between them.
+    ASSERT_TRUE(skeleton.setSkin("a"));
+    EXPECT_TRUE(hat.isActive());
+    EXPECT_TRUE(tilt.isActive());
+    EXPECT_TRUE(inCache(skeleton, "ik:tilt"));
+    EXPECT_EQ(shown(skeleton, "head"), "a-face");
+    EXPECT_EQ(shown(skeleton, "hat"), "a-hat");
+    EXPECT_EQ(skeleton.getAttachment(1, "hat")->name(), "a-hat");
+
+    // Switching: slots showing a's attachment for a key take b's for the same key; others keep theirs.
+    ASSERT_TRUE(skeleton.setSkin("b"));
+    EXPECT_EQ(shown(skeleton, "head"), "b-face");
+    EXPECT_EQ(shown(skeleton, "hat"), "a-hat");
+    EXPECT_FALSE(hat.isActive());
+    EXPECT_FALSE(tilt.isActive());
+    skeleton.setSlotsToSetupPose();
+    EXPECT_EQ(shown(skeleton, "hat"), "-"); // b has no hat and the default skin neither
+
+    EXPECT_FALSE(skeleton.setSkin("nope"));
+    EXPECT_EQ(skeleton.skin()->name(), "b");
+    EXPECT_FALSE(skeleton.setAttachment("head", "nope"));
+    EXPECT_FALSE(skeleton.setAttachment("nope", "face"));
+    EXPECT_EQ(shown(skeleton, "head"), "b-face");
+    EXPECT_TRUE(skeleton.setAttachment("head", ""));
+    EXPECT_EQ(shown(skeleton, "head"), "-");
+    EXPECT_EQ(skeleton.getAttachment(0, ""), nullptr);
+}
+
+// Hand-written files may repeat or skip "order" numbers: every constraint still runs, in order.
+TEST(Skeleton, ConstraintsWithRepeatedOrSparseOrdersAllRun) {
+    auto data = readUntextured(R"({"skeleton":{"spine":"4.2.22"},
+      "bones":[{"name":"root"},{"name":"a","parent":"root","length":5},{"name":"b","parent":"root","length":5},
+               {"name":"t","parent":"root","x":9}],
+      "ik":[{"name":"ik1","bones":["a"],"target":"t"},{"name":"ik2","bones":["b"],"target":"t"}],
+      "transform":[{"name":"tc","order":7,"bones":["b"],"target":"a"},{"name":"first","order":-1,"bones":["a"],"target":"t"}]})",
+                               "orders.json");
+    Skeleton skeleton(*data);
+    std::vector<std::string> constraints;
+    for (Updatable* item : skeleton.updateCacheList())
+        if (!dynamic_cast<Bone*>(item)) constraints.push_back(cacheName(item));
+    EXPECT_EQ(constraints, (std::vector<std::string>{"transform:first", "ik:ik1", "ik:ik2", "transform:tc"}));
+}
+
+// Attaching a skeleton to a bone of another: the root takes that bone's full transform.
+TEST(Skeleton, FollowsAForeignParentBone) {
+    auto holder = readUntextured(R"({"skeleton":{"spine":"4.2.22"},
+      "bones":[{"name":"root"},{"name":"hand","parent":"root","x":100,"rotation":90,"scaleX":2,"scaleY":2}]})",
+                                 "holder.json");
+    auto held = readUntextured(R"({"skeleton":{"spine":"4.2.22"},
+      "bones":[{"name":"root","x":10},{"name":"tip","parent":"root","x":5}]})",
+                               "held.json");
+    Skeleton arm(*holder), toy(*held);
+    arm.updateWorldTransform(Physics::None);
+    toy.updateWorldTransform(Physics::None, *arm.findBone("hand"));
+    const Bone& tip = *toy.findBone("tip");
+    // hand: origin (100, 0), x axis up, doubled; toy root at 10 along it, tip 5 further.
+    EXPECT_NEAR(toy.rootBone()->worldX, 100, 1e-3f);
+    EXPECT_NEAR(toy.rootBone()->worldY, 20, 1e-3f);
+    EXPECT_NEAR(tip.worldY, 30, 1e-3f);
+    EXPECT_NEAR(tip.getWorldRotationX(), 90, 1e-3f);
+    EXPECT_NEAR(tip.getWorldScaleX(), 2, 1e-5f);
+}
+
+TEST(Slot, DeformSurvivesOnlySwitchesWithinOneTimelineAttachment) {
+    auto data = readUntextured(kSkinsJson, "skins.json");
+    Skeleton skeleton(*data);
+    Slot& slot = *skeleton.findSlot("head");
+    auto mesh = std::make_shared<MeshAttachment>("mesh");
+    auto linked = mesh->newLinkedMesh();
+    auto other = std::make_shared<MeshAttachment>("other");
+    slot.setAttachment(mesh.get());
+    slot.deform = {1, 2};
+    slot.sequenceIndex = 3;
+    slot.setAttachment(linked.get()); // same timelines: deform kept
+    EXPECT_EQ(slot.deform.size(), 2u);
+    EXPECT_EQ(slot.sequenceIndex, 3);
+    slot.setAttachment(linked.get()); // no change
+    EXPECT_EQ(slot.deform.size(), 2u);
+    slot.setAttachment(other.get());
+    EXPECT_TRUE(slot.deform.empty());
+    EXPECT_EQ(slot.sequenceIndex, -1);
+    slot.deform = {1, 2};
+    slot.setAttachment(nullptr);
+    EXPECT_TRUE(slot.deform.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, SetupPose, ::testing::ValuesIn(kExamples),

@@ -1,9 +1,7 @@
 #pragma once
 
-#include "spine/Atlas.h"
 #include "spine/JsonValue.h"
-#include "spine/SkeletonData.h"
-#include "spine/SkeletonJson.h"
+#include "spine/Spine.h"
 
 #include <fstream>
 #include <memory>
@@ -47,13 +45,11 @@ inline LoadedSkeleton loadExample(const std::string& json, const std::string& at
     return out;
 }
 
-/// Skeleton JSON without textured attachments (no atlas regions); throws with the loader's error.
+/// Skeleton JSON loaded without an atlas (textured attachments get no region); throws with the loader's
+/// error.
 inline std::unique_ptr<SkeletonData> readUntextured(const std::string& json, const std::string& fileName) {
-    static const std::unique_ptr<Atlas> empty = [] {
-        std::string error;
-        return Atlas::parse("", ".", nullptr, error);
-    }();
-    SkeletonJson reader(*empty);
+    UntexturedAttachmentLoader loader;
+    SkeletonJson reader(loader);
     auto data = reader.readData(json, fileName);
     if (!data) throw std::runtime_error(reader.error());
     return data;

@@ -12,3 +12,17 @@ file(GLOB SPINE_CONFORMANCE_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/Co
 lumaro_test(spine_conformance_tests LABEL conformance
   SOURCES ${SPINE_CONFORMANCE_TESTS} ${CMAKE_CURRENT_LIST_DIR}/ConformanceCompare.cpp
   LIBS spine_replay)
+
+# The command line end to end: a reference file in, our records out; and a clear failure for a bad file.
+if(TARGET lumaro-skeleton)
+  set(SPINE_REF_DIR ${PROJECT_SOURCE_DIR}/../shared/formats/spine-ref)
+  add_test(NAME skeleton_replay_writes_records
+    COMMAND lumaro-skeleton replay ${SPINE_REF_DIR}/spineboy-ess-loop-walk.json
+      --out ${CMAKE_CURRENT_BINARY_DIR}/replay-loop-walk.json)
+  add_test(NAME skeleton_replay_rejects_a_missing_file
+    COMMAND lumaro-skeleton replay ${CMAKE_CURRENT_BINARY_DIR}/no-such-scenario.json)
+  set_tests_properties(skeleton_replay_rejects_a_missing_file PROPERTIES
+    PASS_REGULAR_EXPRESSION "replay: cannot read .*no-such-scenario.json")
+  set_tests_properties(skeleton_replay_writes_records skeleton_replay_rejects_a_missing_file
+    PROPERTIES LABELS conformance)
+endif()

@@ -12,7 +12,7 @@ namespace support {
 /// Hears the named custom events (fixed-priority listeners, so no node is needed) and keeps the order in
 /// which they arrived. Make it after the test's HeadlessStage: a director reset removes its listeners.
 class EventRecorder {
-public:
+  public:
     EventRecorder(std::initializer_list<std::string> names);
     explicit EventRecorder(const std::vector<std::string>& names);
     ~EventRecorder();
@@ -24,7 +24,7 @@ public:
     int count(const std::string& name) const;
     void clear() { received_.clear(); }
 
-private:
+  private:
     std::vector<stage::RefPtr<stage::EventListenerCustom>> listeners_;
     std::vector<std::string> received_;
 };

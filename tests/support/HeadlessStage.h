@@ -15,7 +15,7 @@ namespace support {
 /// (design resolution = frame size) and a recording renderer, stepped by hand at 1/60 s.
 /// Make at most one at a time; custom-event recorders and listeners come after it (the reset removes them).
 class HeadlessStage {
-public:
+  public:
     static constexpr float kStep = 1.0f / 60;
 
     explicit HeadlessStage(stage::Size frameSize = {1920, 1080});
@@ -44,7 +44,7 @@ public:
     /// Frames stepped through this stage.
     long frames() const { return frames_; }
 
-private:
+  private:
     stage::HeadlessRenderer renderer_;
     long frames_ = 0;
 };

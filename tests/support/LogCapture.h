@@ -10,7 +10,7 @@ namespace support {
 /// Captures every log line while it lives (nothing reaches the terminal), then restores the previous sink.
 /// Use it around code that is expected to log errors, and assert on what was said.
 class LogCapture {
-public:
+  public:
     struct Line {
         stage::LogLevel level;
         std::string text;
@@ -32,7 +32,7 @@ public:
     bool hasDebugLine(const std::string& line) const;
     void clear() { lines_.clear(); }
 
-private:
+  private:
     std::vector<std::string> texts(stage::LogLevel level) const;
     std::vector<Line> lines_;
     stage::LogSink previous_;

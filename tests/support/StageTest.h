@@ -9,7 +9,7 @@ namespace support {
 
 /// Fixture for tests that need the frame loop: a fresh headless stage (1920 × 1080) and a touch driver.
 class StageTest : public ::testing::Test {
-protected:
+  protected:
     HeadlessStage stage;
     TouchDriver touch;
 };

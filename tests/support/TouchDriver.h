@@ -15,7 +15,7 @@ namespace support {
 /// Touches at world points (y up) or at layout coordinates of a node (its own space, e.g. a layer's
 /// 1920 × 1080 frame), delivered through the view exactly as a device would deliver them.
 class TouchDriver {
-public:
+  public:
     /// A point in `node`'s space, in world points.
     static stage::Vec2 at(const stage::Node* node, stage::Vec2 local);
 
@@ -29,7 +29,7 @@ public:
     /// called after the down and after each move, then up at `to`.
     void drag(stage::Vec2 from, stage::Vec2 to, int steps, const std::function<void()>& betweenMoves = {});
 
-private:
+  private:
     using Phase = void (stage::HeadlessTouchInput::*)(intptr_t, float, float);
     void send(Phase phase, stage::Vec2 world, intptr_t finger);
     stage::Vec2 toScreen(stage::Vec2 world) const;

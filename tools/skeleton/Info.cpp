@@ -1,34 +1,18 @@
-// lumaro-skeleton info JSON [ATLAS]: what a skeleton file holds.
+// lumaro-skeleton info JSON [ATLAS]: what a skeleton file holds. Without an atlas, textured attachments
+// load with no region, so any export can be inspected.
 #include "Commands.h"
 
 #include "spine/Animation.h"
 #include "spine/Atlas.h"
-#include "spine/AttachmentLoader.h"
-#include "spine/MeshAttachment.h"
-#include "spine/RegionAttachment.h"
 #include "spine/SkeletonData.h"
 #include "spine/SkeletonJson.h"
+#include "spine/UntexturedAttachmentLoader.h"
 
 #include <cstdio>
 #include <memory>
 #include <string>
 
 namespace {
-
-// Without an atlas, textured attachments load with no region, so any export can be inspected.
-class RegionlessLoader : public spine::AttachmentLoader {
-public:
-    std::shared_ptr<spine::RegionAttachment> newRegionAttachment(spine::Skin&, const std::string& name,
-                                                                 const std::string&, spine::Sequence*,
-                                                                 std::string&) override {
-        return std::make_shared<spine::RegionAttachment>(name);
-    }
-    std::shared_ptr<spine::MeshAttachment> newMeshAttachment(spine::Skin&, const std::string& name,
-                                                             const std::string&, spine::Sequence*,
-                                                             std::string&) override {
-        return std::make_shared<spine::MeshAttachment>(name);
-    }
-};
 
 const char* inheritName(spine::Inherit inherit) {
     switch (inherit) {
@@ -83,7 +67,7 @@ int runInfo(int argc, char** argv) {
         return 2;
     }
     std::unique_ptr<spine::Atlas> atlas;
-    RegionlessLoader regionless;
+    spine::UntexturedAttachmentLoader untextured;
     std::unique_ptr<spine::SkeletonJson> json;
     if (argc == 3) {
         std::string error;
@@ -94,7 +78,7 @@ int runInfo(int argc, char** argv) {
         }
         json = std::make_unique<spine::SkeletonJson>(*atlas);
     } else {
-        json = std::make_unique<spine::SkeletonJson>(regionless);
+        json = std::make_unique<spine::SkeletonJson>(untextured);
     }
     auto data = json->readFile(argv[1]);
     if (!data) {

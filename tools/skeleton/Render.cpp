@@ -1,4 +1,5 @@
-// lumaro-skeleton render JSON ATLAS --anim NAME --time T --out PNG [--skin S] [--size N] [--background RRGGBBAA]
+// lumaro-skeleton render JSON ATLAS --anim NAME --time T --out PNG [--skin S] [--size N] [--background
+// RRGGBBAA]
 #if __has_include("Commands.h")
 #include "Commands.h"
 #endif
@@ -23,11 +24,12 @@ int runRender(int argc, char** argv);
 namespace {
 
 int usage() {
-    std::fprintf(stderr,
-                 "usage: lumaro-skeleton render JSON ATLAS --anim NAME --time T --out PNG [--skin S] [--size N]\n"
-                 "                              [--background RRGGBBAA]\n"
-                 "  poses the skeleton at T seconds into NAME (looping) and draws it, fitted into N x N pixels\n"
-                 "  at most (default 1024, never enlarged), on a transparent background by default\n");
+    std::fprintf(
+        stderr,
+        "usage: lumaro-skeleton render JSON ATLAS --anim NAME --time T --out PNG [--skin S] [--size N]\n"
+        "                              [--background RRGGBBAA]\n"
+        "  poses the skeleton at T seconds (0..3600) into NAME (looping) and draws it, fitted into N x N pixels\n"
+        "  at most (default 1024, never enlarged), on a transparent background by default\n");
     return 2;
 }
 
@@ -59,8 +61,8 @@ int runRender(int argc, char** argv) {
         if (arg == "--anim" && hasValue) {
             anim = argv[++i];
         } else if (arg == "--time" && hasValue) {
-            if (!parseFloat(argv[++i], time) || time < 0) {
-                std::fprintf(stderr, "render: --time wants seconds >= 0, not '%s'\n", argv[i]);
+            if (!parseFloat(argv[++i], time) || time < 0 || time > 3600) {
+                std::fprintf(stderr, "render: --time wants seconds in 0..3600, not '%s'\n", argv[i]);
                 return 2;
             }
             haveTime = true;
@@ -98,10 +100,11 @@ int runRender(int argc, char** argv) {
     const std::string jsonPath = std::filesystem::absolute(json, ec).lexically_normal().string();
     const std::string atlasPath = std::filesystem::absolute(atlas, ec).lexically_normal().string();
 
-    stage::RefPtr<stage::SkeletonAnimation> node(stage::SkeletonAnimation::createWithJsonFile(jsonPath, atlasPath));
+    stage::RefPtr<stage::SkeletonAnimation> node(
+        stage::SkeletonAnimation::createWithJsonFile(jsonPath, atlasPath));
     if (!node || !node->isLoaded()) {
-        std::fprintf(stderr, "render: cannot load skeleton '%s' with atlas '%s' (see the log above)\n", json.c_str(),
-                     atlas.c_str());
+        std::fprintf(stderr, "render: cannot load skeleton '%s' with atlas '%s' (see the log above)\n",
+                     json.c_str(), atlas.c_str());
         return 1;
     }
     if (!skin.empty() && !node->setSkin(skin)) {
@@ -142,10 +145,11 @@ int runRender(int argc, char** argv) {
     renderer->beginFrame(frame, frame, background);
     node->visit(*renderer, stage::AffineTransform::identity());
     renderer->endFrame();
+    const int drawCalls = renderer->getDrawCalls(), triangles = renderer->getTriangles();
     const bool saved = renderer->saveScreenshot(out);
     stage::TextureCache::getInstance()->setRenderer(nullptr);
     if (!saved) return 1;
-    std::printf("%s: %dx%d pixels, bounds (%.1f, %.1f) %.1f x %.1f, scale %.3f\n", out.c_str(), width, height, bx,
-                by, bw, bh, fit);
+    std::printf("%s: %dx%d pixels, %d draw calls, %d triangles, bounds (%.1f, %.1f) %.1f x %.1f, scale %.3f\n",
+                out.c_str(), width, height, drawCalls, triangles, bx, by, bw, bh, fit);
     return 0;
 }

@@ -27,7 +27,7 @@ namespace {
 
 // Compact JSON text with floats at 9 significant digits (enough to read back the same float).
 class Writer {
-public:
+  public:
     std::string text;
 
     void num(float v) {
@@ -65,29 +65,57 @@ public:
         if (!first) text += ',';
         first = false;
     }
+    // Members after the first: ,"key":value
+    void field(const char* k, float v) {
+        text += ',';
+        key(k);
+        num(v);
+    }
+    void field(const char* k, const std::string& v) {
+        text += ',';
+        key(k);
+        str(v);
+    }
+    void intField(const char* k, long v) {
+        text += ',';
+        key(k);
+        integer(v);
+    }
 };
 
 const char* typeName(EventType type) {
     switch (type) {
-    case EventType::Start: return "start";
-    case EventType::Interrupt: return "interrupt";
-    case EventType::End: return "end";
-    case EventType::Complete: return "complete";
-    case EventType::Dispose: return "dispose";
-    case EventType::Event: return "event";
+    case EventType::Start:
+        return "start";
+    case EventType::Interrupt:
+        return "interrupt";
+    case EventType::End:
+        return "end";
+    case EventType::Complete:
+        return "complete";
+    case EventType::Dispose:
+        return "dispose";
+    case EventType::Event:
+        return "event";
     }
     return "?";
 }
 
 const char* attachmentTypeName(AttachmentType type) {
     switch (type) {
-    case AttachmentType::Region: return "region";
+    case AttachmentType::Region:
+        return "region";
     case AttachmentType::Mesh:
-    case AttachmentType::LinkedMesh: return "mesh";
-    case AttachmentType::BoundingBox: return "boundingbox";
-    case AttachmentType::Path: return "path";
-    case AttachmentType::Point: return "point";
-    case AttachmentType::Clipping: return "clipping";
+    case AttachmentType::LinkedMesh:
+        return "mesh";
+    case AttachmentType::BoundingBox:
+        return "boundingbox";
+    case AttachmentType::Path:
+        return "path";
+    case AttachmentType::Point:
+        return "point";
+    case AttachmentType::Clipping:
+        return "clipping";
     }
     return "?";
 }
@@ -116,9 +144,7 @@ void writeVertices(Writer& w, const Skeleton& skeleton) {
         w.text += '{';
         w.key("slot");
         w.str(slot->data().name);
-        w.text += ',';
-        w.key("attachment");
-        w.str(attachment->name());
+        w.field("attachment", attachment->name());
         w.text += ',';
         w.key("type");
         w.text += '"';
@@ -148,15 +174,14 @@ void writeTracks(Writer& w, const AnimationState& state) {
         w.text += '{';
         w.key("animation");
         w.str(entry->animation().name());
-        const std::pair<const char*, float> fields[] = {
-            {"trackTime", entry->trackTime()}, {"animationTime", entry->animationTime()},
-            {"delay", entry->delay()},         {"mixTime", entry->mixTime()},
-            {"mixDuration", entry->mixDuration()}, {"alpha", entry->alpha()}};
-        for (const auto& [name, value] : fields) {
-            w.text += ',';
-            w.key(name);
-            w.num(value);
-        }
+        const std::pair<const char*, float> fields[] = {{"trackTime", entry->trackTime()},
+                                                        {"animationTime", entry->animationTime()},
+                                                        {"delay", entry->delay()},
+                                                        {"mixTime", entry->mixTime()},
+                                                        {"mixDuration", entry->mixDuration()},
+                                                        {"alpha", entry->alpha()}};
+        for (const auto& [name, value] : fields)
+            w.field(name, value);
         w.text += ',';
         w.key("mixingFrom");
         w.text += '[';
@@ -170,11 +195,8 @@ void writeTracks(Writer& w, const AnimationState& state) {
                                                                 {"animationTime", from->animationTime()},
                                                                 {"mixTime", from->mixTime()},
                                                                 {"mixDuration", from->mixDuration()}};
-            for (const auto& [name, value] : fromFields) {
-                w.text += ',';
-                w.key(name);
-                w.num(value);
-            }
+            for (const auto& [name, value] : fromFields)
+                w.field(name, value);
             w.text += '}';
         }
         w.text += "],";
@@ -186,12 +208,8 @@ void writeTracks(Writer& w, const AnimationState& state) {
             w.text += '{';
             w.key("animation");
             w.str(next->animation().name());
-            w.text += ',';
-            w.key("delay");
-            w.num(next->delay());
-            w.text += ',';
-            w.key("mixDuration");
-            w.num(next->mixDuration());
+            w.field("delay", next->delay());
+            w.field("mixDuration", next->mixDuration());
             w.text += ',';
             w.key("loop");
             w.text += next->loop() ? "true" : "false";
@@ -214,48 +232,24 @@ struct Recorder {
         w.text += '{';
         w.key("frame");
         w.integer(frame);
-        w.text += ',';
-        w.key("phase");
-        w.str(phase);
-        w.text += ',';
-        w.key("type");
-        w.str(typeName(type));
-        w.text += ',';
-        w.key("track");
-        w.integer(entry.trackIndex());
-        w.text += ',';
-        w.key("animation");
-        w.str(entry.animation().name());
-        w.text += ',';
-        w.key("trackTime");
-        w.num(entry.trackTime());
-        w.text += ',';
-        w.key("animationTime");
-        w.num(entry.animationTime());
+        w.field("phase", phase);
+        w.field("type", typeName(type));
+        w.intField("track", entry.trackIndex());
+        w.field("animation", entry.animation().name());
+        w.field("trackTime", entry.trackTime());
+        w.field("animationTime", entry.animationTime());
         if (event) {
             w.text += ',';
             w.key("event");
             w.text += '{';
             w.key("name");
             w.str(event->data().name);
-            w.text += ',';
-            w.key("time");
-            w.num(event->time());
-            w.text += ',';
-            w.key("int");
-            w.integer(event->intValue);
-            w.text += ',';
-            w.key("float");
-            w.num(event->floatValue);
-            w.text += ',';
-            w.key("string");
-            w.str(event->stringValue);
-            w.text += ',';
-            w.key("volume");
-            w.num(event->volume);
-            w.text += ',';
-            w.key("balance");
-            w.num(event->balance);
+            w.field("time", event->time());
+            w.intField("int", event->intValue);
+            w.field("float", event->floatValue);
+            w.field("string", event->stringValue);
+            w.field("volume", event->volume);
+            w.field("balance", event->balance);
             w.text += '}';
         }
         w.text += '}';
@@ -327,8 +321,12 @@ bool Scenario::read(const JsonValue& file, std::string& error) {
         return false;
     }
     skins.clear();
-    if (const JsonValue* list = file.find("skin"); list && list->isArray())
-        for (const JsonValue& s : list->items()) skins.push_back(s.asString());
+    if (const JsonValue* list = file.find("skin"); list && list->isArray()) {
+        for (const JsonValue& s : list->items())
+            skins.push_back(s.asString());
+    } else if (list && list->isString() && !list->asString().empty()) {
+        skins.push_back(list->asString());
+    }
     script.clear();
     if (const JsonValue* list = file.find("script"); list && list->isArray()) {
         for (const JsonValue& item : list->items()) {
@@ -351,7 +349,8 @@ bool Scenario::read(const JsonValue& file, std::string& error) {
     recordedFrames.clear();
     vertexFrames.clear();
     if (const JsonValue* list = file.find("recordedFrames"); list && list->isArray())
-        for (const JsonValue& f : list->items()) recordedFrames.push_back(f.asInt());
+        for (const JsonValue& f : list->items())
+            recordedFrames.push_back(f.asInt());
     if (const JsonValue* records = file.find("records"); records && records->isArray()) {
         for (const JsonValue& r : records->items()) {
             if (r.has("vertices")) vertexFrames.insert(r.getInt("frame"));
@@ -366,8 +365,8 @@ LoadedSkeleton::LoadedSkeleton() = default;
 LoadedSkeleton::~LoadedSkeleton() = default;
 LoadedSkeleton::LoadedSkeleton(LoadedSkeleton&&) noexcept = default;
 
-bool LoadedSkeleton::load(const std::string& dir, const std::string& json, const std::string& atlasName, float scale,
-                          std::string& error) {
+bool LoadedSkeleton::load(const std::string& dir, const std::string& json, const std::string& atlasName,
+                          float scale, std::string& error) {
     const std::string base = dir.empty() ? std::string() : dir + "/";
     atlas = Atlas::loadFile(base + atlasName, nullptr, error);
     if (!atlas) return false;
@@ -413,8 +412,8 @@ std::string poseMembers(const Skeleton& skeleton, bool vertices) {
     for (const auto& bone : skeleton.bones()) {
         w.comma(first);
         const Bone& b = *bone;
-        const float values[13] = {b.x, b.y, b.rotation, b.scaleX, b.scaleY, b.shearX, b.shearY,
-                                  b.worldX, b.worldY, b.a, b.b, b.c, b.d};
+        const float values[13] = {b.x,      b.y,      b.rotation, b.scaleX, b.scaleY, b.shearX, b.shearY,
+                                  b.worldX, b.worldY, b.a,        b.b,      b.c,      b.d};
         w.text += '[';
         for (int i = 0; i < 13; ++i) {
             if (i) w.text += ',';
@@ -493,7 +492,8 @@ bool run(const Scenario& scenario, const std::string& examplesDir, std::string& 
         recorder.frame = frame;
         recorder.phase = "cmd";
         for (const Command& command : scenario.script)
-            if (command.frame == frame && !runCommand(command, state, stateData, skeleton, error)) return false;
+            if (command.frame == frame && !runCommand(command, state, stateData, skeleton, error))
+                return false;
         const float dt = frame == 0 ? 0 : scenario.dt;
         recorder.phase = "update";
         state.update(dt);

@@ -5,3 +5,20 @@ if(TARGET lumaro-skeleton AND TARGET stage_sdl)
 elseif(TARGET lumaro-skeleton)
   target_compile_definitions(lumaro-skeleton PRIVATE LUMARO_NO_RENDER)
 endif()
+
+# The command end to end: a real export drawn to a picture; a clear refusal of an animation it lacks.
+if(TARGET lumaro-skeleton AND TARGET stage_sdl AND LUMARO_TESTS)
+  set(SKELETON_EXAMPLES ${PROJECT_SOURCE_DIR}/../shared/formats/spine-ref/examples)
+  add_test(NAME skeleton_render_draws_an_export
+    COMMAND lumaro-skeleton render ${SKELETON_EXAMPLES}/raptor-pro.json ${SKELETON_EXAMPLES}/raptor.atlas
+      --anim walk --time 0.5 --size 512 --out ${CMAKE_CURRENT_BINARY_DIR}/raptor-walk.png)
+  set_tests_properties(skeleton_render_draws_an_export PROPERTIES
+    PASS_REGULAR_EXPRESSION "raptor-walk.png: 512x[0-9]+ pixels, [1-9][0-9]* draw calls, [1-9][0-9]* triangles")
+  add_test(NAME skeleton_render_rejects_an_unknown_animation
+    COMMAND lumaro-skeleton render ${SKELETON_EXAMPLES}/raptor-pro.json ${SKELETON_EXAMPLES}/raptor.atlas
+      --anim fly --time 0 --out ${CMAKE_CURRENT_BINARY_DIR}/never.png)
+  set_tests_properties(skeleton_render_rejects_an_unknown_animation PROPERTIES
+    PASS_REGULAR_EXPRESSION "has no animation 'fly'")
+  set_tests_properties(skeleton_render_draws_an_export skeleton_render_rejects_an_unknown_animation
+    PROPERTIES LABELS e2e)
+endif()

@@ -2,7 +2,7 @@
 
 #include "backend/headless/HeadlessAudioDevice.h"
 #include "engine/services/FileUtils.h"
-#include "LogCapture.h"
+#include "LogLines.h"
 #include "SoundFiles.h"
 #include "TempDir.h"
 
@@ -11,6 +11,8 @@
 #include <fstream>
 
 using stage::AudioEngine;
+using stage::test::allLines;
+using stage::test::countLines;
 using stage::HeadlessAudioDevice;
 using State = stage::AudioEngine::AudioState;
 using Kind = stage::HeadlessAudioDevice::Event::Kind;
@@ -78,10 +80,14 @@ TEST_F(AudioEngineTest, PausedTimeDoesNotCount) {
     frames(1);
     EXPECT_EQ(AudioEngine::getState(id), State::ERROR);
 
-    // pauseAll/resumeAll touch only live sounds, and pausing twice counts once.
+    // Background and back: resumeAll restarts exactly what pauseAll paused; pausing twice counts once.
     int a = AudioEngine::play2d("half.wav");
     int b = AudioEngine::play2d("half.wav", true);
+    int held = AudioEngine::play2d("half.wav", true);
+    AudioEngine::pause(held);
+    EXPECT_EQ(AudioEngine::getPlayingIds(), (std::vector<int>{a, b}));
     AudioEngine::pauseAll();
+    EXPECT_TRUE(AudioEngine::getPlayingIds().empty());
     AudioEngine::pause(a);
     frames(100);
     EXPECT_EQ(AudioEngine::getState(a), State::PAUSED);
@@ -89,6 +95,9 @@ TEST_F(AudioEngineTest, PausedTimeDoesNotCount) {
     AudioEngine::resumeAll();
     EXPECT_EQ(AudioEngine::getState(a), State::PLAYING);
     EXPECT_EQ(AudioEngine::getState(b), State::PLAYING);
+    EXPECT_EQ(AudioEngine::getState(held), State::PAUSED);
+    AudioEngine::resume(held);
+    EXPECT_EQ(AudioEngine::getState(held), State::PLAYING);
     int pauses = 0;
     for (const auto& e : device_->events()) pauses += e.kind == Kind::Pause && e.id == a;
     EXPECT_EQ(pauses, 1);
@@ -145,15 +154,15 @@ TEST_F(AudioEngineTest, EveryPlayStopPauseAndEndIsRecorded) {
 
 TEST_F(AudioEngineTest, UnplayableFilesFailWithOneMessageEach) {
     int before = AudioEngine::play2d("half.wav");
-    stage::test::LogCapture log;
+    support::LogCapture log;
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(AudioEngine::play2d("missing.mp3"), AudioEngine::INVALID_AUDIO_ID);
         EXPECT_EQ(AudioEngine::play2d("broken.mp3"), AudioEngine::INVALID_AUDIO_ID);
         EXPECT_EQ(AudioEngine::play2d("../escape.mp3"), AudioEngine::INVALID_AUDIO_ID);
     }
-    EXPECT_EQ(log.count("\"missing.mp3\": no such file"), 1) << log.all();
-    EXPECT_EQ(log.count("\"broken.mp3\": no MPEG audio frames"), 1) << log.all();
-    EXPECT_EQ(log.count("escape.mp3"), 3 + 1) << log.all(); // each refusal, plus the one load failure
+    EXPECT_EQ(countLines(log, "\"missing.mp3\": no such file"), 1) << allLines(log);
+    EXPECT_EQ(countLines(log, "\"broken.mp3\": no MPEG audio frames"), 1) << allLines(log);
+    EXPECT_EQ(countLines(log, "escape.mp3"), 3 + 1) << allLines(log); // each refusal, plus the one load failure
     bool loaded = true;
     AudioEngine::preload("missing.mp3", [&](bool ok) { loaded = ok; });
     EXPECT_FALSE(loaded);
@@ -175,10 +184,10 @@ TEST_F(AudioEngineTest, UncacheStopsItsSounds) {
 
 TEST_F(AudioEngineTest, WithoutADeviceNothingPlays) {
     AudioEngine::end();
-    stage::test::LogCapture log;
+    support::LogCapture log;
     EXPECT_EQ(AudioEngine::play2d("half.wav"), AudioEngine::INVALID_AUDIO_ID);
     EXPECT_EQ(AudioEngine::play2d("tap.mp3"), AudioEngine::INVALID_AUDIO_ID);
     AudioEngine::pauseAll();
     AudioEngine::update(kFrame);
-    EXPECT_EQ(log.lines().size(), 1u) << log.all();
+    EXPECT_EQ(log.lines().size(), 1u) << allLines(log);
 }

@@ -1,6 +1,6 @@
 #include "engine/services/FileUtils.h"
 
-#include "LogCapture.h"
+#include "LogLines.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +10,9 @@
 
 namespace fs = std::filesystem;
 using stage::FileUtils;
-using stage::test::LogCapture;
+using support::LogCapture;
+using stage::test::allLines;
+using stage::test::countLines;
 using stage::test::TempDir;
 
 namespace {
@@ -78,10 +80,10 @@ TEST_F(FileUtilsTest, PathsLeavingTheContentFolderAreRefused) {
         std::string data = fu_->getStringFromFile(c.name);
         if (c.allowed) {
             EXPECT_FALSE(data.empty());
-            EXPECT_TRUE(log.lines().empty()) << log.all();
+            EXPECT_TRUE(log.lines().empty()) << allLines(log);
         } else {
             EXPECT_TRUE(data.empty());
-            EXPECT_GE(log.count("refusing"), 1) << log.all();
+            EXPECT_GE(countLines(log, "refusing"), 1) << allLines(log);
         }
     }
 }
@@ -103,8 +105,8 @@ TEST_F(FileUtilsTest, PropertyListErrorsNameFileLineAndReason) {
     for (const auto& c : cases) {
         LogCapture log;
         EXPECT_TRUE(c.read());
-        ASSERT_EQ(log.lines().size(), 1u) << log.all();
-        EXPECT_NE(log.lines()[0].text.find(c.message), std::string::npos) << log.all();
+        ASSERT_EQ(log.lines().size(), 1u) << allLines(log);
+        EXPECT_NE(log.lines()[0].text.find(c.message), std::string::npos) << allLines(log);
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include "engine/services/FileUtils.h"
 #include "engine/services/PlistReader.h"
-#include "LogCapture.h"
+#include "LogLines.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +14,9 @@
 
 namespace fs = std::filesystem;
 using stage::SettingsStore;
-using stage::test::LogCapture;
+using support::LogCapture;
+using stage::test::allLines;
+using stage::test::countLines;
 using stage::test::TempDir;
 
 namespace {
@@ -103,7 +105,7 @@ TEST(SettingsStore, WrongTypeGivesTheDefaultAndWarnsOnce) {
     LogCapture log;
     EXPECT_EQ(store.getIntegerForKey("coins", 5), 5);
     EXPECT_EQ(store.getIntegerForKey("coins", 5), 5);
-    EXPECT_EQ(log.count("\"coins\""), 1);
+    EXPECT_EQ(countLines(log, "\"coins\""), 1);
     EXPECT_EQ(store.getFloatForKey("volume", 0.5f), 1.0f); // an integer reads as a float
     EXPECT_FALSE(store.getBoolForKey("volume", false));
     store.setInteger64ForKey("huge", int64_t(1) << 40);
@@ -143,7 +145,7 @@ TEST(SettingsStore, DamagedFileIsMovedAsideAndReported) {
         SettingsStore store(path);
         EXPECT_TRUE(store.values().empty());
         EXPECT_EQ(store.getIntegerForKey("coins", 3), 3);
-        ASSERT_EQ(log.lines().size(), 1u) << log.all();
+        ASSERT_EQ(log.lines().size(), 1u) << allLines(log);
         const std::string& msg = log.lines()[0].text;
         EXPECT_NE(msg.find(c.reason), std::string::npos) << msg;
         EXPECT_NE(msg.find("settings.plist"), std::string::npos) << msg;
@@ -175,6 +177,19 @@ TEST(SettingsStore, SecondDamagedFileDoesNotReplaceTheFirst) {
     EXPECT_EQ(contents, (std::set<std::string>{"<plist>first", "<plist>second"}));
 }
 
+TEST(SettingsStore, UnreadableFileIsLeftAloneAndNotOverwritten) {
+    TempDir dir;
+    std::string path = dir.file("settings.plist");
+    fs::create_directories(path + "/inside"); // exists, but reading it fails
+    LogCapture log;
+    SettingsStore store(path);
+    store.setIntegerForKey("coins", 4);
+    EXPECT_EQ(store.getIntegerForKey("coins"), 4);
+    EXPECT_EQ(countLines(log, "cannot read the settings file"), 1) << allLines(log);
+    EXPECT_TRUE(fs::is_directory(path + "/inside"));
+    EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"settings.plist"});
+}
+
 TEST(SettingsStore, KeepsKeysOfOtherTypesWrittenByOtherTools) {
     TempDir dir;
     std::string path = dir.file("settings.plist");
@@ -199,7 +214,7 @@ TEST(SettingsStore, FailedWriteIsRetriedByFlush) {
     LogCapture log;
     store.setIntegerForKey("a", 1);
     store.setIntegerForKey("b", 2);
-    EXPECT_EQ(log.count("cannot save settings"), 1); // reported once, not on every change
+    EXPECT_EQ(countLines(log, "cannot save settings"), 1); // reported once, not on every change
     EXPECT_EQ(store.getIntegerForKey("b"), 2);        // kept in memory meanwhile
     fs::remove(blocker);
     store.flush();

@@ -1,7 +1,7 @@
 #include "engine/services/SpriteFrameCache.h"
 
 #include "engine/services/FileUtils.h"
-#include "LogCapture.h"
+#include "LogLines.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +10,9 @@
 #include <fstream>
 
 using stage::SpriteFrameCache;
-using stage::test::LogCapture;
+using support::LogCapture;
+using stage::test::allLines;
+using stage::test::countLines;
 
 namespace {
 
@@ -72,11 +74,11 @@ TEST_F(SpriteFrameCacheTest, ABadSheetAddsNothing) {
     LogCapture log;
     EXPECT_EQ(cache_->addSpriteFramesWithFile("res/Sheets/half.plist"), 0);
     EXPECT_FALSE(cache_->hasSpriteFrame("ok.png"));
-    EXPECT_EQ(log.count("frame \"zero.png\" has no usable rectangle"), 1) << log.all();
+    EXPECT_EQ(countLines(log, "frame \"zero.png\" has no usable rectangle"), 1) << allLines(log);
     EXPECT_EQ(cache_->addSpriteFramesWithFile("res/Sheets/none.plist"), 0);
     EXPECT_EQ(cache_->getSpriteFrameByName("nope"), nullptr);
     EXPECT_EQ(cache_->getSpriteFrameByName("nope"), nullptr);
-    EXPECT_EQ(log.count("\"nope\""), 1); // a miss is reported once per name
+    EXPECT_EQ(countLines(log, "\"nope\""), 1); // a miss is reported once per name
 }
 
 TEST_F(SpriteFrameCacheTest, AtlasRegionOffsetsBecomeCentreOffsets) {

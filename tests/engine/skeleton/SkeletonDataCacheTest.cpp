@@ -60,10 +60,8 @@ TEST_F(SkeletonDataCacheTest, BadFilesAreReportedOnceWithFileAndReason) {
         const char* expected; // in the one error line
     };
     const Case cases[] = {
-        {"missing.json", "tiny.atlas", "missing.json"},
-        {"tiny.json", "missing.atlas", "missing.atlas"},
-        {"broken.json", "tiny.atlas", "broken.json"},
-        {"orphan.json", "tiny.atlas", "hip"},
+        {"missing.json", "tiny.atlas", "missing.json"}, {"tiny.json", "missing.atlas", "missing.atlas"},
+        {"broken.json", "tiny.atlas", "broken.json"},   {"orphan.json", "tiny.atlas", "hip"},
         {"tiny.json", "holey.atlas", "dirt"},
     };
     for (const Case& c : cases) {

@@ -4,6 +4,7 @@
 #include "engine/scene/SkeletonAnimation.h"
 
 #include "spine/Skeleton.h"
+#include "support/LogCapture.h"
 
 #include <cmath>
 #include <optional>
@@ -38,11 +39,12 @@ public:
     stage::RefPtr<stage::Texture> createTextureFromFile(const std::string& fullPath) override {
         stage::Image image;
         if (!image.loadPngFile(fullPath)) return nullptr;
-        return stage::RefPtr<stage::Texture>(new Tex(image.getWidth(), image.getHeight(), false, fullPath, generation_));
+        return stage::RefPtr<stage::Texture>::adopt(
+            new Tex(image.getWidth(), image.getHeight(), false, fullPath, generation_));
     }
     stage::RefPtr<stage::Texture> createTextureFromPixels(int w, int h, const uint8_t*, bool pma,
                                                           const std::string& name) override {
-        return stage::RefPtr<stage::Texture>(new Tex(w, h, pma, name, generation_));
+        return stage::RefPtr<stage::Texture>::adopt(new Tex(w, h, pma, name, generation_));
     }
     void beginFrame(stage::Size, stage::Size, stage::Color4F) override { draws.clear(); }
     void draw(const stage::DrawCommand& c) override {
@@ -79,7 +81,8 @@ protected:
         r.endFrame();
     }
     /// World hull of `count` vertices of a draw from `first` (all by default).
-    static stage::Rect hull(const CapturingRenderer::Draw& d, std::size_t first = 0, std::size_t count = 1u << 20) {
+    static stage::Rect hull(const CapturingRenderer::Draw& d, std::size_t first = 0,
+                            std::size_t count = 1u << 20) {
         float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
         for (std::size_t i = first; i < d.vertices.size() && i < first + count; ++i) {
             const stage::Vertex& v = d.vertices[i];
@@ -151,13 +154,15 @@ TEST_F(SkeletonDrawerTest, NodeRotationTurnsTheSkeletonClockwise) {
 }
 
 TEST_F(SkeletonDrawerTest, GreyLookAndPremultipliedPages) {
-    write("pma.atlas", "tiny.png\nsize: 16,16\npma: true\nbox\nbounds: 0,0,8,8\ndirt\nbounds: 8,0,8,8\nspots\nbounds: 0,8,8,8\n");
+    write("pma.atlas", "tiny.png\nsize: 16,16\npma: true\nbox\nbounds: 0,0,8,8\ndirt\nbounds: "
+                       "8,0,8,8\nspots\nbounds: 0,8,8,8\n");
     stage::RefPtr<SkeletonAnimation> node(SkeletonAnimation::createWithJsonFile("tiny.json", "pma.atlas"));
     ASSERT_TRUE(node->isLoaded());
     node->setGreyscale(true);
     drawFrame(node.get());
     ASSERT_EQ(renderer.draws.size(), 3u);
-    for (const auto& d : renderer.draws) EXPECT_TRUE(d.grey);
+    for (const auto& d : renderer.draws)
+        EXPECT_TRUE(d.grey);
     EXPECT_TRUE(renderer.draws[0].premultiplied);
     // Straight colours reach the renderer even from premultiplied pages.
     const stage::Color4B dirtColour = renderer.draws[0].vertices[4].color;
@@ -174,9 +179,22 @@ TEST_F(SkeletonDrawerTest, PagesFollowTheRendererEvenOneAtTheSameAddress) {
         stage::TextureCache::getInstance()->setRenderer(&*r);
         drawFrame(node.get(), *r);
         ASSERT_EQ(r->draws.size(), 3u);
-        for (const auto& d : r->draws) EXPECT_EQ(d.madeBy, generation) << d.texture;
+        for (const auto& d : r->draws)
+            EXPECT_EQ(d.madeBy, generation) << d.texture;
         stage::TextureCache::getInstance()->setRenderer(nullptr);
     }
+}
+
+TEST_F(SkeletonDrawerTest, AMissingPagePictureDrawsNothingAndIsLoggedOnce) {
+    std::filesystem::remove(path("tiny.png"));
+    stage::RefPtr<SkeletonAnimation> node(SkeletonAnimation::createWithJsonFile("tiny.json", "tiny.atlas"));
+    ASSERT_TRUE(node->isLoaded()); // the atlas gives the page size, so the data loads
+    support::LogCapture log;
+    drawFrame(node.get());
+    drawFrame(node.get());
+    EXPECT_TRUE(renderer.draws.empty());
+    ASSERT_EQ(log.errors().size(), 1u);
+    EXPECT_NE(log.errors()[0].find("tiny.png"), std::string::npos) << log.errors()[0];
 }
 
 TEST_F(SkeletonDrawerTest, ClippingCutsTrianglesToThePolygon) {
@@ -197,7 +215,8 @@ TEST_F(SkeletonDrawerTest, ClippingCutsTrianglesToThePolygon) {
     EXPECT_NEAR(h.origin.x, -10, 1e-3);
     EXPECT_NEAR(h.size.width, 10, 1e-3);
     EXPECT_NEAR(h.size.height, 10, 1e-3);
-    for (const stage::Vertex& v : renderer.draws[0].vertices) EXPECT_NEAR(v.u, (v.x + 10) / 20 * 0.5f, 1e-3);
+    for (const stage::Vertex& v : renderer.draws[0].vertices)
+        EXPECT_NEAR(v.u, (v.x + 10) / 20 * 0.5f, 1e-3);
 }
 
 TEST_F(SkeletonDrawerTest, ExampleSkeletonsDrawInsideTheirBoundsWhileWalking) {
@@ -214,7 +233,8 @@ TEST_F(SkeletonDrawerTest, ExampleSkeletonsDrawInsideTheirBoundsWhileWalking) {
         stage::RefPtr<SkeletonAnimation> node(SkeletonAnimation::createWithJsonFile(c.json, c.atlas));
         ASSERT_TRUE(node->isLoaded());
         ASSERT_NE(node->setAnimation(0, c.animation, true), nullptr);
-        for (int i = 0; i < 30; ++i) node->update(1.f / 60);
+        for (int i = 0; i < 30; ++i)
+            node->update(1.f / 60);
         float bx, by, bw, bh;
         node->getSkeleton()->getBounds(bx, by, bw, bh);
         drawFrame(node.get());
@@ -223,7 +243,8 @@ TEST_F(SkeletonDrawerTest, ExampleSkeletonsDrawInsideTheirBoundsWhileWalking) {
         for (const auto& d : renderer.draws) {
             EXPECT_EQ(d.texture.rfind(dir, 0), 0u) << d.texture;
             vertices += d.vertices.size();
-            for (uint16_t i : d.indices) ASSERT_LT(i, d.vertices.size());
+            for (uint16_t i : d.indices)
+                ASSERT_LT(i, d.vertices.size());
             const stage::Rect h = hull(d);
             EXPECT_GE(h.origin.x, bx - 0.01f);
             EXPECT_GE(h.origin.y, by - 0.01f);

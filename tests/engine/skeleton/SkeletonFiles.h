@@ -4,6 +4,7 @@
 #include "engine/services/FileUtils.h"
 #include "engine/services/SkeletonDataCache.h"
 #include "engine/services/TextureCache.h"
+#include "support/TempPath.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +17,8 @@ namespace skeltest {
 /// A small skeleton in a fresh content folder, made as content names "tiny.json" + "tiny.atlas":
 /// bones root, body (10, 20), mainBone (5, 0) and arm (child of body, rotated 90°); slots body ("box",
 /// 20 × 10), dirt1 ("dirt", 4 × 4, slot and attachment colour ffffff80, dark colour red), glow (on arm,
-/// additive, "dirt" 3 along the arm); skins default and spotted (body shows "spots"); event "pop"; animations idle (1 s, body
-/// rotates, "pop" at 0.5 s), jump (0.5 s, body up 100) and wave (arm rotates).
+/// additive, "dirt" 3 along the arm); skins default and spotted (body shows "spots"); event "pop"; animations
+/// idle (1 s, body rotates, "pop" at 0.5 s), jump (0.5 s, body up 100) and wave (arm rotates).
 inline const char* kTinyJson = R"({
 "skeleton": {"spine": "4.2.00", "width": 20, "height": 10},
 "bones": [
@@ -67,8 +68,8 @@ bounds: 0,8,8,8
 class SkeletonFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("lumaro-skel-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir_ = support::uniqueTempPath("lumaro-skel-" +
+                                       std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         write("tiny.json", kTinyJson);

@@ -1,0 +1,164 @@
+// [content] The content check on the default pack and on damaged copies of it.
+#include "PackFixture.h"
+
+#include "content/ContentCheck.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <functional>
+
+namespace content {
+namespace {
+
+using test::PackCopy;
+using ::testing::HasSubstr;
+
+std::vector<std::string> lines(const std::vector<ContentProblem>& problems) {
+    std::vector<std::string> out;
+    for (const ContentProblem& p : problems) out.push_back(formatProblem(p));
+    return out;
+}
+
+// Removes entries named `name` from the skeleton's `section` array.
+void dropNamed(const PackCopy& pack, const std::string& file, const char* section, const std::string& name) {
+    nlohmann::json doc = nlohmann::json::parse(pack.read(file));
+    auto& list = doc[section];
+    list.erase(std::remove_if(list.begin(), list.end(), [&](const nlohmann::json& e) { return e["name"] == name; }),
+               list.end());
+    pack.write(file, doc.dump());
+}
+
+void editJson(const PackCopy& pack, const std::string& file, const std::function<void(nlohmann::json&)>& edit) {
+    nlohmann::json doc = nlohmann::json::parse(pack.read(file));
+    edit(doc);
+    pack.write(file, doc.dump());
+}
+
+void replaceIn(const PackCopy& pack, const std::string& file, const std::string& from, const std::string& to) {
+    std::string text = pack.read(file);
+    const size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from << " not in " << file;
+    pack.write(file, text.replace(at, from.size(), to));
+}
+
+TEST(ContentCheck, DefaultPackIsComplete) {
+    EXPECT_THAT(lines(checkContent(test::freshPack())), ::testing::IsEmpty());
+}
+
+TEST(ContentCheck, ReportsExactlyADeletedBoneAMissingSoundAndATruncatedAtlas) {
+    PackCopy pack;
+    dropNamed(pack, "res/Pets/Pets.json", "bones", "Thorn2");  // its slot and nothing else refer to it
+    pack.remove("res/Sounds/Tools/Bag 04.mp3");
+    const std::string atlas = pack.read("res/Pets/Pets.atlas");
+    pack.write("res/Pets/Pets.atlas", atlas.substr(0, atlas.size() / 2));
+
+    const auto problems = checkContent(pack.dir());
+    ASSERT_EQ(problems.size(), 3u) << ::testing::PrintToString(lines(problems));
+    std::map<std::string, std::string> byFile;
+    for (const ContentProblem& p : problems) byFile[p.file] = p.reason;
+    EXPECT_THAT(byFile["res/Pets/Pets.json"], HasSubstr("bone \"Thorn2\" is missing"));
+    EXPECT_EQ(byFile["res/Sounds/Tools/Bag 04.mp3"], "missing");
+    EXPECT_THAT(byFile["res/Pets/Pets.atlas"], ::testing::AnyOf(HasSubstr("truncated"), HasSubstr("malformed")));
+}
+
+TEST(ContentCheck, NamesTheFileAndTheFaultOfEachDamage) {
+    struct Case {
+        const char* what;
+        std::function<void(const PackCopy&)> damage;
+        std::string file, reason;
+    };
+    const Case cases[] = {
+        {"missing picture", [](const PackCopy& p) { p.remove("res/UI/Pause.png"); }, "res/UI/Pause.png", "missing"},
+        {"truncated picture",
+         [](const PackCopy& p) { p.write("res/Star/star.png", p.read("res/Star/star.png").substr(0, 200)); },
+         "res/Star/star.png", "truncated PNG"},
+        {"sound that is text", [](const PackCopy& p) { p.write("res/Sounds/buttonClick.mp3", "hello"); },
+         "res/Sounds/buttonClick.mp3", "not an MP3"},
+        {"font that is a picture",
+         [](const PackCopy& p) { p.write("fonts/Dimbo Regular.ttf", p.read("res/Star/star.png")); },
+         "fonts/Dimbo Regular.ttf", "not a TrueType"},
+        {"particle without its texture", [](const PackCopy& p) { p.remove("res/particles/sparkle.png"); },
+         "res/particles/Sparkle.plist", "texture \"sparkle.png\" is missing"},
+        {"particle cut short",
+         [](const PackCopy& p) {
+             const std::string t = p.read("res/particles/FullScreenSparkle.plist");
+             p.write("res/particles/FullScreenSparkle.plist", t.substr(0, t.size() / 2));
+         },
+         "res/particles/FullScreenSparkle.plist", "not a property list (line"},
+        {"malformed skeleton", [](const PackCopy& p) { p.write("res/Props/Tube.json", "{\"bones\": ["); },
+         "res/Props/Tube.json", "malformed JSON"},
+        {"missing skeleton", [](const PackCopy& p) { p.remove("res/Props/Xray.json"); }, "res/Props/Xray.json",
+         "missing"},
+        {"missing atlas page", [](const PackCopy& p) { p.remove("res/Props/Drum.png"); }, "res/Props/Drum.png",
+         "atlas page of res/Props/Drum.atlas"},
+        {"atlas page of another size",
+         [](const PackCopy& p) { replaceIn(p, "res/Props/Fan.atlas", "size: 256, 256", "size: 512, 256"); },
+         "res/Props/Fan.png", "says 512x256"},
+        {"prop without its tip",
+         [](const PackCopy& p) { dropNamed(p, "res/Props/Syrup.json", "bones", "targetBone"); },
+         "res/Props/Syrup.json", "bone \"targetBone\" is missing"},
+        {"prop without an animation",
+         [](const PackCopy& p) {
+             editJson(p, "res/Props/Drum.json", [](nlohmann::json& d) { d["animations"].erase("IdleDisable"); });
+         },
+         "res/Props/Drum.json", "animation \"IdleDisable\" is missing"},
+        {"pet without an attachment the scripts swap in",
+         [](const PackCopy& p) {
+             editJson(p, "res/Pets/Pets.json", [](nlohmann::json& d) {
+                 for (auto& skin : d["skins"])
+                     if (skin["name"] == "default") skin["attachments"]["cut2"].erase("stitch");
+             });
+         },
+         "res/Pets/Pets.json", "slot \"cut2\" has no attachment \"stitch\""},
+        {"complaint renamed so the tools cannot find it",
+         [](const PackCopy& p) {
+             editJson(p, "res/Pets/Pets.json", [](nlohmann::json& d) {
+                 for (auto& skin : d["skins"])
+                     if (skin["name"] == "default") skin["attachments"]["rash3"]["rash"]["name"] = "Rash";
+             });
+         },
+         "res/Pets/Pets.json", "attachment \"rash\" of slot \"rash3\" is named \"Rash\", which does not hold"},
+        {"pet event without a sound", [](const PackCopy& p) { p.remove("res/Sounds/Magic Chimes 10.mp3"); },
+         "res/Pets/Pets.json", "event \"Magic Chimes 10\" names no sound"},
+        {"level map without a button bone",
+         [](const PackCopy& p) { dropNamed(p, "res/Backgrounds/LevelSelectBg2.json", "bones", "button7"); },
+         "res/Backgrounds/LevelSelectBg2.json", "bone \"button7\" is missing"},
+        {"catalogue pet that is no skin",
+         [](const PackCopy& p) { replaceIn(p, "res/GameData.plist", "<string>Kitty</string>", "<string>Kitten</string>"); },
+         "res/GameData.plist", "pet \"Kitten\" is not a skin"},
+        {"catalogue with an unknown code",
+         [](const PackCopy& p) { replaceIn(p, "res/GameData.plist", "<string>TS</string>", "<string>TZS</string>"); },
+         "res/GameData.plist", "Building1/Level2: \"Tools\" holds unknown complaint code \"Z\""},
+        {"catalogue level without a key",
+         [](const PackCopy& p) { replaceIn(p, "res/GameData.plist", "<key>Vehicle</key>", "<key>Vehicles</key>"); },
+         "res/GameData.plist", "Building1/Level1: \"Vehicle\" is missing"},
+        {"missing happy sound", [](const PackCopy& p) { p.remove("res/Sounds/AnimalSounds/fox.mp3"); },
+         "res/GameData.plist", "happy sound res/Sounds/AnimalSounds/fox.mp3 is missing"},
+        {"missing vehicle", [](const PackCopy& p) { p.remove("res/Animations/PetBus.atlas"); }, "res/GameData.plist",
+         "vehicle res/Animations/PetBus"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PackCopy pack;
+        c.damage(pack);
+        const auto problems = checkContent(pack.dir());
+        const bool found = std::any_of(problems.begin(), problems.end(), [&](const ContentProblem& p) {
+            return p.file == c.file && p.reason.find(c.reason) != std::string::npos;
+        });
+        EXPECT_TRUE(found) << "expected " << c.file << ": ..." << c.reason << "...\ngot "
+                           << ::testing::PrintToString(lines(problems));
+        EXPECT_LE(problems.size(), 2u) << ::testing::PrintToString(lines(problems));
+    }
+}
+
+TEST(ContentCheck, AnEmptyFolderReportsEveryFileWithoutStopping) {
+    const auto problems = checkContent("/nonexistent/lumaro-pack");
+    ASSERT_FALSE(problems.empty());
+    EXPECT_EQ(problems.back().file, "res/GameData.plist");
+    for (const ContentProblem& p : problems) EXPECT_EQ(p.reason, "missing") << p.file;
+}
+
+}  // namespace
+}  // namespace content
