@@ -89,6 +89,11 @@ TEST(ContentCheck, NamesTheFileAndTheFaultOfEachDamage) {
          "res/particles/FullScreenSparkle.plist", "not a property list (line"},
         {"malformed skeleton", [](const PackCopy& p) { p.write("res/Props/Tube.json", "{\"bones\": ["); },
          "res/Props/Tube.json", "malformed JSON"},
+        {"skeleton of an older format",
+         [](const PackCopy& p) {
+             editJson(p, "res/Props/Water.json", [](nlohmann::json& d) { d["skeleton"]["spine"] = "3.8.99"; });
+         },
+         "res/Props/Water.json", "written by Spine 3.8.99; the game reads 4.x exports"},
         {"missing skeleton", [](const PackCopy& p) { p.remove("res/Props/Xray.json"); }, "res/Props/Xray.json",
          "missing"},
         {"missing atlas page", [](const PackCopy& p) { p.remove("res/Props/Drum.png"); }, "res/Props/Drum.png",
