@@ -215,6 +215,11 @@ private:
 
     void checkSkeletonData(const SkeletonRequirement& req, const std::string& jsonRel, const std::string& atlasRel,
                            const json& doc) {
+        // The runtime reads 4.x exports only; an older layout would be misread, so it is refused outright.
+        if (doc.contains("skeleton") && doc["skeleton"].is_object() && doc["skeleton"].contains("spine")) {
+            const std::string v = doc["skeleton"]["spine"].is_string() ? doc["skeleton"]["spine"].get<std::string>() : "?";
+            if (v.rfind("4.", 0) != 0) return add(jsonRel, "written by Spine " + v + "; the game reads 4.x exports");
+        }
         const std::set<std::string> bones = names(doc, "bones"), slots = names(doc, "slots"), skins = names(doc, "skins");
         if (req.path == contentRequirements().catalogue.petSkeleton) petSkins_ = skins;
         std::set<std::string> reported;  // names already reported missing, so their consequences stay quiet
