@@ -23,6 +23,7 @@ run: build
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE bench
 
+asan-test: export LSAN_OPTIONS = suppressions=$(CURDIR)/tests/lsan.supp
 asan-test: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DASAN=ON -DLUMARO_BENCH=OFF
 	cmake --build $(ASAN_BUILD) -j $(JOBS)

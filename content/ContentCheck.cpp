@@ -227,7 +227,8 @@ private:
         need(req.slots, slots, "slot");
         need(req.skins, skins, "skin");
 
-        // slot -> attachment keys in the default skin, and in every named skin.
+        // slot -> attachment keys in the default skin, and in every named skin; (slot, key) -> attachment names.
+        std::map<std::pair<std::string, std::string>, std::set<std::string>> attachmentNames;
         std::map<std::string, std::set<std::string>> defaultKeys;
         std::map<std::string, std::map<std::string, std::set<std::string>>> skinKeys;
         std::set<std::string> regions;
@@ -240,8 +241,10 @@ private:
                     for (const auto& [key, att] : atts.items()) {
                         (skinName == "default" ? defaultKeys[slot] : skinKeys[skinName][slot]).insert(key);
                         if (!att.is_object()) continue;
+                        attachmentNames[{slot, key}].insert(att.value("name", key));
                         const std::string type = att.value("type", "region");
-                        if (type == "region" || type == "mesh")
+                        // A sequence names numbered regions of its own; those are left to the runtime.
+                        if ((type == "region" || type == "mesh" || type == "linkedmesh") && !att.contains("sequence"))
                             regions.insert(att.value("path", att.value("name", key)));
                     }
                 }
@@ -255,8 +258,22 @@ private:
         };
         for (const SlotAttachment& a : req.attachments) {
             if (!slots.count(a.slot)) continue;  // the missing slot is reported already
-            if (!hasKey(a.slot, a.attachment))
+            if (!hasKey(a.slot, a.attachment)) {
                 add(jsonRel, "slot " + inQuotes(a.slot) + " has no attachment " + inQuotes(a.attachment));
+                continue;
+            }
+            // The scripts recognise a complaint by its attachment's name holding the base name.
+            for (const std::string& name : attachmentNames[{a.slot, a.attachment}]) {
+                const bool holds = name.find(a.base) != std::string::npos;
+                if (a.rule == SlotAttachment::Name::HoldsBase && !holds)
+                    add(jsonRel, "attachment " + inQuotes(a.attachment) + " of slot " + inQuotes(a.slot) + " is named " +
+                                     inQuotes(name) + ", which does not hold " + inQuotes(a.base) +
+                                     " (the tools would not find it)");
+                if (a.rule == SlotAttachment::Name::LacksBase && holds)
+                    add(jsonRel, "attachment " + inQuotes(a.attachment) + " of slot " + inQuotes(a.slot) + " is named " +
+                                     inQuotes(name) + ", which holds " + inQuotes(a.base) +
+                                     " (the tool would treat it again)");
+            }
         }
 
         // Structure: slots on existing bones, animations on existing bones, slots and events.

@@ -124,17 +124,21 @@ SkeletonBuilder pointer() {
     SkeletonBuilder b;
     b.bone("root", "", 0, 0);
     b.bone("pointer", "root", 0, 0);
-    b.slot("hand", "pointer", "hand");
-    // A pointing hand whose fingertip is the skeleton's origin.
-    b.region("default", "hand", "hand", "hand", drawPicture(120, 170, [](cairo_t* cr, double w, double h) {
-                 roundRect(cr, w * 0.38, 6, w * 0.24, h * 0.55, w * 0.12);
-                 fillShaded(cr, rgb(0xffd8b0), 4);
-                 roundRect(cr, w * 0.12, h * 0.42, w * 0.76, h * 0.5, 28);
-                 fillShaded(cr, rgb(0xffd8b0), 4);
-                 roundRect(cr, w * 0.18, h * 0.85, w * 0.64, h * 0.12, 6);
-                 fillShaded(cr, rgb(0x4a9be8), 3);
+    b.slot("arrow", "pointer", "arrow");
+    // A bold arrow pointing down; its tip is the skeleton's origin, so it points at the spot it is put on.
+    b.region("default", "arrow", "arrow", "arrow", drawPicture(120, 160, [](cairo_t* cr, double w, double h) {
+                 cairo_move_to(cr, w / 2, h - 6);
+                 cairo_line_to(cr, 6, h * 0.5);
+                 cairo_line_to(cr, w * 0.3, h * 0.5);
+                 cairo_line_to(cr, w * 0.3, 6);
+                 cairo_line_to(cr, w * 0.7, 6);
+                 cairo_line_to(cr, w * 0.7, h * 0.5);
+                 cairo_line_to(cr, w - 6, h * 0.5);
+                 cairo_close_path(cr);
+                 fillShaded(cr, rgb(0xffb020), 6);
+                 gloss(cr, w * 0.45, h * 0.25, w * 0.08, h * 0.15, 0.5);
              }),
-             0, -85);
+             0, 80);
     b.slot("ring", "root", "ring", "ffffff00");
     b.region("default", "ring", "ring", "ring", drawPicture(120, 120, [](cairo_t* cr, double w, double h) {
                  circle(cr, w / 2, h / 2, w / 2 - 8);

@@ -6,6 +6,8 @@
 #include "content/PngFile.h"
 #include "content/SkeletonPreview.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -69,5 +71,9 @@ int main(int argc, char** argv) {
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     std::printf("lumaro-content: wrote the pack into %s in %.0f ms\n", out.c_str(), ms);
-    return content::writeFile(out + "/.written", std::to_string(ms) + " ms\n") ? 0 : 1;
+    const bool stamped = content::writeFile(out + "/.written", std::to_string(ms) + " ms\n");
+    // Cairo keeps font patterns for the text it drew; hand them back so leak checkers see a clean exit.
+    cairo_debug_reset_static_data();
+    FcFini();
+    return stamped ? 0 : 1;
 }

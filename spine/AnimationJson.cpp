@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <functional>
 
 namespace spine {
@@ -78,7 +79,8 @@ constexpr std::array<std::pair<std::string_view, Property>, 7> PhysicsNames{{
 class AnimationReader {
   public:
     AnimationReader(SkeletonData& data, float scale, const std::string& file, std::string& error)
-        : data_(data), scale_(scale), file_(file), error_(error) {}
+        : data_(data), scale_(scale), file_(file), error_(error),
+          legacy_(!data.version.empty() && data.version[0] >= '0' && data.version[0] <= '3') {}
 
     bool read(const std::string& name, const JsonValue& map);
 
@@ -99,9 +101,10 @@ class AnimationReader {
     bool readCurved(const JsonValue& keys, CurveTimeline& timeline, std::size_t channels,
                     const float* cyScale, const ReadValues& read, const SetFrame& set,
                     const std::string& where);
-    bool readCurve(const JsonValue& curve, CurveTimeline& timeline, std::size_t frame, std::size_t channels,
-                   const float* cyScale, float t1, float t2, const float* v1, const float* v2,
-                   const std::string& where);
+    // The curve of the segment from `key` (at t1, values v1) to the next key (t2, v2).
+    bool readCurve(const JsonValue& key, const JsonValue& curve, CurveTimeline& timeline, std::size_t frame,
+                   std::size_t channels, const float* cyScale, float t1, float t2, const float* v1,
+                   const float* v2, const std::string& where);
 
     using OwnerIndex = std::function<int(const std::string& name)>; // -2 = no such owner
     using ReadTimeline = std::function<bool(int owner, const std::string& type, const JsonValue& keys,
@@ -135,6 +138,7 @@ class AnimationReader {
     const std::string& file_;
     std::string& error_;
     std::string name_;
+    bool legacy_ = false; // a 3.x export: other curve encoding, rotations interpolated the short way
     std::vector<std::unique_ptr<Timeline>> timelines_;
 };
 
@@ -150,12 +154,36 @@ bool AnimationReader::checkKeys(const JsonValue& keys, const std::string& where)
     return true;
 }
 
-bool AnimationReader::readCurve(const JsonValue& curve, CurveTimeline& timeline, std::size_t frame,
-                                std::size_t channels, const float* cyScale, float t1, float t2,
-                                const float* v1, const float* v2, const std::string& where) {
+bool AnimationReader::readCurve(const JsonValue& key, const JsonValue& curve, CurveTimeline& timeline,
+                                std::size_t frame, std::size_t channels, const float* cyScale, float t1,
+                                float t2, const float* v1, const float* v2, const std::string& where) {
     if (curve.isString()) {
         if (curve.asString() != "stepped") return fail(where, "unknown curve '" + curve.asString() + "'");
         timeline.setStepped(frame);
+        return true;
+    }
+    if (legacy_) {
+        // 3.x: one curve for every value, in fractions of the key interval and of the value change
+        // ("curve": cx1 with "c2".."c4", or [cx1, cy1, cx2, cy2]). Mapped onto each value's change it is
+        // the same polyline as a 4.x curve with absolute handles.
+        float c[4];
+        if (curve.isNumber()) {
+            c[0] = curve.asFloat();
+            c[1] = key.getFloat("c2", 0);
+            c[2] = key.getFloat("c3", 1);
+            c[3] = key.getFloat("c4", 1);
+        } else if (curve.isArray() && curve.size() >= 4) {
+            for (std::size_t k = 0; k < 4; ++k)
+                c[k] = curve[k].asFloat();
+        } else {
+            return fail(where, "curve needs 4 numbers");
+        }
+        const float dt = t2 - t1;
+        for (std::size_t ch = 0; ch < channels; ++ch) {
+            const float dv = v2[ch] - v1[ch];
+            timeline.setBezier(frame, ch, t1, v1[ch], t1 + c[0] * dt, v1[ch] + c[1] * dv, t1 + c[2] * dt,
+                               v1[ch] + c[3] * dv, t2, v2[ch]);
+        }
         return true;
     }
     if (!curve.isArray() || curve.size() < channels * 4)
@@ -182,7 +210,7 @@ bool AnimationReader::readCurved(const JsonValue& keys, CurveTimeline& timeline,
         const JsonValue& nextKey = items[frame + 1];
         if (!read(nextKey, next.data())) return false;
         if (const JsonValue* curve = key.find("curve"))
-            if (!readCurve(*curve, timeline, frame, channels, cyScale, time, nextKey.getFloat("time", 0),
+            if (!readCurve(key, *curve, timeline, frame, channels, cyScale, time, nextKey.getFloat("time", 0),
                            values.data(), next.data(), where))
                 return false;
         values = next;
@@ -363,13 +391,27 @@ bool AnimationReader::readBoneTimeline(int bone, const std::string& type, const 
         const float scale = s.scaled ? scale_ : 1;
         const float defaultValue = s.defaultValue;
         BoneTimeline1* tl = timeline.get();
+        // 3.x interpolated rotations the short way round: unwrapping the keys gives that with plain
+        // interpolation (keys are read in order, once each).
+        const bool unwrap = legacy_ && s.property == Property::Rotate;
+        float lastRaw = 0, lastValue = 0;
+        bool firstKey = true;
         const bool ok = readCurved(
             keys, *timeline, 1, &scale,
-            [scale, defaultValue](const JsonValue& key, float* v) {
+            [&, scale, defaultValue](const JsonValue& key, float* v) {
                 // 3.x wrote rotate values as "angle"
                 const JsonValue* value = key.find("value");
                 if (!value) value = key.find("angle");
-                v[0] = (value ? value->asFloat(defaultValue) : defaultValue) * scale;
+                const float raw = value ? value->asFloat(defaultValue) : defaultValue;
+                float result = raw;
+                if (unwrap && !firstKey) {
+                    const float d = raw - lastRaw;
+                    result = lastValue + d - 360 * std::floor((d + 180) / 360);
+                }
+                firstKey = false;
+                lastRaw = raw;
+                lastValue = result;
+                v[0] = result * scale;
                 return true;
             },
             [tl](std::size_t f, float time, const JsonValue&, const float* v) {
@@ -635,8 +677,8 @@ bool AnimationReader::readDeform(int slot, const VertexAttachment& attachment, c
             // Deform curves run in percent space, from (t1, 0) to (t2, 1).
             static constexpr float Unscaled[1] = {1};
             const float from = 0, to = 1;
-            if (!readCurve(*curve, *timeline, f, 1, Unscaled, time, keys[f + 1].getFloat("time", 0), &from,
-                           &to, where))
+            if (!readCurve(key, *curve, *timeline, f, 1, Unscaled, time, keys[f + 1].getFloat("time", 0),
+                           &from, &to, where))
                 return false;
         }
     }

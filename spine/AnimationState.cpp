@@ -35,7 +35,10 @@ const Animation& AnimationState::emptyAnimation() {
     return empty;
 }
 
-AnimationState::AnimationState(const AnimationStateData& data) : data_(&data) {}
+AnimationState::AnimationState(const AnimationStateData& data) : data_(&data) {
+    const std::string& version = data.skeletonData().version;
+    legacy_ = !version.empty() && version[0] >= '0' && version[0] <= '3';
+}
 
 AnimationState::~AnimationState() = default;
 
@@ -400,6 +403,8 @@ void AnimationState::queueEvents(TrackEntry* entry, float animationTime) {
     if (entry->loop_) {
         if (duration == 0) {
             complete = true;
+        } else if (legacy_) {
+            complete = trackLastWrapped > std::fmod(entry->trackTime_, duration); // 3.x: the time wrapped
         } else {
             const float cycles = std::floor(entry->trackTime_ / duration);
             complete = cycles > 0 && cycles > std::floor(entry->trackLast_ / duration);
@@ -522,7 +527,13 @@ TrackEntry* AnimationState::addAnimation(int track, const Animation* animation, 
     } else {
         last->next_ = entry;
         entry->previous_ = last;
-        if (delay <= 0) delay += last->trackComplete() - entry->mixDuration_;
+        if (delay <= 0) {
+            const float span = last->animationEnd_ - last->animationStart_;
+            if (legacy_ && span == 0)
+                delay = last->trackTime_; // 3.x: after a 0-length entry, start when it was added
+            else
+                delay += last->trackComplete() - entry->mixDuration_;
+        }
     }
     entry->delay_ = delay;
     return entry;
@@ -537,10 +548,13 @@ TrackEntry* AnimationState::setEmptyAnimation(int track, float mixDuration) {
 }
 
 TrackEntry* AnimationState::addEmptyAnimation(int track, float mixDuration, float delay) {
+    // 3.x subtracted the mix first and let addAnimation subtract the data's mix as well.
+    const bool legacyDelay = legacy_ && delay <= 0;
+    if (legacyDelay) delay -= mixDuration;
     TrackEntry* entry = addAnimation(track, &emptyAnimation(), false, delay);
     if (!entry) return nullptr;
     // Keep the mix-out ending where addAnimation's own mix would have ended.
-    if (delay <= 0) entry->delay_ += entry->mixDuration_ - mixDuration;
+    if (delay <= 0 && !legacyDelay) entry->delay_ += entry->mixDuration_ - mixDuration;
     entry->mixDuration_ = mixDuration;
     entry->trackEnd_ = mixDuration;
     return entry;

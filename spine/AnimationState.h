@@ -114,6 +114,7 @@ class AnimationState {
     AnimationStateListener listener_;
     float timeScale_ = 1;
     int unkeyedState_ = 0;
+    bool legacy_ = false; // 3.x data: its delay and loop-complete rules
     std::unordered_set<PropertyId> propertyIds_;
     std::vector<std::unique_ptr<TrackEntry>> entries_; // every entry ever made; freed ones are reused
     std::vector<TrackEntry*> freeEntries_;

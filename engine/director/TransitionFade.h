@@ -16,6 +16,7 @@ class TransitionFade : public Scene {
     /// `duration` in seconds (≤ 0 swaps at the next frame); null `scene` fails.
     static TransitionFade* create(float duration, Scene* scene, const Color3B& color = Color3B::BLACK);
     bool init(float duration, Scene* scene, const Color3B& color);
+    using Scene::init;
 
     Scene* getInScene() const { return in_.get(); }
     Scene* getOutScene() const { return out_.get(); }

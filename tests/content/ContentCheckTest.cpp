@@ -112,6 +112,14 @@ TEST(ContentCheck, NamesTheFileAndTheFaultOfEachDamage) {
              });
          },
          "res/Pets/Pets.json", "slot \"cut2\" has no attachment \"stitch\""},
+        {"complaint renamed so the tools cannot find it",
+         [](const PackCopy& p) {
+             editJson(p, "res/Pets/Pets.json", [](nlohmann::json& d) {
+                 for (auto& skin : d["skins"])
+                     if (skin["name"] == "default") skin["attachments"]["rash3"]["rash"]["name"] = "Rash";
+             });
+         },
+         "res/Pets/Pets.json", "attachment \"rash\" of slot \"rash3\" is named \"Rash\", which does not hold"},
         {"pet event without a sound", [](const PackCopy& p) { p.remove("res/Sounds/Magic Chimes 10.mp3"); },
          "res/Pets/Pets.json", "event \"Magic Chimes 10\" names no sound"},
         {"level map without a button bone",

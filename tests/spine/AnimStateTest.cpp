@@ -165,6 +165,23 @@ TEST(AnimState, HigherTracksLayerWithAlphaAndBlendUnkeyedPropertiesFromSetup) {
     EXPECT_FLOAT_EQ(h.arm().rotation, 10);
 }
 
+TEST(AnimState, TimeScalesMultiplyAndReversePlaysBackwardsWithoutEvents) {
+    Harness h;
+    h.state.setTimeScale(0.5f);
+    TrackEntry* turn = h.set(0, "turn");
+    turn->setTimeScale(2);
+    turn->setReverse(true);
+    h.steps(1 + 30); // 30 updates of Dt at 0.5 x 2
+    EXPECT_NEAR(turn->trackTime(), 30 * Dt, 1e-5);
+    EXPECT_NEAR(h.arm().rotation, 150 + 100 * (1 - 30 * Dt), 1e-3); // sampled at duration - time
+
+    Harness backwards;
+    backwards.set(0, "long")->setReverse(true);
+    backwards.steps(300);
+    for (const std::string& line : backwards.take())
+        EXPECT_EQ(line.find(" event "), std::string::npos) << line;
+}
+
 TEST(AnimState, RefusesTracksOutsideTheRangeAndUnknownNames) {
     Harness h;
     EXPECT_EQ(h.state.setAnimation(-1, h.anim("p"), true), nullptr);
