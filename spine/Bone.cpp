@@ -186,13 +186,10 @@ void Bone::updateAppliedTransform() {
     }
     case Inherit::NoScale:
     case Inherit::NoScaleOrReflection: {
-        // The basis depends on the bone's own rotation: recover it from the world x axis direction first.
-        float wxA = a / sx, wxC = c / sy;
-        float pdet = p.a * p.d - p.b * p.c;
-        float tx = wxA * sx, ty = wxC * sy; // the x axis direction before the parent basis: P^-1 (S dir)
-        float lx = (tx * p.d - ty * p.b) / pdet, ly = (ty * p.a - tx * p.c) / pdet;
-        float r = MathUtil::atan2Deg(ly, lx);
-        if (std::fabs(wxA) < 1e-12f && std::fabs(wxC) < 1e-12f) r = rotation;
+        // The basis depends on the bone's own rotation: the world x axis (a, c) taken back through the
+        // parent gives the local direction it came from.
+        float lx = (a * p.d - c * p.b) * pid, ly = (c * p.a - a * p.c) * pid;
+        float r = a == 0 && c == 0 ? rotation : MathUtil::atan2Deg(ly, lx);
         float za, zb, zc, zd;
         noScaleBasis(p, r, inherit == Inherit::NoScaleOrReflection, sx, sy, za, zb, zc, zd);
         ma = za, mb = zb, mc = zc, md = zd;

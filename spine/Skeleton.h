@@ -53,6 +53,7 @@ public:
     /// Switches skin: slots showing the old skin's attachment for a key get the new skin's one for the same
     /// key; with no old skin, slots take the new skin's attachment for their setup name. Other slots keep
     /// theirs (call setSlotsToSetupPose for a clean switch). Rebuilds the update cache. Null = no skin.
+    /// Not owned: a skin built at run time (Skin::addSkin) must outlive its use here.
     void setSkin(Skin* skin);
     /// By name; false (and a logged-free no-op) when the data has no such skin. Empty name = no skin.
     bool setSkin(std::string_view name);

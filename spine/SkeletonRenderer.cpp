@@ -8,6 +8,7 @@
 #include "spine/RegionAttachment.h"
 #include "spine/Skeleton.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace spine {
@@ -67,7 +68,11 @@ const std::vector<DrawBatch>& SkeletonRenderer::render(const Skeleton& skeleton)
             floatCount = static_cast<size_t>(mesh->worldVerticesLength);
             world_.resize(floatCount);
             mesh->computeWorldVertices(*slot, world_.data());
-            if (mesh->uvs().size() < floatCount) {
+            // Meshes built in code bypass the loader's checks: never index past the vertices.
+            size_t meshVertices = floatCount / 2;
+            bool indicesFit = std::all_of(mesh->triangles.begin(), mesh->triangles.end(),
+                                          [&](uint16_t i) { return i < meshVertices; });
+            if (mesh->uvs().size() < floatCount || !indicesFit) {
                 clipper_.clipEnd(*slot);
                 continue;
             }

@@ -1,6 +1,7 @@
 #include "SpineFixtures.h"
 
 #include "spine/Bone.h"
+#include "spine/MeshAttachment.h"
 #include "spine/Skeleton.h"
 #include "spine/SkeletonRenderer.h"
 #include "spine/TextureLoader.h"
@@ -133,10 +134,19 @@ TEST(SkeletonRenderer, ClipsUntilTheEndSlotAndKeepsColoursAndBlendApart) {
     }
 }
 
-TEST(SkeletonRenderer, SkipsInvisibleSlots) {
+TEST(SkeletonRenderer, SkipsWhatCannotBeDrawn) {
     ClipScene scene = clipScene(R"(4,"vertices":[-10,-10,10,-10,10,10,-10,10])");
     SkeletonRenderer renderer;
     scene.skeleton->findSlot("a")->color.a = 0;
+    // A mesh made in code whose triangles point past its vertices.
+    MeshAttachment broken("broken");
+    broken.vertices = {0, 0, 1, 0, 1, 1};
+    broken.worldVerticesLength = 6;
+    broken.regionUVs = {0, 0, 1, 0, 1, 1};
+    broken.triangles = {0, 1, 5};
+    broken.updateRegion();
+    scene.skeleton->findSlot("b")->setAttachment(&broken);
+    EXPECT_EQ(renderer.render(*scene.skeleton).size(), 1u);
     scene.skeleton->findSlot("b")->setAttachment(nullptr);
     const auto& batches = renderer.render(*scene.skeleton);
     ASSERT_EQ(batches.size(), 1u);

@@ -1,10 +1,7 @@
 #pragma once
 
-#include "spine/Atlas.h"
 #include "spine/JsonValue.h"
-#include "spine/SkeletonData.h"
-#include "spine/SkeletonJson.h"
-#include "spine/UntexturedAttachmentLoader.h"
+#include "spine/Spine.h"
 
 #include <fstream>
 #include <memory>
