@@ -264,6 +264,20 @@ TEST(Skeleton, FollowsAForeignParentBone) {
     EXPECT_NEAR(tip.getWorldScaleX(), 2, 1e-5f);
 }
 
+// A long chain must neither overflow the stack nor take quadratic time to load and sort.
+TEST(Skeleton, DeepBoneChainsLoadAndPose) {
+    const int depth = 50000;
+    std::string json = R"({"skeleton":{"spine":"4.2.22"},"bones":[{"name":"b0"})";
+    for (int i = 1; i < depth; ++i)
+        json += ",{\"name\":\"b" + std::to_string(i) + "\",\"parent\":\"b" + std::to_string(i - 1) + "\",\"x\":1}";
+    json += "]}";
+    auto data = readUntextured(json, "chain.json");
+    Skeleton skeleton(*data);
+    skeleton.updateWorldTransform(Physics::Update);
+    EXPECT_EQ(skeleton.updateCacheList().size(), static_cast<size_t>(depth));
+    EXPECT_NEAR(skeleton.bones().back()->worldX, depth - 1, 1);
+}
+
 TEST(Slot, DeformSurvivesOnlySwitchesWithinOneTimelineAttachment) {
     auto data = readUntextured(kSkinsJson, "skins.json");
     Skeleton skeleton(*data);
