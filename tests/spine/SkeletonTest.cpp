@@ -1,5 +1,6 @@
 #include "SpineFixtures.h"
 
+#include "spine/Animation.h"
 #include "spine/Attachment.h"
 #include "spine/Bone.h"
 #include "spine/MeshAttachment.h"
@@ -232,6 +233,39 @@ TEST_P(ExampleSkeleton, LoadedDataMatchesReference) {
             for (size_t i = 0; i < uvs.size(); ++i)
                 EXPECT_NEAR(mesh->uvs()[i], uvs[i].asFloat(), 1e-6f) << what << " uv #" << i;
         }
+    }
+}
+
+// Loading at scale 2 doubles every length: world positions and vertices double, matrices stay the same,
+// in the setup pose and in an animated one.
+TEST_P(ExampleSkeleton, ScaledLoadScalesTheWholePose) {
+    const Example& ex = GetParam();
+    LoadedSkeleton one = loadExample(ex.json, ex.atlas), two = loadExample(ex.json, ex.atlas, 2);
+    ASSERT_TRUE(one.data && two.data) << one.error << two.error;
+    Skeleton a(*one.data), b(*two.data);
+    // Part way into the first animation, so scaled timeline values are covered too.
+    for (Skeleton* s : {&a, &b}) {
+        if (s->data().findSkin("goblin")) s->setSkin("goblin");
+        s->setSlotsToSetupPose();
+        const Animation* walk = s->data().findAnimation("walk");
+        const Animation& animation = walk ? *walk : *s->data().findAnimation("run");
+        animation.apply(*s, 0, animation.duration() * 0.4f, false, nullptr, 1, MixBlend::First, MixDirection::In);
+        s->updateWorldTransform(Physics::Update);
+    }
+    for (size_t i = 0; i < a.bones().size(); ++i) {
+        const Bone &p = *a.bones()[i], &q = *b.bones()[i];
+        EXPECT_NEAR(q.worldX, 2 * p.worldX, 2e-3f) << p.data().name;
+        EXPECT_NEAR(q.worldY, 2 * p.worldY, 2e-3f) << p.data().name;
+        EXPECT_NEAR(q.a, p.a, 1e-4f) << p.data().name;
+        EXPECT_NEAR(q.d, p.d, 1e-4f) << p.data().name;
+    }
+    for (size_t i = 0; i < a.slots().size(); ++i) {
+        Slot &p = *a.slots()[i], &q = *b.slots()[i];
+        if (!p.attachment()) continue;
+        std::vector<float> vp = slotVertices(p), vq = slotVertices(q);
+        ASSERT_EQ(vp.size(), vq.size());
+        size_t positions = p.attachment()->type() == AttachmentType::Point ? 2 : vp.size();
+        for (size_t j = 0; j < positions; ++j) EXPECT_NEAR(vq[j], 2 * vp[j], 2e-3f) << p.data().name << " #" << j;
     }
 }
 
