@@ -250,17 +250,24 @@ void Skeleton::sortPathAttachment(Attachment* attachment, Bone& slotBone) {
     }
 }
 
+// Both walks are iterative: a file may chain thousands of bones.
 void Skeleton::sortBone(Bone* bone) {
-    if (bone->sorted) return;
-    if (bone->parent_) sortBone(bone->parent_);
-    bone->sorted = true;
-    cache_.push_back(bone);
+    // Unsorted ancestors first, root-most first.
+    size_t mark = cache_.size();
+    for (Bone* b = bone; b && !b->sorted; b = b->parent_) {
+        b->sorted = true;
+        cache_.push_back(b);
+    }
+    std::reverse(cache_.begin() + static_cast<std::ptrdiff_t>(mark), cache_.end());
 }
 
 void Skeleton::sortReset(const std::vector<Bone*>& bones) {
-    for (Bone* bone : bones) {
+    std::vector<Bone*> pending(bones.rbegin(), bones.rend());
+    while (!pending.empty()) {
+        Bone* bone = pending.back();
+        pending.pop_back();
         if (!bone->active_) continue;
-        if (bone->sorted) sortReset(bone->children_);
+        if (bone->sorted) pending.insert(pending.end(), bone->children_.rbegin(), bone->children_.rend());
         bone->sorted = false;
     }
 }

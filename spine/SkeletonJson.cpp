@@ -14,6 +14,8 @@
 #include "spine/TextFile.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
 
 namespace spine {
 
@@ -154,6 +156,9 @@ bool Reader::readBones(const JsonValue& root) {
     const JsonValue* bones = root.find("bones");
     if (!bones) return true;
     if (!bones->isArray()) return fail("bones", "not an array");
+    // Names point into the BoneData objects, which never move.
+    std::unordered_map<std::string_view, BoneData*> byName;
+    byName.reserve(bones->size());
     for (size_t i = 0; i < bones->size(); ++i) {
         const JsonValue& map = (*bones)[i];
         std::string where = "bone " + std::to_string(i);
@@ -161,11 +166,12 @@ bool Reader::readBones(const JsonValue& root) {
         const std::string* name = map.getStringPtr("name");
         if (!name || name->empty()) return fail(where, "has no name");
         where = "bone '" + *name + "'";
-        if (data_->findBone(*name)) return fail(where, "duplicate bone name");
+        if (byName.count(*name)) return fail(where, "duplicate bone name");
         BoneData* parent = nullptr;
         if (const std::string* parentName = map.getStringPtr("parent")) {
-            parent = data_->findBone(*parentName);
-            if (!parent) return fail(where, "unknown parent bone '" + *parentName + "'");
+            auto found = byName.find(*parentName);
+            if (found == byName.end()) return fail(where, "unknown parent bone '" + *parentName + "'");
+            parent = found->second;
         } else if (i > 0 && map.has("parent")) {
             return fail(where, "parent is not a bone name");
         }
@@ -185,6 +191,7 @@ bool Reader::readBones(const JsonValue& root) {
         if (!readColor(map, "color", bone->color, where)) return false;
         bone->icon = map.getString("icon");
         bone->visible = map.getBool("visible", true);
+        byName.emplace(bone->name, bone.get());
         data_->bones.push_back(std::move(bone));
     }
     return true;

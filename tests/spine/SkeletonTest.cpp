@@ -1,5 +1,6 @@
 #include "SpineFixtures.h"
 
+#include "spine/Animation.h"
 #include "spine/Attachment.h"
 #include "spine/Bone.h"
 #include "spine/MeshAttachment.h"
@@ -66,9 +67,9 @@ std::vector<float> slotVertices(Slot& slot) {
     return out;
 }
 
-class SetupPose : public ::testing::TestWithParam<Example> {};
+class ExampleSkeleton : public ::testing::TestWithParam<Example> {};
 
-TEST_P(SetupPose, MatchesReference) {
+TEST_P(ExampleSkeleton, SetupPoseMatchesReference) {
     const Example& ex = GetParam();
     LoadedSkeleton loaded = loadExample(ex.json, ex.atlas);
     ASSERT_TRUE(loaded.data) << loaded.error;
@@ -164,6 +165,108 @@ TEST_P(SetupPose, MatchesReference) {
     EXPECT_NEAR(by, minY, 1e-2f);
     EXPECT_NEAR(bw, maxX - minX, 1e-2f);
     EXPECT_NEAR(bh, maxY - minY, 1e-2f);
+}
+
+// What the loader builds: counts and metadata, atlas pages, and every attachment's local geometry and UVs.
+TEST_P(ExampleSkeleton, LoadedDataMatchesReference) {
+    const Example& ex = GetParam();
+    LoadedSkeleton loaded = loadExample(ex.json, ex.atlas);
+    ASSERT_TRUE(loaded.data) << loaded.error;
+    const SkeletonData& data = *loaded.data;
+    auto ref = readJson(refDir() + "/" + ex.name + "-setup.json");
+
+    const JsonValue& meta = *ref->find("skeletonData");
+    EXPECT_EQ(data.version, meta.getString("version"));
+    EXPECT_EQ(data.hash, meta.getString("hash"));
+    EXPECT_FLOAT_EQ(data.width, meta.getFloat("width"));
+    EXPECT_FLOAT_EQ(data.referenceScale, meta.getFloat("referenceScale"));
+    EXPECT_EQ(data.bones.size(), static_cast<size_t>(meta.getInt("bones")));
+    EXPECT_EQ(data.slots.size(), static_cast<size_t>(meta.getInt("slots")));
+    EXPECT_EQ(data.skins.size(), static_cast<size_t>(meta.getInt("skins")));
+    EXPECT_EQ(data.ikConstraints.size(), static_cast<size_t>(meta.getInt("ik")));
+    EXPECT_EQ(data.transformConstraints.size(), static_cast<size_t>(meta.getInt("transform")));
+    EXPECT_EQ(data.pathConstraints.size(), static_cast<size_t>(meta.getInt("path")));
+    EXPECT_EQ(data.physicsConstraints.size(), static_cast<size_t>(meta.getInt("physics")));
+    EXPECT_EQ(data.events.size(), static_cast<size_t>(meta.getInt("events")));
+    const JsonValue& parents = *ref->find("boneParents");
+    for (size_t i = 0; i < data.bones.size(); ++i)
+        EXPECT_EQ(data.bones[i]->parent ? data.bones[i]->parent->index : -1, parents[i].asInt());
+
+    const JsonValue& pages = *ref->find("atlasPages");
+    ASSERT_EQ(pages.size(), loaded.atlas->pages().size());
+    for (size_t i = 0; i < pages.size(); ++i) {
+        const AtlasPage& page = *loaded.atlas->pages()[i];
+        EXPECT_EQ(page.name, pages[i].getString("name"));
+        EXPECT_EQ(page.width, pages[i].getInt("width"));
+        EXPECT_EQ(page.height, pages[i].getInt("height"));
+        EXPECT_EQ(page.pma, pages[i].getBool("pma"));
+        EXPECT_EQ(page.minFilter == AtlasPage::Filter::Linear, pages[i].getString("minFilter") == "Linear");
+    }
+
+    for (const JsonValue& r : ref->find("attachments")->items()) {
+        const Skin* skin = data.findSkin(r.getString("skin"));
+        const SlotData* slot = data.findSlot(r.getString("slot"));
+        ASSERT_TRUE(skin && slot);
+        const Attachment* attachment = skin->getAttachment(slot->index, r.getString("key"));
+        std::string what = r.getString("skin") + "/" + r.getString("slot") + "/" + r.getString("key");
+        ASSERT_TRUE(attachment) << what;
+        EXPECT_EQ(attachment->name(), r.getString("name")) << what;
+        std::string type = r.getString("type");
+        if (type == "region" && !r.getBool("sequence")) {
+            ASSERT_EQ(attachment->type(), AttachmentType::Region) << what;
+            auto* region = static_cast<const RegionAttachment*>(attachment);
+            const JsonValue& quad = *r.find("quad");
+            const JsonValue& uvs = *r.find("uvs");
+            for (size_t i = 0; i < 8; ++i) {
+                EXPECT_NEAR(region->offsets()[i], quad[i].asFloat(), 1e-3f) << what << " quad #" << i;
+                EXPECT_NEAR(region->uvs()[i], uvs[i].asFloat(), 1e-6f) << what << " uv #" << i;
+            }
+        } else if (type == "mesh") {
+            ASSERT_EQ(attachment->type(), AttachmentType::Mesh) << what;
+            auto* mesh = static_cast<const MeshAttachment*>(attachment);
+            EXPECT_EQ(mesh->isWeighted(), r.getBool("weighted")) << what;
+            EXPECT_EQ(mesh->parentMesh() != nullptr, r.getBool("linked")) << what;
+            EXPECT_EQ(mesh->hullLength, r.getInt("hull")) << what;
+            EXPECT_EQ(mesh->triangles.size(), static_cast<size_t>(r.getInt("triangles")) * 3) << what;
+            const JsonValue& uvs = *r.find("uvs");
+            ASSERT_EQ(mesh->uvs().size(), uvs.size()) << what;
+            for (size_t i = 0; i < uvs.size(); ++i)
+                EXPECT_NEAR(mesh->uvs()[i], uvs[i].asFloat(), 1e-6f) << what << " uv #" << i;
+        }
+    }
+}
+
+// Loading at scale 2 doubles every length: world positions and vertices double, matrices stay the same,
+// in the setup pose and in an animated one.
+TEST_P(ExampleSkeleton, ScaledLoadScalesTheWholePose) {
+    const Example& ex = GetParam();
+    LoadedSkeleton one = loadExample(ex.json, ex.atlas), two = loadExample(ex.json, ex.atlas, 2);
+    ASSERT_TRUE(one.data && two.data) << one.error << two.error;
+    Skeleton a(*one.data), b(*two.data);
+    // Part way into the first animation, so scaled timeline values are covered too.
+    for (Skeleton* s : {&a, &b}) {
+        if (s->data().findSkin("goblin")) s->setSkin("goblin");
+        s->setSlotsToSetupPose();
+        const Animation* walk = s->data().findAnimation("walk");
+        const Animation& animation = walk ? *walk : *s->data().findAnimation("run");
+        animation.apply(*s, 0, animation.duration() * 0.4f, false, nullptr, 1, MixBlend::First, MixDirection::In);
+        s->updateWorldTransform(Physics::Update);
+    }
+    for (size_t i = 0; i < a.bones().size(); ++i) {
+        const Bone &p = *a.bones()[i], &q = *b.bones()[i];
+        EXPECT_NEAR(q.worldX, 2 * p.worldX, 2e-3f) << p.data().name;
+        EXPECT_NEAR(q.worldY, 2 * p.worldY, 2e-3f) << p.data().name;
+        EXPECT_NEAR(q.a, p.a, 1e-4f) << p.data().name;
+        EXPECT_NEAR(q.d, p.d, 1e-4f) << p.data().name;
+    }
+    for (size_t i = 0; i < a.slots().size(); ++i) {
+        Slot &p = *a.slots()[i], &q = *b.slots()[i];
+        if (!p.attachment()) continue;
+        std::vector<float> vp = slotVertices(p), vq = slotVertices(q);
+        ASSERT_EQ(vp.size(), vq.size());
+        size_t positions = p.attachment()->type() == AttachmentType::Point ? 2 : vp.size();
+        for (size_t j = 0; j < positions; ++j) EXPECT_NEAR(vq[j], 2 * vp[j], 2e-3f) << p.data().name << " #" << j;
+    }
 }
 
 // A hat on skin-required bones, tilted by a skin-required IK; two skins with their own faces.
@@ -264,6 +367,20 @@ TEST(Skeleton, FollowsAForeignParentBone) {
     EXPECT_NEAR(tip.getWorldScaleX(), 2, 1e-5f);
 }
 
+// A long chain must neither overflow the stack nor take quadratic time to load and sort.
+TEST(Skeleton, DeepBoneChainsLoadAndPose) {
+    const int depth = 50000;
+    std::string json = R"({"skeleton":{"spine":"4.2.22"},"bones":[{"name":"b0"})";
+    for (int i = 1; i < depth; ++i)
+        json += ",{\"name\":\"b" + std::to_string(i) + "\",\"parent\":\"b" + std::to_string(i - 1) + "\",\"x\":1}";
+    json += "]}";
+    auto data = readUntextured(json, "chain.json");
+    Skeleton skeleton(*data);
+    skeleton.updateWorldTransform(Physics::Update);
+    EXPECT_EQ(skeleton.updateCacheList().size(), static_cast<size_t>(depth));
+    EXPECT_NEAR(skeleton.bones().back()->worldX, depth - 1, 1);
+}
+
 TEST(Slot, DeformSurvivesOnlySwitchesWithinOneTimelineAttachment) {
     auto data = readUntextured(kSkinsJson, "skins.json");
     Skeleton skeleton(*data);
@@ -287,7 +404,7 @@ TEST(Slot, DeformSurvivesOnlySwitchesWithinOneTimelineAttachment) {
     EXPECT_TRUE(slot.deform.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, SetupPose, ::testing::ValuesIn(kExamples),
+INSTANTIATE_TEST_SUITE_P(Examples, ExampleSkeleton, ::testing::ValuesIn(kExamples),
                          [](const auto& info) {
                              std::string n = info.param.name;
                              std::replace(n.begin(), n.end(), '-', '_');
