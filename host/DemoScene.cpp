@@ -12,6 +12,7 @@
 #include "engine/scene/SkeletonAnimation.h"
 #include "engine/scene/Sprite.h"
 #include "engine/time/Actions.h"
+#include "engine/ui/ImageView.h"
 
 #include <algorithm>
 
@@ -74,6 +75,15 @@ bool DemoScene::init() {
         pet->setScale(0.8f);
         layer->addChild(pet, 20);
     }
+
+    // A small rounded panel stretched wide behind the title: its corners keep their shape.
+    ImageView* panel = ImageView::create("res/UI/optionsBg.png");
+    panel->setScale9Enabled(true);
+    panel->setCapInsets(Rect(40, 40, 300, 80));
+    panel->setContentSize({1000, 250});
+    panel->setAnchorPoint({0.5f, 0.5f});
+    panel->setPosition(960, 900);
+    layer->addChild(panel, 9);
 
     title_ = Label::createWithTTF("Lumaro", "fonts/Dimbo Regular.ttf", 150);
     title_->setTextColor(Color4B(255, 214, 64, 255));
