@@ -160,6 +160,22 @@ TEST(ContentCheck, NamesTheFileAndTheFaultOfEachDamage) {
     }
 }
 
+TEST(ContentCheck, AFileCutShortAnywhereIsReportedAgainstThatFile) {
+    const char* files[] = {"res/Pets/Pets.json", "res/Pets/Pets.atlas", "res/GameData.plist",
+                           "res/particles/Sparkle.plist", "res/Star/star.png", "res/Backgrounds/Title.atlas"};
+    for (const char* file : files)
+        // (A cut inside the very last number of an atlas leaves a valid, smaller number: that one is not seen.)
+        for (double at : {0.0, 0.1, 0.5, 0.9}) {
+            SCOPED_TRACE(std::string(file) + " cut at " + std::to_string(at));
+            PackCopy pack;
+            const std::string text = pack.read(file);
+            pack.write(file, text.substr(0, static_cast<size_t>(double(text.size()) * at)));
+            const auto problems = checkContent(pack.dir());
+            ASSERT_FALSE(problems.empty());
+            EXPECT_EQ(problems.front().file, file) << ::testing::PrintToString(lines(problems));
+        }
+}
+
 // Runs `lumaro-content --check DIR`; returns its exit status and fills `out` with what it printed.
 int runCheck(const std::string& dir, std::string& out) {
     const std::string cmd = std::string("'") + LUMARO_BIN_DIR + "/lumaro-content' --check '" + dir + "'";
