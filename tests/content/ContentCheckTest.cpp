@@ -127,6 +127,11 @@ TEST(ContentCheck, NamesTheFileAndTheFaultOfEachDamage) {
              });
          },
          "res/Pets/Pets.json", "attachment \"rash\" of slot \"rash3\" is named \"Rash\", which does not hold"},
+        {"pet event named past what the game can play",
+         [](const PackCopy& p) {
+             editJson(p, "res/Pets/Pets.json", [](nlohmann::json& d) { d["events"][std::string(117, 'x')] = nlohmann::json::object(); });
+         },
+         "res/Pets/Pets.json", "longer than 116 characters"},
         {"pet event without a sound", [](const PackCopy& p) { p.remove("res/Sounds/Magic Chimes 10.mp3"); },
          "res/Pets/Pets.json", "event \"Magic Chimes 10\" names no sound"},
         {"level map without a button bone",
