@@ -96,7 +96,7 @@ void PhysicsConstraint::update(Physics physics) {
                 if (a >= step) {
                     damp = std::pow(damping, 60 * step);
                     float m = massInverse * step, e = strength, w = wind * f * skeleton_.scaleX;
-                    float g = gravity * gravitySign * f * skeleton_.getScaleY();
+                    float g = gravity * f * skeleton_.getScaleY(); // getScaleY carries the y-down flip
                     do {
                         if (x) {
                             xVelocity += (w - xOffset * e) * m;

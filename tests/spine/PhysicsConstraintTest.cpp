@@ -61,6 +61,21 @@ TEST(PhysicsConstraint, GravityBendsARotatingBoneAndModesBehave) {
     EXPECT_NEAR(arm.getWorldRotationX(), 0, 1e-4f);
 }
 
+// Gravity pulls toward the bottom of the screen, also when the world runs y-down.
+TEST(PhysicsConstraint, GravityFollowsTheYDownFlag) {
+    auto data = physicsSkeleton(R"("x":1,"y":1,"rotate":1,"gravity":20,"strength":50)");
+    for (bool yDown : {false, true}) {
+        Skeleton::yDown = yDown;
+        Skeleton skeleton(*data);
+        Bone& arm = *skeleton.findBone("arm");
+        for (int i = 0; i < 60; ++i) step(skeleton);
+        float down = yDown ? 1.f : -1.f;
+        EXPECT_GT(arm.worldY * down, 0.1f) << "yDown " << yDown;
+        EXPECT_GT(skeleton.findBone("hand")->worldY * down, arm.worldY * down) << "yDown " << yDown;
+    }
+    Skeleton::yDown = false;
+}
+
 TEST(PhysicsConstraint, TranslateFeedsOrCancelsAMove) {
     auto data = physicsSkeleton(R"("x":1,"strength":100)");
     Skeleton skeleton(*data);
