@@ -38,8 +38,8 @@ Paint mapTile(int building, int tile, int tiles, double tileW, double mapH) {
         }
         cairo_rectangle(cr, 0, mapH * 0.4, mapW, mapH * 0.6);
         fillFlat(cr, rgb(land[building - 1]));
-        if (building == 2) {  // the seaside: water along the top of the sand
-            cairo_rectangle(cr, 0, mapH * 0.3, mapW, mapH * 0.12);
+        if (building == 2) {  // the seaside: water beyond the sand
+            cairo_rectangle(cr, 0, mapH * 0.22, mapW, mapH * 0.08);
             fillFlat(cr, rgb(0x4ab0e0));
         }
         // The path through the fifteen stops (the same curve as the button bones).
@@ -58,7 +58,8 @@ Paint mapTile(int building, int tile, int tiles, double tileW, double mapH) {
         cairo_stroke(cr);
         // Trees or palms between the stops.
         for (int i = 0; i < 24; ++i) {
-            const double x = 80 + i * mapW / 24, y = mapH * (i % 2 ? 0.93 : 0.5);
+            // Beside the path, never on it: one row on the far side, one along the bottom.
+            const double x = 80 + i * mapW / 24, y = mapH * (i % 2 ? 0.97 : 0.36);
             if (building == 1) {
                 cairo_rectangle(cr, x - 8, y - 40, 16, 50);
                 fillFlat(cr, rgb(0x8a5a2a));
