@@ -68,6 +68,9 @@ public:
     static constexpr float HIT_DAMAGE = 2.5f;
     static constexpr float EDGE_MARGIN = 12.0f;
 
+    /// One care tool of a close-up and its script (the tables live with the set-up).
+    struct CareTool;
+
 protected:
     MiniGame() = default;
     template <class T, class... A> friend T* stage::createWithInit(A&&...);
@@ -86,6 +89,10 @@ private:
     void buildTeethRepair();
     /// A care tool of the close-ups, added at (x, −305), counting toward `propCount`.
     ActionProp* addCareTool(const std::string& file, float x, float scale);
+    /// The close-ups' parked cotton bud, far off-screen where it plays no part.
+    void parkSpotTool();
+    /// Makes, counts and scripts the care tools of a close-up, in order.
+    void addCareTools(const CareTool* tools, std::size_t count);
     /// The tool's working tip in mini-game coordinates.
     stage::Vec2 toolTip() const;
 };

@@ -26,8 +26,6 @@ protected:
     }
     void TearDown() override {
         stage::Director::getInstance()->setRenderer(nullptr);
-        stage::TextureCache::getInstance()->removeAllTextures();
-        stage::TextureCache::getInstance()->setRenderer(nullptr);
         MiniGameFixture::TearDown();
         renderer_.reset();
     }
