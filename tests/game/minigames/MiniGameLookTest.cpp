@@ -4,6 +4,11 @@
 
 #include "game/minigames/DraggablePartSprite.h"
 #include "game/minigames/MiniGameX.h"
+#if __has_include("game/props/DraggablePart.h")
+#include "game/minigames/EnemyMG.h"
+#include "game/minigames/MiniGame.h"
+#include "game/props/DraggablePart.h"
+#endif
 
 #include "backend/sdl/SdlRenderer.h"
 #include "engine/director/Director.h"
@@ -54,5 +59,29 @@ TEST_F(MiniGameLookTest, XrayBoardAndBonesShowOnThePanelAndInTheirPlaces) {
     const stage::Image placed = shot("xray-placed");
     EXPECT_TRUE(isLit(placed, {960 + 230, 540 + 210})) << "first bone in its place";
 }
+
+#if __has_include("game/props/DraggablePart.h")
+TEST_F(MiniGameLookTest, EachBoardShowsItsPictureEnemiesAndTool) {
+    struct Case {
+        MiniGame::GAME_TYPE type;
+        const char* name;
+    };
+    const Case cases[] = {{MiniGame::GERMS_BOARD_A, "germs-a"},
+                          {MiniGame::GERMS_BOARD_B, "germs-b"},
+                          {MiniGame::TEETH_GERMS, "teeth-germs"},
+                          {MiniGame::EAR_WAX, "ear-wax"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        srand48(3);
+        MiniGame* game = host(MiniGame::create());
+        game->setType(c.type);
+        const stage::Image img = shot(c.name);
+        EXPECT_TRUE(isLit(img, {960 + 100, 540 + 100})) << "board";
+        for (EnemyMG* enemy : game->enemies) EXPECT_TRUE(isLit(img, world(game, enemy->getPosition())));
+        EXPECT_TRUE(isLit(img, world(game->tool, {0, 0}))) << "tool";
+        game->removeFromParent();
+    }
+}
+#endif
 
 } // namespace
