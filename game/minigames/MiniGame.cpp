@@ -6,7 +6,11 @@
 #include "game/minigames/EnemyMG.h"
 #include "game/minigames/MiniGameEnding.h"
 #include "game/data/GameSharedData.h"
-// The care close-ups are switched on (LUMARO_HAS_ACTION_PROP) once the tool runtime is in the tree.
+#if __has_include("game/props/ActionProp.h")
+#include "game/props/ActionOperation.h"
+#include "game/props/ActionProp.h"
+#define LUMARO_HAS_ACTION_PROP 1
+#endif
 #include "game/props/DraggablePart.h"
 
 #include "engine/base/Log.h"
