@@ -2,6 +2,7 @@
 // commands (null renderer), and whole frames of the four example skeletons drawn offscreen by the SDL
 // renderer.
 #include "backend/sdl/SdlRenderer.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/scene/SkeletonAnimation.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/SkeletonDataCache.h"
@@ -76,6 +77,32 @@ void BM_UpdateAndDrawCommands(benchmark::State& state) {
     stage::TextureCache::getInstance()->setRenderer(nullptr);
 }
 BENCHMARK(BM_UpdateAndDrawCommands)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+
+// What a node of its own costs: the JSON read into private data (the atlas is cached), pose and state.
+void BM_CreateNodeWithOwnData(benchmark::State& state) {
+    const Example& e = kExamples[state.range(0)];
+    state.SetLabel(e.json);
+    for (auto _ : state) {
+        stage::RefPtr<stage::SkeletonAnimation> node = makeNode(e);
+        benchmark::DoNotOptimize(node.get());
+        stage::AutoreleasePool::current().clear(); // as the frame loop would
+    }
+}
+BENCHMARK(BM_CreateNodeWithOwnData)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+// A node over shared data: no reading at all.
+void BM_CreateNodeFromSharedData(benchmark::State& state) {
+    const Example& e = kExamples[state.range(0)];
+    state.SetLabel(e.json);
+    stage::FileUtils::getInstance()->setResourceRoot(std::string(LUMARO_SHARED_DIR) + "/formats/spine-ref/examples");
+    auto data = stage::SkeletonDataCache::getInstance()->getSkeletonData(e.json, e.atlas);
+    for (auto _ : state) {
+        stage::RefPtr<stage::SkeletonAnimation> node(stage::SkeletonAnimation::createWithData(data));
+        benchmark::DoNotOptimize(node.get());
+        stage::AutoreleasePool::current().clear();
+    }
+}
+BENCHMARK(BM_CreateNodeFromSharedData)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
 // Four skeletons side by side in a 1920 × 1080 offscreen frame, software-rasterised.
 void BM_FourSkeletonsOffscreenFrame(benchmark::State& state) {

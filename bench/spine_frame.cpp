@@ -52,11 +52,13 @@ void frameCost(benchmark::State& state, const char* json, const char* atlasName,
             skeleton.update(Dt);
             skeleton.updateWorldTransform(spine::Physics::Update);
         };
-        for (int i = 0; i < WarmUpFrames; ++i) step();
+        for (int i = 0; i < WarmUpFrames; ++i)
+            step();
         state.ResumeTiming();
 
         const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < TimedFrames; ++i) step();
+        for (int i = 0; i < TimedFrames; ++i)
+            step();
         const auto end = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(skeleton.bones().front()->worldX);
         totalNs += std::chrono::duration<double, std::nano>(end - start).count();

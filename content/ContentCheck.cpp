@@ -215,6 +215,11 @@ private:
 
     void checkSkeletonData(const SkeletonRequirement& req, const std::string& jsonRel, const std::string& atlasRel,
                            const json& doc) {
+        // The runtime reads 4.x exports only; an older layout would be misread, so it is refused outright.
+        if (doc.contains("skeleton") && doc["skeleton"].is_object() && doc["skeleton"].contains("spine")) {
+            const std::string v = doc["skeleton"]["spine"].is_string() ? doc["skeleton"]["spine"].get<std::string>() : "?";
+            if (v.rfind("4.", 0) != 0) return add(jsonRel, "written by Spine " + v + "; the game reads 4.x exports");
+        }
         const std::set<std::string> bones = names(doc, "bones"), slots = names(doc, "slots"), skins = names(doc, "skins");
         if (req.path == contentRequirements().catalogue.petSkeleton) petSkins_ = skins;
         std::set<std::string> reported;  // names already reported missing, so their consequences stay quiet
@@ -227,7 +232,8 @@ private:
         need(req.slots, slots, "slot");
         need(req.skins, skins, "skin");
 
-        // slot -> attachment keys in the default skin, and in every named skin.
+        // slot -> attachment keys in the default skin, and in every named skin; (slot, key) -> attachment names.
+        std::map<std::pair<std::string, std::string>, std::set<std::string>> attachmentNames;
         std::map<std::string, std::set<std::string>> defaultKeys;
         std::map<std::string, std::map<std::string, std::set<std::string>>> skinKeys;
         std::set<std::string> regions;
@@ -240,8 +246,10 @@ private:
                     for (const auto& [key, att] : atts.items()) {
                         (skinName == "default" ? defaultKeys[slot] : skinKeys[skinName][slot]).insert(key);
                         if (!att.is_object()) continue;
+                        attachmentNames[{slot, key}].insert(att.value("name", key));
                         const std::string type = att.value("type", "region");
-                        if (type == "region" || type == "mesh")
+                        // A sequence names numbered regions of its own; those are left to the runtime.
+                        if ((type == "region" || type == "mesh" || type == "linkedmesh") && !att.contains("sequence"))
                             regions.insert(att.value("path", att.value("name", key)));
                     }
                 }
@@ -255,8 +263,22 @@ private:
         };
         for (const SlotAttachment& a : req.attachments) {
             if (!slots.count(a.slot)) continue;  // the missing slot is reported already
-            if (!hasKey(a.slot, a.attachment))
+            if (!hasKey(a.slot, a.attachment)) {
                 add(jsonRel, "slot " + inQuotes(a.slot) + " has no attachment " + inQuotes(a.attachment));
+                continue;
+            }
+            // The scripts recognise a complaint by its attachment's name holding the base name.
+            for (const std::string& name : attachmentNames[{a.slot, a.attachment}]) {
+                const bool holds = name.find(a.base) != std::string::npos;
+                if (a.rule == SlotAttachment::Name::HoldsBase && !holds)
+                    add(jsonRel, "attachment " + inQuotes(a.attachment) + " of slot " + inQuotes(a.slot) + " is named " +
+                                     inQuotes(name) + ", which does not hold " + inQuotes(a.base) +
+                                     " (the tools would not find it)");
+                if (a.rule == SlotAttachment::Name::LacksBase && holds)
+                    add(jsonRel, "attachment " + inQuotes(a.attachment) + " of slot " + inQuotes(a.slot) + " is named " +
+                                     inQuotes(name) + ", which holds " + inQuotes(a.base) +
+                                     " (the tool would treat it again)");
+            }
         }
 
         // Structure: slots on existing bones, animations on existing bones, slots and events.
@@ -301,13 +323,17 @@ private:
                             add(jsonRel, "animation " + inQuotes(name) + " fires undefined event " + inQuotes(ev));
                     }
             }
-        std::vector<std::string> wantedAnims = req.animations;
-        for (const std::string& a : wantedAnims)
+        for (const std::string& a : req.animations)
             if (!anims.count(a)) add(jsonRel, "animation " + inQuotes(a) + " is missing");
-        if (req.eventsAreSounds)
-            for (const std::string& e : events)
-                if (!exists("res/Sounds/" + e + ".mp3"))
+        if (req.eventsAreSounds) {
+            for (const std::string& e : events) {
+                // The game builds "res/Sounds/<event>.mp3" in a 132-byte buffer.
+                if (e.size() > 116)
+                    add(jsonRel, "event " + inQuotes(e.substr(0, 24) + "...") + " has a name longer than 116 characters");
+                else if (!exists("res/Sounds/" + e + ".mp3"))
                     add(jsonRel, "event " + inQuotes(e) + " names no sound (res/Sounds/" + e + ".mp3 is missing)");
+            }
+        }
 
         checkAtlas(atlasRel, regions);
     }

@@ -59,7 +59,10 @@ void addSpots(SkeletonRequirement& s, const std::vector<NumberedSpot>& spots) {
             const std::string name = numbered(spot.base, i);
             s.bones.push_back(name);
             s.slots.push_back(name);
-            for (const std::string& key : spot.attachments) s.attachments.push_back({name, spotAttachment(key, i)});
+            for (const std::string& key : spot.attachments)
+                s.attachments.push_back({name, spotAttachment(key, i), SlotAttachment::Name::HoldsBase, spot.base});
+            for (const std::string& key : spot.treatments)
+                s.attachments.push_back({name, key, SlotAttachment::Name::LacksBase, spot.base});
         }
     }
 }
@@ -85,8 +88,8 @@ ContentRequirements build() {
     // Numbered spots the treatment scripts reach: as many numbers as each script's steps.
     r.petSpots = {
         {"Thorn", 3, {"Thorn"}},
-        {"rash", 3, {"rash", "tubeComplete"}},
-        {"cut", 3, {"cut", "sunny plast", "stitch"}},
+        {"rash", 3, {"rash"}, {"tubeComplete"}},
+        {"cut", 3, {"cut"}, {"sunny plast", "stitch"}},
         {"pimple", 3, {"pimple"}},
         {"SprayRash", 1, {"SprayRash"}},
         {"mouth", 1, {}},

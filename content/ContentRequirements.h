@@ -9,17 +9,23 @@
 namespace content {
 
 /// A run of numbered spots on a skeleton: bones and slots named base + 1 ... base + count. Every numbered slot
-/// must offer each attachment key in `attachments` (a "%d" in a key is replaced by the spot's number).
+/// must offer each attachment key in `attachments` (a "%d" in a key is replaced by the spot's number) and in
+/// `treatments`. The scripts find a complaint by its attachment's name holding the base ("rash2" shows
+/// "rash"), so complaint names must hold it and what a tool swaps in (`treatments`) must not.
 struct NumberedSpot {
     std::string base;
     int count = 0;
     std::vector<std::string> attachments;
+    std::vector<std::string> treatments = {};
 };
 
-/// One slot attachment the game sets by name.
+/// One slot attachment the game sets by name, and what its name must (not) hold.
 struct SlotAttachment {
+    enum class Name { Any, HoldsBase, LacksBase };
     std::string slot;
     std::string attachment;
+    Name rule = Name::Any;
+    std::string base = {};
 };
 
 /// What the game relies on in one skeleton. `path` is relative to the pack root and has no extension; the

@@ -366,8 +366,10 @@ SkeletonBuilder buildPetSkeleton() {
     const auto& req = contentRequirements();
     std::map<std::string, std::vector<std::string>> keysOf;  // slot -> attachment keys
     for (const NumberedSpot& spot : req.petSpots)
-        for (int i = 1; i <= spot.count; ++i)
+        for (int i = 1; i <= spot.count; ++i) {
             for (const std::string& key : spot.attachments) keysOf[numbered(spot.base, i)].push_back(spotAttachment(key, i));
+            for (const std::string& key : spot.treatments) keysOf[numbered(spot.base, i)].push_back(key);
+        }
     std::map<std::string, bool> drawn;
     for (const PetSpot& s : petSpotPlaces()) {
         const std::string parent = spotParent(s.y);

@@ -6,10 +6,13 @@
 #include "content/PngFile.h"
 #include "content/SkeletonPreview.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -63,11 +66,25 @@ int main(int argc, char** argv) {
     if (out.empty()) return usage();
 
     const auto start = std::chrono::steady_clock::now();
+    // Start from empty pack folders so nothing from an older generator lingers (the folder itself may hold
+    // other things, such as the build's own files).
+    for (const char* sub : {"res", "fonts", "images"}) {
+        std::error_code ec;
+        std::filesystem::remove_all(std::filesystem::path(out) / sub, ec);
+        if (ec) {
+            std::fprintf(stderr, "lumaro-content: cannot clear %s/%s: %s\n", out.c_str(), sub, ec.message().c_str());
+            return 1;
+        }
+    }
     content::PackWriter pack(out);
     content::addAllJobs(pack);
     if (!pack.run(threads)) return 1;
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     std::printf("lumaro-content: wrote the pack into %s in %.0f ms\n", out.c_str(), ms);
-    return content::writeFile(out + "/.written", std::to_string(ms) + " ms\n") ? 0 : 1;
+    const bool stamped = content::writeFile(out + "/.written", std::to_string(ms) + " ms\n");
+    // Cairo keeps font patterns for the text it drew; hand them back so leak checkers see a clean exit.
+    cairo_debug_reset_static_data();
+    FcFini();
+    return stamped ? 0 : 1;
 }

@@ -5,7 +5,6 @@
 #include "game/platform/AdHelper.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -43,16 +42,6 @@ std::string oneLine(std::string s) {
 
 std::string DesktopBridge::defaultLogPath(const std::string& dataDir) {
     return (dataDir.empty() ? std::string(".") : dataDir) + "/host.log";
-}
-
-bool DesktopBridge::parseFlag(const std::string& text, bool* ok) {
-    std::string t = text;
-    std::transform(t.begin(), t.end(), t.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (ok) *ok = true;
-    if (t == "true" || t == "1" || t == "yes" || t == "on") return true;
-    if (t == "false" || t == "0" || t == "no" || t == "off") return false;
-    if (ok) *ok = false;
-    return false;
 }
 
 void DesktopBridge::install(bool showHosp, const std::string& logPath) {

@@ -15,7 +15,4 @@ public:
     static void uninstall();
     /// "<dataDir>/host.log".
     static std::string defaultLogPath(const std::string& dataDir);
-    /// Reads "--show-hosp" values: true/false, 1/0, yes/no, on/off (any case). False with `ok` cleared
-    /// for anything else.
-    static bool parseFlag(const std::string& text, bool* ok);
 };

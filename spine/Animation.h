@@ -14,7 +14,7 @@ class Event;
 
 /// A named set of timelines. Owned by SkeletonData; immutable once loaded.
 class Animation {
-public:
+  public:
     /// `duration` in seconds (the time of the last key over all timelines).
     Animation(std::string name, std::vector<std::unique_ptr<Timeline>> timelines, float duration);
     ~Animation();
@@ -35,7 +35,7 @@ public:
     void apply(Skeleton& skeleton, float lastTime, float time, bool loop, std::vector<const Event*>* events,
                float alpha, MixBlend blend, MixDirection direction) const;
 
-private:
+  private:
     std::string name_;
     std::vector<std::unique_ptr<Timeline>> timelines_;
     std::unordered_set<PropertyId> propertyIds_;

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <functional>
 
 namespace spine {
@@ -30,8 +31,7 @@ namespace {
 constexpr std::size_t MaxChannels = 7;
 using Values = std::array<float, MaxChannels>;
 
-template <class T>
-int indexByName(const std::vector<std::unique_ptr<T>>& items, std::string_view name) {
+template <class T> int indexByName(const std::vector<std::unique_ptr<T>>& items, std::string_view name) {
     for (std::size_t i = 0; i < items.size(); ++i)
         if (items[i]->name == name) return static_cast<int>(i);
     return -1;
@@ -77,15 +77,17 @@ constexpr std::array<std::pair<std::string_view, Property>, 7> PhysicsNames{{
 
 // Reads one animation at a time; the first failure wins and names where it happened.
 class AnimationReader {
-public:
+  public:
     AnimationReader(SkeletonData& data, float scale, const std::string& file, std::string& error)
-        : data_(data), scale_(scale), file_(file), error_(error) {}
+        : data_(data), scale_(scale), file_(file), error_(error),
+          legacy_(!data.version.empty() && data.version[0] >= '0' && data.version[0] <= '3') {}
 
     bool read(const std::string& name, const JsonValue& map);
 
-private:
+  private:
     using ReadValues = std::function<bool(const JsonValue& key, float* values)>;
-    using SetFrame = std::function<void(std::size_t frame, float time, const JsonValue& key, const float* values)>;
+    using SetFrame =
+        std::function<void(std::size_t frame, float time, const JsonValue& key, const float* values)>;
 
     bool fail(const std::string& where, const std::string& why) {
         if (error_.empty()) error_ = file_ + ": animation '" + name_ + "': " + where + ": " + why;
@@ -96,15 +98,17 @@ private:
     bool checkKeys(const JsonValue& keys, const std::string& where);
     // Reads keys of a curved timeline with `channels` values per key; `cyScale` scales each channel's
     // bezier handle values like the values themselves.
-    bool readCurved(const JsonValue& keys, CurveTimeline& timeline, std::size_t channels, const float* cyScale,
-                    const ReadValues& read, const SetFrame& set, const std::string& where);
-    bool readCurve(const JsonValue& curve, CurveTimeline& timeline, std::size_t frame, std::size_t channels,
-                   const float* cyScale, float t1, float t2, const float* v1, const float* v2,
-                   const std::string& where);
+    bool readCurved(const JsonValue& keys, CurveTimeline& timeline, std::size_t channels,
+                    const float* cyScale, const ReadValues& read, const SetFrame& set,
+                    const std::string& where);
+    // The curve of the segment from `key` (at t1, values v1) to the next key (t2, v2).
+    bool readCurve(const JsonValue& key, const JsonValue& curve, CurveTimeline& timeline, std::size_t frame,
+                   std::size_t channels, const float* cyScale, float t1, float t2, const float* v1,
+                   const float* v2, const std::string& where);
 
     using OwnerIndex = std::function<int(const std::string& name)>; // -2 = no such owner
-    using ReadTimeline =
-        std::function<bool(int owner, const std::string& type, const JsonValue& keys, const std::string& where)>;
+    using ReadTimeline = std::function<bool(int owner, const std::string& type, const JsonValue& keys,
+                                            const std::string& where)>;
     // Walks {owner: {timelineType: [keys, ...]}} sections (slots, bones, path and physics constraints).
     bool readOwners(const JsonValue& map, const char* kind, const char* noSuch, const OwnerIndex& index,
                     const ReadTimeline& read);
@@ -113,23 +117,28 @@ private:
     bool readBoneTimeline(int bone, const std::string& type, const JsonValue& keys, const std::string& where);
     bool readIk(const JsonValue& map);
     bool readTransform(const JsonValue& map);
-    bool readPathTimeline(int constraint, const std::string& type, const JsonValue& keys, const std::string& where);
+    bool readPathTimeline(int constraint, const std::string& type, const JsonValue& keys,
+                          const std::string& where);
     bool readPhysicsTimeline(int constraint, const std::string& type, const JsonValue& keys,
                              const std::string& where);
     bool readAttachments(const JsonValue& map, bool legacyDeform);
-    bool readDeform(int slot, const VertexAttachment& attachment, const JsonValue& keys, const std::string& where);
-    bool readSequence(int slot, const Attachment& attachment, const JsonValue& keys, const std::string& where);
+    bool readDeform(int slot, const VertexAttachment& attachment, const JsonValue& keys,
+                    const std::string& where);
+    bool readSequence(int slot, const Attachment& attachment, const JsonValue& keys,
+                      const std::string& where);
     bool readDrawOrder(const JsonValue& keys);
     bool readEvents(const JsonValue& keys);
 
     // Reads `n` colour channels from a hex string member ("RRGGBB" or "RRGGBBAA").
-    bool readHex(const JsonValue& key, const char* member, bool withAlpha, float* out, const std::string& where);
+    bool readHex(const JsonValue& key, const char* member, bool withAlpha, float* out,
+                 const std::string& where);
 
     SkeletonData& data_;
     float scale_;
     const std::string& file_;
     std::string& error_;
     std::string name_;
+    bool legacy_ = false; // a 3.x export: other curve encoding, rotations interpolated the short way
     std::vector<std::unique_ptr<Timeline>> timelines_;
 };
 
@@ -145,15 +154,40 @@ bool AnimationReader::checkKeys(const JsonValue& keys, const std::string& where)
     return true;
 }
 
-bool AnimationReader::readCurve(const JsonValue& curve, CurveTimeline& timeline, std::size_t frame,
-                                std::size_t channels, const float* cyScale, float t1, float t2, const float* v1,
-                                const float* v2, const std::string& where) {
+bool AnimationReader::readCurve(const JsonValue& key, const JsonValue& curve, CurveTimeline& timeline,
+                                std::size_t frame, std::size_t channels, const float* cyScale, float t1,
+                                float t2, const float* v1, const float* v2, const std::string& where) {
     if (curve.isString()) {
         if (curve.asString() != "stepped") return fail(where, "unknown curve '" + curve.asString() + "'");
         timeline.setStepped(frame);
         return true;
     }
-    if (!curve.isArray() || curve.size() < channels * 4) return fail(where, "curve needs 4 numbers per value");
+    if (legacy_) {
+        // 3.x: one curve for every value, in fractions of the key interval and of the value change
+        // ("curve": cx1 with "c2".."c4", or [cx1, cy1, cx2, cy2]). Mapped onto each value's change it is
+        // the same polyline as a 4.x curve with absolute handles.
+        float c[4];
+        if (curve.isNumber()) {
+            c[0] = curve.asFloat();
+            c[1] = key.getFloat("c2", 0);
+            c[2] = key.getFloat("c3", 1);
+            c[3] = key.getFloat("c4", 1);
+        } else if (curve.isArray() && curve.size() >= 4) {
+            for (std::size_t k = 0; k < 4; ++k)
+                c[k] = curve[k].asFloat();
+        } else {
+            return fail(where, "curve needs 4 numbers");
+        }
+        const float dt = t2 - t1;
+        for (std::size_t ch = 0; ch < channels; ++ch) {
+            const float dv = v2[ch] - v1[ch];
+            timeline.setBezier(frame, ch, t1, v1[ch], t1 + c[0] * dt, v1[ch] + c[1] * dv, t1 + c[2] * dt,
+                               v1[ch] + c[3] * dv, t2, v2[ch]);
+        }
+        return true;
+    }
+    if (!curve.isArray() || curve.size() < channels * 4)
+        return fail(where, "curve needs 4 numbers per value");
     for (std::size_t c = 0; c < channels; ++c) {
         const std::size_t k = c * 4;
         timeline.setBezier(frame, c, t1, v1[c], curve[k].asFloat(), curve[k + 1].asFloat() * cyScale[c],
@@ -176,7 +210,7 @@ bool AnimationReader::readCurved(const JsonValue& keys, CurveTimeline& timeline,
         const JsonValue& nextKey = items[frame + 1];
         if (!read(nextKey, next.data())) return false;
         if (const JsonValue* curve = key.find("curve"))
-            if (!readCurve(*curve, timeline, frame, channels, cyScale, time, nextKey.getFloat("time", 0),
+            if (!readCurve(key, *curve, timeline, frame, channels, cyScale, time, nextKey.getFloat("time", 0),
                            values.data(), next.data(), where))
                 return false;
         values = next;
@@ -224,7 +258,9 @@ bool AnimationReader::read(const std::string& name, const JsonValue& map) {
                          std::bind(&AnimationReader::readPathTimeline, this, _1, _2, _3, _4)))
         return false;
     // "" drives every physics constraint whose matching global flag is set.
-    auto physicsIndex = [&](const std::string& name) { return name.empty() ? -1 : byName(data_.physicsConstraints)(name); };
+    auto physicsIndex = [&](const std::string& name) {
+        return name.empty() ? -1 : byName(data_.physicsConstraints)(name);
+    };
     if (const JsonValue* v = map.find("physics");
         v && !readOwners(*v, "physics", "no such physics constraint", physicsIndex,
                          std::bind(&AnimationReader::readPhysicsTimeline, this, _1, _2, _3, _4)))
@@ -237,14 +273,15 @@ bool AnimationReader::read(const std::string& name, const JsonValue& map) {
     if (const JsonValue* v = map.find("events"); v && !readEvents(*v)) return false;
 
     float duration = 0;
-    for (const auto& timeline : timelines_) duration = std::max(duration, timeline->duration());
+    for (const auto& timeline : timelines_)
+        duration = std::max(duration, timeline->duration());
     data_.animations.push_back(std::make_unique<Animation>(name, std::move(timelines_), duration));
     timelines_.clear();
     return true;
 }
 
-bool AnimationReader::readOwners(const JsonValue& map, const char* kind, const char* noSuch, const OwnerIndex& index,
-                                 const ReadTimeline& read) {
+bool AnimationReader::readOwners(const JsonValue& map, const char* kind, const char* noSuch,
+                                 const OwnerIndex& index, const ReadTimeline& read) {
     if (!map.isObject()) return fail(kind, "not an object");
     for (std::size_t i = 0; i < map.size(); ++i) {
         const std::string owner = std::string(kind) + " '" + map.keys()[i] + "'";
@@ -308,9 +345,10 @@ bool AnimationReader::readSlotTimeline(int slot, const std::string& type, const 
     const std::size_t n = timeline->frameEntries() - 1;
     static constexpr float Unscaled[MaxChannels] = {1, 1, 1, 1, 1, 1, 1};
     SlotColorTimeline* tl = timeline.get();
-    if (!readCurved(keys, *timeline, n, Unscaled, read,
-                    [tl](std::size_t f, float time, const JsonValue&, const float* v) { tl->setFrame(f, time, v); },
-                    where))
+    if (!readCurved(
+            keys, *timeline, n, Unscaled, read,
+            [tl](std::size_t f, float time, const JsonValue&, const float* v) { tl->setFrame(f, time, v); },
+            where))
         return false;
     timelines_.push_back(std::move(timeline));
     return true;
@@ -324,7 +362,8 @@ bool AnimationReader::readBoneTimeline(int bone, const std::string& type, const 
         for (std::size_t f = 0; f < count; ++f) {
             Inherit inherit;
             const std::string name = keys[f].getString("inherit", "normal");
-            if (!lookup(InheritNames, name, inherit)) return fail(where, "unknown inherit mode '" + name + "'");
+            if (!lookup(InheritNames, name, inherit))
+                return fail(where, "unknown inherit mode '" + name + "'");
             timeline->setFrame(f, keys[f].getFloat("time", 0), inherit);
         }
         timelines_.push_back(std::move(timeline));
@@ -352,16 +391,32 @@ bool AnimationReader::readBoneTimeline(int bone, const std::string& type, const 
         const float scale = s.scaled ? scale_ : 1;
         const float defaultValue = s.defaultValue;
         BoneTimeline1* tl = timeline.get();
+        // 3.x interpolated rotations the short way round: unwrapping the keys gives that with plain
+        // interpolation (keys are read in order, once each).
+        const bool unwrap = legacy_ && s.property == Property::Rotate;
+        float lastRaw = 0, lastValue = 0;
+        bool firstKey = true;
         const bool ok = readCurved(
             keys, *timeline, 1, &scale,
-            [scale, defaultValue](const JsonValue& key, float* v) {
+            [&, scale, defaultValue](const JsonValue& key, float* v) {
                 // 3.x wrote rotate values as "angle"
                 const JsonValue* value = key.find("value");
                 if (!value) value = key.find("angle");
-                v[0] = (value ? value->asFloat(defaultValue) : defaultValue) * scale;
+                const float raw = value ? value->asFloat(defaultValue) : defaultValue;
+                float result = raw;
+                if (unwrap && !firstKey) {
+                    const float d = raw - lastRaw;
+                    result = lastValue + d - 360 * std::floor((d + 180) / 360);
+                }
+                firstKey = false;
+                lastRaw = raw;
+                lastValue = result;
+                v[0] = result * scale;
                 return true;
             },
-            [tl](std::size_t f, float time, const JsonValue&, const float* v) { tl->setFrame(f, time, v[0]); },
+            [tl](std::size_t f, float time, const JsonValue&, const float* v) {
+                tl->setFrame(f, time, v[0]);
+            },
             where);
         if (!ok) return false;
         timelines_.push_back(std::move(timeline));
@@ -391,7 +446,9 @@ bool AnimationReader::readBoneTimeline(int bone, const std::string& type, const 
             v[1] = key.getFloat("y", defaultValue) * scale;
             return true;
         },
-        [tl](std::size_t f, float time, const JsonValue&, const float* v) { tl->setFrame(f, time, v[0], v[1]); },
+        [tl](std::size_t f, float time, const JsonValue&, const float* v) {
+            tl->setFrame(f, time, v[0], v[1]);
+        },
         where);
     if (!ok) return false;
     timelines_.push_back(std::move(timeline));
@@ -452,7 +509,8 @@ bool AnimationReader::readTransform(const JsonValue& map) {
                 v[5] = key.getFloat("mixShearY", key.getFloat("shearMix", 1));
                 return true;
             },
-            [tl](std::size_t f, float time, const JsonValue&, const float* v) { tl->setFrame(f, time, v); }, where);
+            [tl](std::size_t f, float time, const JsonValue&, const float* v) { tl->setFrame(f, time, v); },
+            where);
         if (!ok) return false;
         timelines_.push_back(std::move(timeline));
     }
@@ -496,11 +554,10 @@ bool AnimationReader::readPathTimeline(int index, const std::string& type, const
             return true;
         };
     }
-    if (!readCurved(keys, *timeline, channels, scales, read,
-                    [tl](std::size_t f, float time, const JsonValue&, const float* v) {
-                        tl->setFrame(f, time, v);
-                    },
-                    where))
+    if (!readCurved(
+            keys, *timeline, channels, scales, read,
+            [tl](std::size_t f, float time, const JsonValue&, const float* v) { tl->setFrame(f, time, v); },
+            where))
         return false;
     timelines_.push_back(std::move(timeline));
     return true;
@@ -511,7 +568,8 @@ bool AnimationReader::readPhysicsTimeline(int index, const std::string& type, co
     static constexpr float Unscaled[1] = {1};
     if (type == "reset") {
         auto timeline = std::make_unique<PhysicsResetTimeline>(keys.size(), index);
-        for (std::size_t f = 0; f < keys.size(); ++f) timeline->setFrame(f, keys[f].getFloat("time", 0));
+        for (std::size_t f = 0; f < keys.size(); ++f)
+            timeline->setFrame(f, keys[f].getFloat("time", 0));
         timelines_.push_back(std::move(timeline));
         return true;
     }
@@ -540,16 +598,19 @@ bool AnimationReader::readAttachments(const JsonValue& map, bool legacyDeform) {
         const Skin* skin = data_.findSkin(skinName);
         if (!skin) return fail(std::string(section) + " skin '" + skinName + "'", "no such skin");
         const JsonValue& slots = map[s];
-        if (!slots.isObject()) return fail(std::string(section) + " skin '" + skinName + "'", "not an object");
+        if (!slots.isObject())
+            return fail(std::string(section) + " skin '" + skinName + "'", "not an object");
         for (std::size_t i = 0; i < slots.size(); ++i) {
             const std::string& slotName = slots.keys()[i];
             const int slot = indexByName(data_.slots, slotName);
             if (slot < 0) return fail(std::string(section) + " slot '" + slotName + "'", "no such slot");
             const JsonValue& attachments = slots[i];
-            if (!attachments.isObject()) return fail(std::string(section) + " slot '" + slotName + "'", "not an object");
+            if (!attachments.isObject())
+                return fail(std::string(section) + " slot '" + slotName + "'", "not an object");
             for (std::size_t a = 0; a < attachments.size(); ++a) {
                 const std::string& key = attachments.keys()[a];
-                const std::string where = std::string(section) + " '" + skinName + "/" + slotName + "/" + key + "'";
+                const std::string where =
+                    std::string(section) + " '" + skinName + "/" + slotName + "/" + key + "'";
                 const Attachment* attachment = skin->getAttachment(slot, key);
                 if (!attachment) return fail(where, "no such attachment");
                 const JsonValue& timelines = attachments[a];
@@ -607,7 +668,8 @@ bool AnimationReader::readDeform(int slot, const VertexAttachment& attachment, c
             for (std::size_t i = 0; i < vertices->size(); ++i)
                 deform[static_cast<std::size_t>(offset) + i] = (*vertices)[i].asFloat() * scale_;
             if (!weighted)
-                for (std::size_t i = 0; i < length; ++i) deform[i] += setup[i];
+                for (std::size_t i = 0; i < length; ++i)
+                    deform[i] += setup[i];
         }
         timeline->setFrame(f, time, std::move(deform));
         if (f + 1 == count) break;
@@ -615,8 +677,8 @@ bool AnimationReader::readDeform(int slot, const VertexAttachment& attachment, c
             // Deform curves run in percent space, from (t1, 0) to (t2, 1).
             static constexpr float Unscaled[1] = {1};
             const float from = 0, to = 1;
-            if (!readCurve(*curve, *timeline, f, 1, Unscaled, time, keys[f + 1].getFloat("time", 0), &from, &to,
-                           where))
+            if (!readCurve(key, *curve, *timeline, f, 1, Unscaled, time, keys[f + 1].getFloat("time", 0),
+                           &from, &to, where))
                 return false;
         }
     }
@@ -627,8 +689,10 @@ bool AnimationReader::readDeform(int slot, const VertexAttachment& attachment, c
 bool AnimationReader::readSequence(int slot, const Attachment& attachment, const JsonValue& keys,
                                    const std::string& where) {
     const Sequence* sequence = nullptr;
-    if (const auto* region = dynamic_cast<const RegionAttachment*>(&attachment)) sequence = region->sequence.get();
-    else if (const auto* mesh = dynamic_cast<const MeshAttachment*>(&attachment)) sequence = mesh->sequence.get();
+    if (const auto* region = dynamic_cast<const RegionAttachment*>(&attachment))
+        sequence = region->sequence.get();
+    else if (const auto* mesh = dynamic_cast<const MeshAttachment*>(&attachment))
+        sequence = mesh->sequence.get();
     if (!sequence) return fail(where, "the attachment has no sequence");
     auto timeline = std::make_unique<SequenceTimeline>(keys.size(), slot, attachment, *sequence);
     float lastDelay = 0;
@@ -667,15 +731,19 @@ bool AnimationReader::readDrawOrder(const JsonValue& keys) {
             const std::string slotName = entry.getString("slot");
             const int slot = indexByName(data_.slots, slotName);
             if (slot < 0) return fail("drawOrder slot '" + slotName + "'", "no such slot");
-            if (slot < original) return fail("drawOrder slot '" + slotName + "'", "offsets not in slot order");
-            while (original != slot) unchanged.push_back(original++);
+            if (slot < original)
+                return fail("drawOrder slot '" + slotName + "'", "offsets not in slot order");
+            while (original != slot)
+                unchanged.push_back(original++);
             const int target = original + entry.getInt("offset", 0);
             if (target < 0 || target >= slotCount || order[static_cast<std::size_t>(target)] != -1)
-                return fail("drawOrder slot '" + slotName + "'", "offset moves it outside the draw order or onto "
-                                                                 "another slot");
+                return fail("drawOrder slot '" + slotName + "'",
+                            "offset moves it outside the draw order or onto "
+                            "another slot");
             order[static_cast<std::size_t>(target)] = original++;
         }
-        while (original < slotCount) unchanged.push_back(original++);
+        while (original < slotCount)
+            unchanged.push_back(original++);
         for (int i = slotCount - 1; i >= 0; --i) {
             if (order[static_cast<std::size_t>(i)] != -1) continue;
             order[static_cast<std::size_t>(i)] = unchanged.back();

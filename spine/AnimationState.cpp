@@ -35,7 +35,10 @@ const Animation& AnimationState::emptyAnimation() {
     return empty;
 }
 
-AnimationState::AnimationState(const AnimationStateData& data) : data_(&data) {}
+AnimationState::AnimationState(const AnimationStateData& data) : data_(&data) {
+    const std::string& version = data.skeletonData().version;
+    legacy_ = !version.empty() && version[0] >= '0' && version[0] <= '3';
+}
 
 AnimationState::~AnimationState() = default;
 
@@ -48,6 +51,13 @@ TrackEntry* AnimationState::expandToIndex(int track) {
     const auto i = static_cast<std::size_t>(track);
     if (i >= tracks_.size()) tracks_.resize(i + 1, nullptr);
     return tracks_[i];
+}
+
+bool AnimationState::validTrack(int track, const char* call) const {
+    if (track >= 0 && track < MaxTracks) return true;
+    std::fprintf(stderr, "spine: %s: %s: track %d is outside 0..%d\n", data_->skeletonData().name.c_str(),
+                 call, track, MaxTracks - 1);
+    return false;
 }
 
 TrackEntry* AnimationState::newEntry(int track, const Animation& animation, bool loop, TrackEntry* last) {
@@ -96,11 +106,13 @@ void AnimationState::update(float delta) {
             const float nextTime = current->trackLast_ - next->delay_;
             if (nextTime >= 0) {
                 next->delay_ = 0;
-                next->trackTime_ +=
-                    current->timeScale_ == 0 ? 0 : (nextTime / current->timeScale_ + delta) * next->timeScale_;
+                next->trackTime_ += current->timeScale_ == 0
+                                        ? 0
+                                        : (nextTime / current->timeScale_ + delta) * next->timeScale_;
                 current->trackTime_ += currentDelta;
                 setCurrent(static_cast<int>(i), next, true);
-                for (TrackEntry* e = next; e->mixingFrom_; e = e->mixingFrom_) e->mixTime_ += delta;
+                for (TrackEntry* e = next; e->mixingFrom_; e = e->mixingFrom_)
+                    e->mixTime_ += delta;
                 continue;
             }
         } else if (current->trackLast_ >= current->trackEnd_ && !current->mixingFrom_) {
@@ -181,7 +193,8 @@ bool AnimationState::apply(Skeleton& skeleton) {
                 if (timeline->kind() == Timeline::Kind::Attachment)
                     applyAttachmentTimeline(*timeline, skeleton, applyTime, blend, attachments);
                 else
-                    timeline->apply(skeleton, animationLast, applyTime, events, alpha, blend, MixDirection::In);
+                    timeline->apply(skeleton, animationLast, applyTime, events, alpha, blend,
+                                    MixDirection::In);
             }
         } else {
             const bool shortest = current->shortestRotation_;
@@ -189,7 +202,8 @@ bool AnimationState::apply(Skeleton& skeleton) {
             if (firstFrame) current->timelinesRotation_.assign(timelines.size() * 2, 0.f);
             for (std::size_t ii = 0; ii < timelines.size(); ++ii) {
                 const Timeline& timeline = *timelines[ii];
-                const MixBlend timelineBlend = modeOf(current->timelineMode_, ii) == Subsequent ? blend : MixBlend::Setup;
+                const MixBlend timelineBlend =
+                    modeOf(current->timelineMode_, ii) == Subsequent ? blend : MixBlend::Setup;
                 if (!shortest && timeline.kind() == Timeline::Kind::Rotate)
                     applyRotateTimeline(timeline, skeleton, applyTime, alpha, timelineBlend,
                                         current->timelinesRotation_, ii * 2, firstFrame);
@@ -285,13 +299,14 @@ float AnimationState::applyMixingFrom(TrackEntry* to, Skeleton& skeleton, MixBle
             from->totalAlpha_ += alpha;
 
             if (!shortest && timeline.kind() == Timeline::Kind::Rotate) {
-                applyRotateTimeline(timeline, skeleton, applyTime, alpha, timelineBlend, from->timelinesRotation_,
-                                    i * 2, firstFrame);
+                applyRotateTimeline(timeline, skeleton, applyTime, alpha, timelineBlend,
+                                    from->timelinesRotation_, i * 2, firstFrame);
             } else if (timeline.kind() == Timeline::Kind::Attachment) {
                 applyAttachmentTimeline(timeline, skeleton, applyTime, timelineBlend,
                                         attachments && alpha >= from->alphaAttachmentThreshold);
             } else {
-                if (drawOrder && timeline.kind() == Timeline::Kind::DrawOrder && timelineBlend == MixBlend::Setup)
+                if (drawOrder && timeline.kind() == Timeline::Kind::DrawOrder &&
+                    timelineBlend == MixBlend::Setup)
                     direction = MixDirection::In;
                 timeline.apply(skeleton, animationLast, applyTime, events, alpha, timelineBlend, direction);
             }
@@ -305,7 +320,8 @@ float AnimationState::applyMixingFrom(TrackEntry* to, Skeleton& skeleton, MixBle
     return mix;
 }
 
-void AnimationState::setSlotAttachment(Skeleton& skeleton, int slotIndex, const std::string& key, bool attachments) {
+void AnimationState::setSlotAttachment(Skeleton& skeleton, int slotIndex, const std::string& key,
+                                       bool attachments) {
     Slot& slot = *skeleton.slots()[static_cast<std::size_t>(slotIndex)];
     slot.setAttachment(key.empty() ? nullptr : skeleton.getAttachment(slotIndex, key));
     if (attachments) slot.attachmentState = unkeyedState_ + Keyed;
@@ -326,9 +342,9 @@ void AnimationState::applyAttachmentTimeline(const Timeline& timeline, Skeleton&
     if (slot.attachmentState <= unkeyedState_) slot.attachmentState = unkeyedState_ + SetupLater;
 }
 
-void AnimationState::applyRotateTimeline(const Timeline& timeline, Skeleton& skeleton, float time, float alpha,
-                                         MixBlend blend, std::vector<float>& rotations, std::size_t i,
-                                         bool firstFrame) {
+void AnimationState::applyRotateTimeline(const Timeline& timeline, Skeleton& skeleton, float time,
+                                         float alpha, MixBlend blend, std::vector<float>& rotations,
+                                         std::size_t i, bool firstFrame) {
     if (firstFrame) rotations[i] = 0;
     if (alpha == 1) {
         timeline.apply(skeleton, 0, time, nullptr, 1, blend, MixDirection::In);
@@ -387,6 +403,8 @@ void AnimationState::queueEvents(TrackEntry* entry, float animationTime) {
     if (entry->loop_) {
         if (duration == 0) {
             complete = true;
+        } else if (legacy_) {
+            complete = trackLastWrapped > std::fmod(entry->trackTime_, duration); // 3.x: the time wrapped
         } else {
             const float cycles = std::floor(entry->trackTime_ / duration);
             complete = cycles > 0 && cycles > std::floor(entry->trackLast_ / duration);
@@ -406,7 +424,8 @@ void AnimationState::queueEvents(TrackEntry* entry, float animationTime) {
 void AnimationState::clearTracks() {
     const bool wasDraining = draining_;
     draining_ = true; // one drain at the end
-    for (std::size_t i = 0; i < tracks_.size(); ++i) clearTrack(static_cast<int>(i));
+    for (std::size_t i = 0; i < tracks_.size(); ++i)
+        clearTrack(static_cast<int>(i));
     tracks_.clear();
     draining_ = wasDraining;
     drain();
@@ -430,7 +449,8 @@ void AnimationState::clearTrack(int track) {
 }
 
 void AnimationState::clearNext(TrackEntry* entry) {
-    for (TrackEntry* next = entry->next_; next; next = next->next_) post(EventType::Dispose, next);
+    for (TrackEntry* next = entry->next_; next; next = next->next_)
+        post(EventType::Dispose, next);
     entry->next_ = nullptr;
 }
 
@@ -462,7 +482,7 @@ TrackEntry* AnimationState::setAnimation(int track, std::string_view animationNa
 }
 
 TrackEntry* AnimationState::setAnimation(int track, const Animation* animation, bool loop) {
-    if (!animation || track < 0) return nullptr;
+    if (!animation || !validTrack(track, "setAnimation")) return nullptr;
     bool interrupt = true;
     TrackEntry* current = expandToIndex(track);
     if (current) {
@@ -495,10 +515,11 @@ TrackEntry* AnimationState::addAnimation(int track, std::string_view animationNa
 }
 
 TrackEntry* AnimationState::addAnimation(int track, const Animation* animation, bool loop, float delay) {
-    if (!animation || track < 0) return nullptr;
+    if (!animation || !validTrack(track, "addAnimation")) return nullptr;
     TrackEntry* last = expandToIndex(track);
     if (last)
-        while (last->next_) last = last->next_;
+        while (last->next_)
+            last = last->next_;
     TrackEntry* entry = newEntry(track, *animation, loop, last);
     if (!last) {
         setCurrent(track, entry, true);
@@ -506,7 +527,13 @@ TrackEntry* AnimationState::addAnimation(int track, const Animation* animation, 
     } else {
         last->next_ = entry;
         entry->previous_ = last;
-        if (delay <= 0) delay += last->trackComplete() - entry->mixDuration_;
+        if (delay <= 0) {
+            const float span = last->animationEnd_ - last->animationStart_;
+            if (legacy_ && span == 0)
+                delay = last->trackTime_; // 3.x: after a 0-length entry, start when it was added
+            else
+                delay += last->trackComplete() - entry->mixDuration_;
+        }
     }
     entry->delay_ = delay;
     return entry;
@@ -521,10 +548,13 @@ TrackEntry* AnimationState::setEmptyAnimation(int track, float mixDuration) {
 }
 
 TrackEntry* AnimationState::addEmptyAnimation(int track, float mixDuration, float delay) {
+    // 3.x subtracted the mix first and let addAnimation subtract the data's mix as well.
+    const bool legacyDelay = legacy_ && delay <= 0;
+    if (legacyDelay) delay -= mixDuration;
     TrackEntry* entry = addAnimation(track, &emptyAnimation(), false, delay);
     if (!entry) return nullptr;
     // Keep the mix-out ending where addAnimation's own mix would have ended.
-    if (delay <= 0) entry->delay_ += entry->mixDuration_ - mixDuration;
+    if (delay <= 0 && !legacyDelay) entry->delay_ += entry->mixDuration_ - mixDuration;
     entry->mixDuration_ = mixDuration;
     entry->trackEnd_ = mixDuration;
     return entry;
@@ -544,7 +574,8 @@ void AnimationState::animationsChanged() {
     propertyIds_.clear();
     for (TrackEntry* entry : tracks_) {
         if (!entry) continue;
-        while (entry->mixingFrom_) entry = entry->mixingFrom_;
+        while (entry->mixingFrom_)
+            entry = entry->mixingFrom_;
         do {
             if (!entry->mixingTo_ || entry->mixBlend_ != MixBlend::Add) computeHold(entry);
             entry = entry->mixingTo_;
@@ -561,7 +592,8 @@ void AnimationState::computeHold(TrackEntry* entry) {
 
     auto addAll = [this](const std::vector<PropertyId>& ids) {
         bool added = false;
-        for (PropertyId id : ids) added |= propertyIds_.insert(id).second;
+        for (PropertyId id : ids)
+            added |= propertyIds_.insert(id).second;
         return added;
     };
 
@@ -620,7 +652,9 @@ void AnimationState::drain() {
             deliver(EventType::Dispose);
             free(&entry);
             break;
-        default: deliver(q.type); break;
+        default:
+            deliver(q.type);
+            break;
         }
     }
     queue_.clear();

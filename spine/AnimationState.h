@@ -21,8 +21,9 @@ class Skeleton;
 /// that clears a track). Listeners may call back into the state; their events are delivered in order after
 /// the current one.
 class AnimationState {
-public:
-    /// `data` is kept by reference and must outlive the state.
+  public:
+    /// `data` is kept by reference and must outlive the state. Destroying the state frees its entries
+    /// without calling any listener.
     explicit AnimationState(const AnimationStateData& data);
     ~AnimationState();
     AnimationState(const AnimationState&) = delete;
@@ -36,9 +37,12 @@ public:
     /// Poses `skeleton` from every track. Returns true when some track was applied.
     bool apply(Skeleton& skeleton);
 
+    /// Track numbers run from 0 to MaxTracks - 1; others are refused (logged, null returned).
+    static constexpr int MaxTracks = 1000;
+
     /// Replaces the track's entries with `animation`, mixing from the current one. A current entry that was
     /// never applied is dropped instead (end + dispose), mixing from what it was mixing from. Returns the new
-    /// entry (owned by the state), or null for a null animation / negative track.
+    /// entry (owned by the state), or null for a null animation / a track outside 0..MaxTracks-1.
     TrackEntry* setAnimation(int track, const Animation* animation, bool loop);
     /// By name; logs and returns null when the animation does not exist.
     TrackEntry* setAnimation(int track, std::string_view animationName, bool loop);
@@ -74,13 +78,14 @@ public:
     /// The shared 0-length animation used by the *EmptyAnimation calls (named "<empty>").
     static const Animation& emptyAnimation();
 
-private:
+  private:
     struct Queued {
         EventType type;
         TrackEntry* entry;
         const Event* event;
     };
 
+    bool validTrack(int track, const char* call) const;
     TrackEntry* newEntry(int track, const Animation& animation, bool loop, TrackEntry* last);
     TrackEntry* expandToIndex(int track);
     void setCurrent(int track, TrackEntry* entry, bool interrupt);
@@ -89,8 +94,8 @@ private:
     float applyMixingFrom(TrackEntry* to, Skeleton& skeleton, MixBlend blend);
     void applyAttachmentTimeline(const Timeline& timeline, Skeleton& skeleton, float time, MixBlend blend,
                                  bool attachments);
-    void applyRotateTimeline(const Timeline& timeline, Skeleton& skeleton, float time, float alpha, MixBlend blend,
-                             std::vector<float>& rotations, std::size_t i, bool firstFrame);
+    void applyRotateTimeline(const Timeline& timeline, Skeleton& skeleton, float time, float alpha,
+                             MixBlend blend, std::vector<float>& rotations, std::size_t i, bool firstFrame);
     void setSlotAttachment(Skeleton& skeleton, int slotIndex, const std::string& key, bool attachments);
     void queueEvents(TrackEntry* entry, float animationTime);
     void animationsChanged();
@@ -109,6 +114,7 @@ private:
     AnimationStateListener listener_;
     float timeScale_ = 1;
     int unkeyedState_ = 0;
+    bool legacy_ = false; // 3.x data: its delay and loop-complete rules
     std::unordered_set<PropertyId> propertyIds_;
     std::vector<std::unique_ptr<TrackEntry>> entries_; // every entry ever made; freed ones are reused
     std::vector<TrackEntry*> freeEntries_;

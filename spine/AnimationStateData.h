@@ -11,7 +11,7 @@ class SkeletonData;
 
 /// Crossfade durations between pairs of animations, shared by any number of AnimationStates.
 class AnimationStateData {
-public:
+  public:
     /// `skeletonData` is kept by reference (for name lookups) and must outlive this object.
     explicit AnimationStateData(const SkeletonData& skeletonData) : skeletonData_(&skeletonData) {}
 
@@ -29,7 +29,7 @@ public:
     float getMix(const Animation* from, const Animation* to) const;
     void clear() { mixes_.clear(); }
 
-private:
+  private:
     const SkeletonData* skeletonData_;
     float defaultMix_ = 0;
     std::map<std::pair<const Animation*, const Animation*>, float> mixes_;

@@ -5,7 +5,8 @@
 namespace spine {
 
 AttachmentTimeline::AttachmentTimeline(std::size_t frameCount, int slotIndex)
-    : Timeline(Kind::Attachment, frameCount, 1, {makePropertyId(Property::Attachment, static_cast<uint32_t>(slotIndex))}),
+    : Timeline(Kind::Attachment, frameCount, 1,
+               {makePropertyId(Property::Attachment, static_cast<uint32_t>(slotIndex))}),
       slotIndex_(slotIndex), keys_(frameCount) {}
 
 void AttachmentTimeline::setFrame(std::size_t frame, float time, std::string attachmentKey) {
@@ -28,7 +29,8 @@ void AttachmentTimeline::apply(Skeleton& skeleton, float, float time, std::vecto
         return;
     }
     if (time < frames_[0]) {
-        if (blend == MixBlend::Setup || blend == MixBlend::First) show(skeleton, slot, slot.data().attachmentName);
+        if (blend == MixBlend::Setup || blend == MixBlend::First)
+            show(skeleton, slot, slot.data().attachmentName);
         return;
     }
     show(skeleton, slot, keys_[search(time)]);

@@ -8,7 +8,7 @@ namespace spine {
 
 /// Switches a slot's attachment at each key (stepped). Keys hold skin keys; empty = no attachment.
 class AttachmentTimeline : public Timeline {
-public:
+  public:
     AttachmentTimeline(std::size_t frameCount, int slotIndex);
 
     void setFrame(std::size_t frame, float time, std::string attachmentKey);
@@ -19,7 +19,7 @@ public:
     void apply(Skeleton& skeleton, float lastTime, float time, std::vector<const Event*>* events, float alpha,
                MixBlend blend, MixDirection direction) const override;
 
-private:
+  private:
     int slotIndex_;
     std::vector<std::string> keys_;
 };

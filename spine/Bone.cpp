@@ -29,8 +29,8 @@ void decompose(float ra, float rb, float rc, float rd, float& rotation, float& s
 
 // The parent basis a noScale bone uses: the parent-transformed direction of the bone's x axis, unit length,
 // skeleton scale removed. Writes the 2x2 basis.
-void noScaleBasis(const Bone& parent, float rotation, bool keepReflection, float sx, float sy, float& za, float& zb,
-                  float& zc, float& zd) {
+void noScaleBasis(const Bone& parent, float rotation, bool keepReflection, float sx, float sy, float& za,
+                  float& zb, float& zc, float& zd) {
     float cosR = MathUtil::cosDeg(rotation), sinR = MathUtil::sinDeg(rotation);
     za = (parent.a * cosR + parent.b * sinR) / sx;
     zc = (parent.c * cosR + parent.d * sinR) / sy;
@@ -65,8 +65,8 @@ float noRotationBasis(const Bone& parent, float sx, float sy, float& pa, float& 
 }
 
 // Local 2x2 of a rotation/shear/scale, columns = images of the local axes.
-void localMatrix(float rotation, float shearX, float shearY, float sx, float sy, float& la, float& lb, float& lc,
-                 float& ld) {
+void localMatrix(float rotation, float shearX, float shearY, float sx, float sy, float& la, float& lb,
+                 float& lc, float& ld) {
     float rx = (rotation + shearX) * MathUtil::DegRad, ry = (rotation + 90 + shearY) * MathUtil::DegRad;
     la = MathUtil::cos(rx) * sx;
     lb = MathUtil::cos(ry) * sy;
@@ -81,11 +81,16 @@ Bone::Bone(const BoneData& data, Skeleton& skeleton, Bone* parent)
     setToSetupPose();
 }
 
-void Bone::update(Physics) { updateWorldTransformWith(ax, ay, arotation, ascaleX, ascaleY, ashearX, ashearY); }
+void Bone::update(Physics) {
+    updateWorldTransformWith(ax, ay, arotation, ascaleX, ascaleY, ashearX, ashearY);
+}
 
-void Bone::updateWorldTransform() { updateWorldTransformWith(x, y, rotation, scaleX, scaleY, shearX, shearY); }
+void Bone::updateWorldTransform() {
+    updateWorldTransformWith(x, y, rotation, scaleX, scaleY, shearX, shearY);
+}
 
-void Bone::updateWorldTransformWith(float px, float py, float prot, float psx, float psy, float pshx, float pshy) {
+void Bone::updateWorldTransformWith(float px, float py, float prot, float psx, float psy, float pshx,
+                                    float pshy) {
     ax = px, ay = py, arotation = prot, ascaleX = psx, ascaleY = psy, ashearX = pshx, ashearY = pshy;
     const float sx = skeleton_.scaleX, sy = skeleton_.getScaleY();
 
@@ -173,7 +178,8 @@ void Bone::updateAppliedTransform() {
     float wa = a, wb = b, wc = c, wd = d;
     float rotationOffset = 0;
     switch (inherit) {
-    case Inherit::Normal: break;
+    case Inherit::Normal:
+        break;
     case Inherit::OnlyTranslation:
         ma = 1, mb = 0, mc = 0, md = 1;
         break;
@@ -186,13 +192,10 @@ void Bone::updateAppliedTransform() {
     }
     case Inherit::NoScale:
     case Inherit::NoScaleOrReflection: {
-        // The basis depends on the bone's own rotation: recover it from the world x axis direction first.
-        float wxA = a / sx, wxC = c / sy;
-        float pdet = p.a * p.d - p.b * p.c;
-        float tx = wxA * sx, ty = wxC * sy; // the x axis direction before the parent basis: P^-1 (S dir)
-        float lx = (tx * p.d - ty * p.b) / pdet, ly = (ty * p.a - tx * p.c) / pdet;
-        float r = MathUtil::atan2Deg(ly, lx);
-        if (std::fabs(wxA) < 1e-12f && std::fabs(wxC) < 1e-12f) r = rotation;
+        // The basis depends on the bone's own rotation: the world x axis (a, c) taken back through the
+        // parent gives the local direction it came from.
+        float lx = (a * p.d - c * p.b) * pid, ly = (c * p.a - a * p.c) * pid;
+        float r = a == 0 && c == 0 ? rotation : MathUtil::atan2Deg(ly, lx);
         float za, zb, zc, zd;
         noScaleBasis(p, r, inherit == Inherit::NoScaleOrReflection, sx, sy, za, zb, zc, zd);
         ma = za, mb = zb, mc = zc, md = zd;
@@ -217,10 +220,18 @@ void Bone::setToSetupPose() {
     inherit = data_.inherit;
 }
 
-float Bone::getWorldRotationX() const { return MathUtil::atan2Deg(c, a); }
-float Bone::getWorldRotationY() const { return MathUtil::atan2Deg(d, b); }
-float Bone::getWorldScaleX() const { return MathUtil::sqrt(a * a + c * c); }
-float Bone::getWorldScaleY() const { return MathUtil::sqrt(b * b + d * d); }
+float Bone::getWorldRotationX() const {
+    return MathUtil::atan2Deg(c, a);
+}
+float Bone::getWorldRotationY() const {
+    return MathUtil::atan2Deg(d, b);
+}
+float Bone::getWorldScaleX() const {
+    return MathUtil::sqrt(a * a + c * c);
+}
+float Bone::getWorldScaleY() const {
+    return MathUtil::sqrt(b * b + d * d);
+}
 
 void Bone::worldToLocal(float wx, float wy, float& outX, float& outY) const {
     float det = a * d - b * c;

@@ -20,18 +20,29 @@ void BoneTimeline1::apply(Skeleton& skeleton, float, float time, std::vector<con
     if (!bone.isActive()) return;
     const BoneData& setup = bone.data();
     switch (property_) {
-    case Property::Rotate: bone.rotation = relativeValue(time, alpha, blend, bone.rotation, setup.rotation); break;
-    case Property::X: bone.x = relativeValue(time, alpha, blend, bone.x, setup.x); break;
-    case Property::Y: bone.y = relativeValue(time, alpha, blend, bone.y, setup.y); break;
-    case Property::ShearX: bone.shearX = relativeValue(time, alpha, blend, bone.shearX, setup.shearX); break;
-    case Property::ShearY: bone.shearY = relativeValue(time, alpha, blend, bone.shearY, setup.shearY); break;
+    case Property::Rotate:
+        bone.rotation = relativeValue(time, alpha, blend, bone.rotation, setup.rotation);
+        break;
+    case Property::X:
+        bone.x = relativeValue(time, alpha, blend, bone.x, setup.x);
+        break;
+    case Property::Y:
+        bone.y = relativeValue(time, alpha, blend, bone.y, setup.y);
+        break;
+    case Property::ShearX:
+        bone.shearX = relativeValue(time, alpha, blend, bone.shearX, setup.shearX);
+        break;
+    case Property::ShearY:
+        bone.shearY = relativeValue(time, alpha, blend, bone.shearY, setup.shearY);
+        break;
     case Property::ScaleX:
         bone.scaleX = scaleValue(time, alpha, blend, direction, bone.scaleX, setup.scaleX);
         break;
     case Property::ScaleY:
         bone.scaleY = scaleValue(time, alpha, blend, direction, bone.scaleY, setup.scaleY);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

@@ -7,7 +7,7 @@ namespace spine {
 /// One value of one bone: rotate, translatex/y, scalex/y or shearx/y (by `property`). Rotate, translate
 /// and shear values are offsets from the setup pose; scale values multiply the setup scale.
 class BoneTimeline1 : public CurveTimeline {
-public:
+  public:
     /// `property` is one of Rotate, X, Y, ScaleX, ScaleY, ShearX, ShearY.
     BoneTimeline1(Property property, std::size_t frameCount, int boneIndex);
 
@@ -20,7 +20,7 @@ public:
     void apply(Skeleton& skeleton, float lastTime, float time, std::vector<const Event*>* events, float alpha,
                MixBlend blend, MixDirection direction) const override;
 
-private:
+  private:
     Property property_;
     int boneIndex_;
 };

@@ -30,9 +30,15 @@ void BoneTimeline2::apply(Skeleton& skeleton, float, float time, std::vector<con
     float *px, *py;
     float sx, sy;
     switch (property_) {
-    case Property::X: px = &bone.x, py = &bone.y, sx = s.x, sy = s.y; break;
-    case Property::ScaleX: px = &bone.scaleX, py = &bone.scaleY, sx = s.scaleX, sy = s.scaleY; break;
-    default: px = &bone.shearX, py = &bone.shearY, sx = s.shearX, sy = s.shearY; break;
+    case Property::X:
+        px = &bone.x, py = &bone.y, sx = s.x, sy = s.y;
+        break;
+    case Property::ScaleX:
+        px = &bone.scaleX, py = &bone.scaleY, sx = s.scaleX, sy = s.scaleY;
+        break;
+    default:
+        px = &bone.shearX, py = &bone.shearY, sx = s.shearX, sy = s.shearY;
+        break;
     }
     if (time < frames_[0]) {
         if (blend == MixBlend::Setup) {

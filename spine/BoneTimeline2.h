@@ -7,7 +7,7 @@ namespace spine {
 /// Two values of one bone: translate (x, y offsets from setup), scale (multipliers of setup) or shear
 /// (offsets from setup), by `property` = X, ScaleX or ShearX. Frames: time, x, y.
 class BoneTimeline2 : public CurveTimeline {
-public:
+  public:
     BoneTimeline2(Property property, std::size_t frameCount, int boneIndex);
 
     void setFrame(std::size_t frame, float time, float x, float y);
@@ -16,7 +16,7 @@ public:
     void apply(Skeleton& skeleton, float lastTime, float time, std::vector<const Event*>* events, float alpha,
                MixBlend blend, MixDirection direction) const override;
 
-private:
+  private:
     Property property_;
     int boneIndex_;
 };

@@ -61,9 +61,11 @@ void DeformTimeline::apply(Skeleton& skeleton, float, float time, std::vector<co
 
     if (alpha == 1) {
         if (blend == MixBlend::Add) {
-            for (std::size_t i = 0; i < count; ++i) deform[i] += target(i) - (weighted ? 0 : setup[i]);
+            for (std::size_t i = 0; i < count; ++i)
+                deform[i] += target(i) - (weighted ? 0 : setup[i]);
         } else {
-            for (std::size_t i = 0; i < count; ++i) deform[i] = target(i);
+            for (std::size_t i = 0; i < count; ++i)
+                deform[i] = target(i);
         }
         return;
     }
@@ -76,10 +78,12 @@ void DeformTimeline::apply(Skeleton& skeleton, float, float time, std::vector<co
         break;
     case MixBlend::First:
     case MixBlend::Replace:
-        for (std::size_t i = 0; i < count; ++i) deform[i] += (target(i) - deform[i]) * alpha;
+        for (std::size_t i = 0; i < count; ++i)
+            deform[i] += (target(i) - deform[i]) * alpha;
         break;
     case MixBlend::Add:
-        for (std::size_t i = 0; i < count; ++i) deform[i] += (target(i) - (weighted ? 0 : setup[i])) * alpha;
+        for (std::size_t i = 0; i < count; ++i)
+            deform[i] += (target(i) - (weighted ? 0 : setup[i])) * alpha;
         break;
     }
 }

@@ -10,7 +10,7 @@ class VertexAttachment;
 /// unweighted attachments, per-influence offsets for weighted ones. Applies while the slot shows an
 /// attachment whose timeline attachment is `attachment` (the mesh itself or a linked mesh of it).
 class DeformTimeline : public CurveTimeline {
-public:
+  public:
     /// `attachment` is kept by pointer; it must outlive the timeline (both belong to the SkeletonData).
     DeformTimeline(std::size_t frameCount, int slotIndex, const VertexAttachment& attachment);
 
@@ -21,7 +21,7 @@ public:
     void apply(Skeleton& skeleton, float lastTime, float time, std::vector<const Event*>* events, float alpha,
                MixBlend blend, MixDirection direction) const override;
 
-private:
+  private:
     int slotIndex_;
     const VertexAttachment* attachment_;
     std::vector<std::vector<float>> vertices_;

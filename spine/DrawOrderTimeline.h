@@ -6,7 +6,7 @@ namespace spine {
 
 /// Replaces the skeleton's draw order at each key (stepped).
 class DrawOrderTimeline : public Timeline {
-public:
+  public:
     DrawOrderTimeline(std::size_t frameCount, std::size_t slotCount);
 
     /// `drawOrder`: slot indices back to front (every slot once); empty = the setup order.
@@ -17,7 +17,7 @@ public:
     void apply(Skeleton& skeleton, float lastTime, float time, std::vector<const Event*>* events, float alpha,
                MixBlend blend, MixDirection direction) const override;
 
-private:
+  private:
     std::vector<std::vector<int>> orders_;
 };
 

@@ -9,7 +9,7 @@ struct EventData;
 /// One event key of an animation: its definition plus the values the key sets. Owned by the event
 /// timeline; AnimationState hands out const pointers valid as long as the SkeletonData.
 class Event {
-public:
+  public:
     /// Starts from the definition's defaults.
     Event(float time, const EventData& data);
 
@@ -23,7 +23,7 @@ public:
     float volume = 1;  ///< Only meaningful when the definition has audio.
     float balance = 0; ///< -1 (left) .. 1 (right).
 
-private:
+  private:
     const EventData* data_;
     float time_;
 };

@@ -10,7 +10,7 @@ namespace spine {
 /// Fires events. Keys with lastTime < time <= the apply time fire in key order; when the time wrapped
 /// (lastTime > time) the keys after lastTime fire first, then those up to time.
 class EventTimeline : public Timeline {
-public:
+  public:
     explicit EventTimeline(std::size_t frameCount);
     ~EventTimeline() override;
 
@@ -20,7 +20,7 @@ public:
     void apply(Skeleton& skeleton, float lastTime, float time, std::vector<const Event*>* events, float alpha,
                MixBlend blend, MixDirection direction) const override;
 
-private:
+  private:
     std::vector<std::unique_ptr<Event>> events_;
 };
 

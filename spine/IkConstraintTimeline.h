@@ -7,7 +7,7 @@ namespace spine {
 /// An IK constraint's mix and softness (curved) and its bend direction, compress and stretch (stepped).
 /// Frames: time, mix, softness, bendDirection, compress, stretch.
 class IkConstraintTimeline : public CurveTimeline {
-public:
+  public:
     IkConstraintTimeline(std::size_t frameCount, int constraintIndex);
 
     void setFrame(std::size_t frame, float time, float mix, float softness, int bendDirection, bool compress,
@@ -17,7 +17,7 @@ public:
     void apply(Skeleton& skeleton, float lastTime, float time, std::vector<const Event*>* events, float alpha,
                MixBlend blend, MixDirection direction) const override;
 
-private:
+  private:
     int constraintIndex_;
 };
 

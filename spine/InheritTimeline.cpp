@@ -5,7 +5,8 @@
 namespace spine {
 
 InheritTimeline::InheritTimeline(std::size_t frameCount, int boneIndex)
-    : Timeline(Kind::Other, frameCount, 2, {makePropertyId(Property::Inherit, static_cast<uint32_t>(boneIndex))}),
+    : Timeline(Kind::Other, frameCount, 2,
+               {makePropertyId(Property::Inherit, static_cast<uint32_t>(boneIndex))}),
       boneIndex_(boneIndex) {}
 
 void InheritTimeline::setFrame(std::size_t frame, float time, Inherit inherit) {

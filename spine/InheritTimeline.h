@@ -7,7 +7,7 @@ namespace spine {
 
 /// Switches a bone's inherit mode at each key (stepped).
 class InheritTimeline : public Timeline {
-public:
+  public:
     InheritTimeline(std::size_t frameCount, int boneIndex);
 
     void setFrame(std::size_t frame, float time, Inherit inherit);
@@ -16,7 +16,7 @@ public:
     void apply(Skeleton& skeleton, float lastTime, float time, std::vector<const Event*>* events, float alpha,
                MixBlend blend, MixDirection direction) const override;
 
-private:
+  private:
     int boneIndex_;
 };
 

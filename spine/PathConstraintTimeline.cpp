@@ -10,13 +10,11 @@ PathConstraintTimeline::PathConstraintTimeline(Property property, std::size_t fr
       property_(property), constraintIndex_(constraintIndex) {}
 
 void PathConstraintTimeline::setFrame(std::size_t frame, float time, const float* values) {
-    const std::size_t e = frameEntries();
-    frames_[frame * e] = time;
-    for (std::size_t k = 1; k < e; ++k) frames_[frame * e + k] = values[k - 1];
+    setValues(frame, time, values);
 }
 
-void PathConstraintTimeline::apply(Skeleton& skeleton, float, float time, std::vector<const Event*>*, float alpha,
-                                   MixBlend blend, MixDirection) const {
+void PathConstraintTimeline::apply(Skeleton& skeleton, float, float time, std::vector<const Event*>*,
+                                   float alpha, MixBlend blend, MixDirection) const {
     PathConstraint& c = *skeleton.pathConstraints()[static_cast<std::size_t>(constraintIndex_)];
     if (!c.isActive()) return;
     const PathConstraintData& d = c.data();
@@ -27,12 +25,14 @@ void PathConstraintTimeline::apply(Skeleton& skeleton, float, float time, std::v
     case Property::PathConstraintSpacing:
         c.spacing = absoluteValue(time, alpha, blend, c.spacing, d.spacing);
         return;
-    default: break;
+    default:
+        break;
     }
     float* values[3] = {&c.mixRotate, &c.mixX, &c.mixY};
     const float setup[3] = {d.mixRotate, d.mixX, d.mixY};
     if (time < frames_[0]) {
-        for (std::size_t k = 0; k < 3; ++k) *values[k] = beforeFirstKey(alpha, blend, *values[k], setup[k]);
+        for (std::size_t k = 0; k < 3; ++k)
+            *values[k] = beforeFirstKey(alpha, blend, *values[k], setup[k]);
         return;
     }
     const std::size_t i = search(time);

@@ -7,7 +7,7 @@ namespace spine {
 /// A path constraint's position or spacing (one value), or its mixes (mixRotate, mixX, mixY), by `property`
 /// = PathConstraintPosition, PathConstraintSpacing or PathConstraintMix.
 class PathConstraintTimeline : public CurveTimeline {
-public:
+  public:
     PathConstraintTimeline(Property property, std::size_t frameCount, int constraintIndex);
 
     /// `values`: 1 float (position, spacing) or 3 (mixRotate, mixX, mixY).
@@ -17,7 +17,7 @@ public:
     void apply(Skeleton& skeleton, float lastTime, float time, std::vector<const Event*>* events, float alpha,
                MixBlend blend, MixDirection direction) const override;
 
-private:
+  private:
     Property property_;
     int constraintIndex_;
 };

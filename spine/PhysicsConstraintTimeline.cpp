@@ -2,29 +2,37 @@
 
 #include "spine/Skeleton.h"
 
-#include <cfloat>
-
 namespace spine {
 
 namespace {
 
-uint32_t ownerOf(int constraintIndex) { return static_cast<uint32_t>(constraintIndex); }
+uint32_t ownerOf(int constraintIndex) {
+    return static_cast<uint32_t>(constraintIndex);
+}
 
 bool isGlobal(Property p, const PhysicsConstraintData& d) {
     switch (p) {
-    case Property::PhysicsInertia: return d.inertiaGlobal;
-    case Property::PhysicsStrength: return d.strengthGlobal;
-    case Property::PhysicsDamping: return d.dampingGlobal;
-    case Property::PhysicsMass: return d.massGlobal;
-    case Property::PhysicsWind: return d.windGlobal;
-    case Property::PhysicsGravity: return d.gravityGlobal;
-    default: return d.mixGlobal;
+    case Property::PhysicsInertia:
+        return d.inertiaGlobal;
+    case Property::PhysicsStrength:
+        return d.strengthGlobal;
+    case Property::PhysicsDamping:
+        return d.dampingGlobal;
+    case Property::PhysicsMass:
+        return d.massGlobal;
+    case Property::PhysicsWind:
+        return d.windGlobal;
+    case Property::PhysicsGravity:
+        return d.gravityGlobal;
+    default:
+        return d.mixGlobal;
     }
 }
 
 } // namespace
 
-PhysicsConstraintTimeline::PhysicsConstraintTimeline(Property property, std::size_t frameCount, int constraintIndex)
+PhysicsConstraintTimeline::PhysicsConstraintTimeline(Property property, std::size_t frameCount,
+                                                     int constraintIndex)
     : CurveTimeline(Kind::Other, frameCount, 2, {makePropertyId(property, ownerOf(constraintIndex))}),
       property_(property), constraintIndex_(constraintIndex) {}
 
@@ -38,23 +46,35 @@ void PhysicsConstraintTimeline::applyTo(PhysicsConstraint& c, float time, float 
     float* value;
     float setup;
     switch (property_) {
-    case Property::PhysicsInertia: value = &c.inertia, setup = d.inertia; break;
-    case Property::PhysicsStrength: value = &c.strength, setup = d.strength; break;
-    case Property::PhysicsDamping: value = &c.damping, setup = d.damping; break;
-    case Property::PhysicsWind: value = &c.wind, setup = d.wind; break;
-    case Property::PhysicsGravity: value = &c.gravity, setup = d.gravity; break;
+    case Property::PhysicsInertia:
+        value = &c.inertia, setup = d.inertia;
+        break;
+    case Property::PhysicsStrength:
+        value = &c.strength, setup = d.strength;
+        break;
+    case Property::PhysicsDamping:
+        value = &c.damping, setup = d.damping;
+        break;
+    case Property::PhysicsWind:
+        value = &c.wind, setup = d.wind;
+        break;
+    case Property::PhysicsGravity:
+        value = &c.gravity, setup = d.gravity;
+        break;
     case Property::PhysicsMass: {
         const float mass = absoluteValue(time, alpha, blend, 1 / c.massInverse, 1 / d.massInverse);
         c.massInverse = 1 / mass;
         return;
     }
-    default: value = &c.mix, setup = d.mix; break;
+    default:
+        value = &c.mix, setup = d.mix;
+        break;
     }
     *value = absoluteValue(time, alpha, blend, *value, setup);
 }
 
-void PhysicsConstraintTimeline::apply(Skeleton& skeleton, float, float time, std::vector<const Event*>*, float alpha,
-                                      MixBlend blend, MixDirection) const {
+void PhysicsConstraintTimeline::apply(Skeleton& skeleton, float, float time, std::vector<const Event*>*,
+                                      float alpha, MixBlend blend, MixDirection) const {
     const auto& constraints = skeleton.physicsConstraints();
     if (constraintIndex_ >= 0) {
         PhysicsConstraint& c = *constraints[static_cast<std::size_t>(constraintIndex_)];
@@ -66,22 +86,15 @@ void PhysicsConstraintTimeline::apply(Skeleton& skeleton, float, float time, std
 }
 
 PhysicsResetTimeline::PhysicsResetTimeline(std::size_t frameCount, int constraintIndex)
-    : Timeline(Kind::Other, frameCount, 1, {makePropertyId(Property::PhysicsReset, ownerOf(constraintIndex))}),
+    : Timeline(Kind::Other, frameCount, 1,
+               {makePropertyId(Property::PhysicsReset, ownerOf(constraintIndex))}),
       constraintIndex_(constraintIndex) {}
 
-void PhysicsResetTimeline::apply(Skeleton& skeleton, float lastTime, float time, std::vector<const Event*>* events,
-                                 float alpha, MixBlend blend, MixDirection direction) const {
-    if (frames_.empty()) return;
-    if (lastTime > time) {
-        // Wrapped: keys after lastTime, then from the start.
-        apply(skeleton, lastTime, FLT_MAX, events, alpha, blend, direction);
-        lastTime = -1;
-    } else if (lastTime >= frames_.back()) {
-        return;
-    }
-    if (time < frames_[0]) return;
-    if (lastTime >= frames_[0] && time < frames_[search(lastTime) + 1]) return; // no key in (lastTime, time]
-
+void PhysicsResetTimeline::apply(Skeleton& skeleton, float lastTime, float time, std::vector<const Event*>*,
+                                 float, MixBlend, MixDirection) const {
+    bool crossed = false;
+    forEachCrossedKey(lastTime, time, [&](std::size_t) { crossed = true; });
+    if (!crossed) return;
     const auto& constraints = skeleton.physicsConstraints();
     if (constraintIndex_ >= 0) {
         PhysicsConstraint& c = *constraints[static_cast<std::size_t>(constraintIndex_)];

@@ -10,7 +10,7 @@ class PhysicsConstraint;
 /// drives every constraint whose matching "global" flag is set. The mass timeline keys mass; the
 /// constraint stores its inverse.
 class PhysicsConstraintTimeline : public CurveTimeline {
-public:
+  public:
     PhysicsConstraintTimeline(Property property, std::size_t frameCount, int constraintIndex);
 
     void setFrame(std::size_t frame, float time, float value);
@@ -19,7 +19,7 @@ public:
     void apply(Skeleton& skeleton, float lastTime, float time, std::vector<const Event*>* events, float alpha,
                MixBlend blend, MixDirection direction) const override;
 
-private:
+  private:
     void applyTo(PhysicsConstraint& c, float time, float alpha, MixBlend blend) const;
 
     Property property_;
@@ -28,7 +28,7 @@ private:
 
 /// Restarts physics simulations when a key is crossed (like an event). Index -1 = every constraint.
 class PhysicsResetTimeline : public Timeline {
-public:
+  public:
     PhysicsResetTimeline(std::size_t frameCount, int constraintIndex);
 
     void setFrame(std::size_t frame, float time) { frames_[frame] = time; }
@@ -37,7 +37,7 @@ public:
     void apply(Skeleton& skeleton, float lastTime, float time, std::vector<const Event*>* events, float alpha,
                MixBlend blend, MixDirection direction) const override;
 
-private:
+  private:
     int constraintIndex_;
 };
 

@@ -21,7 +21,7 @@ class Skin;
 /// One posed instance of a SkeletonData (which must outlive it). Starts in the setup pose with identity
 /// world transforms until the first updateWorldTransform. Units: skeleton units, degrees, seconds.
 class Skeleton {
-public:
+  public:
     explicit Skeleton(const SkeletonData& data);
     ~Skeleton();
     Skeleton(const Skeleton&) = delete;
@@ -35,7 +35,9 @@ public:
     std::vector<Slot*>& drawOrder() { return drawOrder_; }
     const std::vector<Slot*>& drawOrder() const { return drawOrder_; }
     const std::vector<std::unique_ptr<IkConstraint>>& ikConstraints() const { return ik_; }
-    const std::vector<std::unique_ptr<TransformConstraint>>& transformConstraints() const { return transform_; }
+    const std::vector<std::unique_ptr<TransformConstraint>>& transformConstraints() const {
+        return transform_;
+    }
     const std::vector<std::unique_ptr<PathConstraint>>& pathConstraints() const { return path_; }
     const std::vector<std::unique_ptr<PhysicsConstraint>>& physicsConstraints() const { return physics_; }
     Bone* rootBone() const { return bones_.empty() ? nullptr : bones_[0].get(); }
@@ -53,6 +55,7 @@ public:
     /// Switches skin: slots showing the old skin's attachment for a key get the new skin's one for the same
     /// key; with no old skin, slots take the new skin's attachment for their setup name. Other slots keep
     /// theirs (call setSlotsToSetupPose for a clean switch). Rebuilds the update cache. Null = no skin.
+    /// Not owned: a skin built at run time (Skin::addSkin) must outlive its use here.
     void setSkin(Skin* skin);
     /// By name; false (and a logged-free no-op) when the data has no such skin. Empty name = no skin.
     bool setSkin(std::string_view name);
@@ -98,7 +101,7 @@ public:
     /// Process-wide "y grows downward" flag, as renderers with a y-down screen use.
     static bool yDown;
 
-private:
+  private:
     /// Copies every bone's local pose to its applied pose.
     void resetApplied();
     void sortBone(Bone* bone);

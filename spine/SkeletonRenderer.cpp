@@ -8,6 +8,7 @@
 #include "spine/RegionAttachment.h"
 #include "spine/Skeleton.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace spine {
@@ -67,7 +68,11 @@ const std::vector<DrawBatch>& SkeletonRenderer::render(const Skeleton& skeleton)
             floatCount = static_cast<size_t>(mesh->worldVerticesLength);
             world_.resize(floatCount);
             mesh->computeWorldVertices(*slot, world_.data());
-            if (mesh->uvs().size() < floatCount) {
+            // Meshes built in code bypass the loader's checks: never index past the vertices.
+            size_t meshVertices = floatCount / 2;
+            bool indicesFit = std::all_of(mesh->triangles.begin(), mesh->triangles.end(),
+                                          [&](uint16_t i) { return i < meshVertices; });
+            if (mesh->uvs().size() < floatCount || !indicesFit) {
                 clipper_.clipEnd(*slot);
                 continue;
             }
@@ -107,7 +112,8 @@ const std::vector<DrawBatch>& SkeletonRenderer::render(const Skeleton& skeleton)
         DrawBatch* batch = &batchFor(page ? page->rendererObject : nullptr, slot->data().blendMode, pma);
         size_t vertexCount = floatCount / 2;
         // 16-bit indices: a batch that would overflow starts a fresh one.
-        if (batch->vertexCount() + vertexCount > std::numeric_limits<uint16_t>::max() && batch->vertexCount() > 0) {
+        if (batch->vertexCount() + vertexCount > std::numeric_limits<uint16_t>::max() &&
+            batch->vertexCount() > 0) {
             if (used_ == batches_.size()) batches_.emplace_back();
             DrawBatch& fresh = batches_[used_++];
             fresh = DrawBatch{};
@@ -129,7 +135,8 @@ const std::vector<DrawBatch>& SkeletonRenderer::render(const Skeleton& skeleton)
             batch->colors.insert(batch->colors.end(), {r, g, b, a});
             batch->darkColors.insert(batch->darkColors.end(), {dr, dg, db, 1.f});
         }
-        for (size_t i = 0; i < indexCount; ++i) batch->indices.push_back(static_cast<uint16_t>(base + triangles[i]));
+        for (size_t i = 0; i < indexCount; ++i)
+            batch->indices.push_back(static_cast<uint16_t>(base + triangles[i]));
         clipper_.clipEnd(*slot);
     }
     clipper_.clipEnd();

@@ -7,7 +7,7 @@ namespace spine {
 /// A slot's light (and, for the two-colour forms, dark) colour. Values are absolute 0..1 and the result is
 /// clamped after every blend step.
 class SlotColorTimeline : public CurveTimeline {
-public:
+  public:
     /// Frame layouts: Rgba t r g b a; Rgb t r g b (alpha untouched); Alpha t a;
     /// Rgba2 t r g b a r2 g2 b2; Rgb2 t r g b r2 g2 b2.
     enum class Channels { Rgba, Rgb, Alpha, Rgba2, Rgb2 };
@@ -22,7 +22,7 @@ public:
     void apply(Skeleton& skeleton, float lastTime, float time, std::vector<const Event*>* events, float alpha,
                MixBlend blend, MixDirection direction) const override;
 
-private:
+  private:
     Channels channels_;
     int slotIndex_;
 };

@@ -11,7 +11,8 @@ class Event;
 
 /// How a timeline combines its value with the pose it is applied to.
 /// Setup: from the setup pose. First: from the current pose; before the first key it fades toward setup.
-/// Replace: like First, but before the first key nothing changes. Add: adds the keyed offset to the current pose.
+/// Replace: like First, but before the first key nothing changes. Add: adds the keyed offset to the current
+/// pose.
 enum class MixBlend { Setup, First, Replace, Add };
 
 /// In while an animation is applied or mixed in, Out while it is mixed out. Only instant timelines
@@ -19,6 +20,7 @@ enum class MixBlend { Setup, First, Replace, Add };
 enum class MixDirection { In, Out };
 
 /// What a timeline animates, for telling which timelines of several animations key the same thing.
+// clang-format off
 enum class Property : uint8_t {
     Rotate, X, Y, ScaleX, ScaleY, ShearX, ShearY, Inherit,
     Rgb, Alpha, Rgb2, Attachment, Deform, Event, DrawOrder,
@@ -26,6 +28,7 @@ enum class Property : uint8_t {
     PhysicsInertia, PhysicsStrength, PhysicsDamping, PhysicsMass, PhysicsWind, PhysicsGravity, PhysicsMix,
     PhysicsReset, Sequence
 };
+// clang-format on
 
 /// A property and the bone, slot or constraint it belongs to (plus, for deform/sequence, the attachment).
 using PropertyId = uint64_t;
@@ -34,11 +37,12 @@ PropertyId makePropertyId(Property property, uint32_t index, uint64_t extra = 0)
 /// Keys of one property of an animation, stored flat: `frameEntries()` floats per key, the key time first.
 /// Timelines are immutable after loading and shared by every skeleton that plays the animation.
 class Timeline {
-public:
+  public:
     /// The few kinds AnimationState treats specially.
     enum class Kind { Other, Rotate, Attachment, DrawOrder, Event };
 
-    Timeline(Kind kind, std::size_t frameCount, std::size_t frameEntries, std::vector<PropertyId> propertyIds);
+    Timeline(Kind kind, std::size_t frameCount, std::size_t frameEntries,
+             std::vector<PropertyId> propertyIds);
     virtual ~Timeline() = default;
     Timeline(const Timeline&) = delete;
     Timeline& operator=(const Timeline&) = delete;
@@ -60,10 +64,29 @@ public:
     /// Index (in floats) of the last key whose time is <= `time`; 0 when `time` precedes every key.
     std::size_t search(float time) const;
 
-protected:
+    /// Calls `f(key)` for every key (by number) with lastTime < key time <= time, in key order. When the time
+    /// wrapped (lastTime > time) the keys after lastTime come first, then those from the start up to time.
+    /// For single-entry frame layouts (events, resets).
+    template <class F> void forEachCrossedKey(float lastTime, float time, F&& f) const {
+        const std::size_t n = frames_.size();
+        if (n == 0) return;
+        std::size_t i = 0;
+        if (lastTime > time) {
+            for (; i < n; ++i)
+                if (frames_[i] > lastTime) f(i);
+            lastTime = -1;
+            i = 0;
+        }
+        while (i < n && frames_[i] <= lastTime)
+            ++i;
+        for (; i < n && frames_[i] <= time; ++i)
+            f(i);
+    }
+
+  protected:
     std::vector<float> frames_;
 
-private:
+  private:
     Kind kind_;
     std::size_t frameEntries_;
     std::vector<PropertyId> propertyIds_;

@@ -25,7 +25,7 @@ using AnimationStateListener = std::function<void(AnimationState&, EventType, Tr
 /// One animation queued or playing on a track. Created by AnimationState::setAnimation/addAnimation, owned
 /// by the state and valid until its dispose callback. Times are seconds, in float as the data expects.
 class TrackEntry {
-public:
+  public:
     const Animation& animation() const { return *animation_; }
     int trackIndex() const { return trackIndex_; }
 
@@ -96,8 +96,8 @@ public:
     void setShortestRotation(bool s) { shortestRotation_ = s; }
 
     /// While mixing out, events fire only while mix < eventThreshold, attachments are keyed only while
-    /// mix < mixAttachmentThreshold, draw order only while mix < mixDrawOrderThreshold. alphaAttachmentThreshold:
-    /// attachments are keyed only when this entry's alpha >= it. All default 0.
+    /// mix < mixAttachmentThreshold, draw order only while mix < mixDrawOrderThreshold.
+    /// alphaAttachmentThreshold: attachments are keyed only when this entry's alpha >= it. All default 0.
     float eventThreshold = 0;
     float mixAttachmentThreshold = 0;
     float alphaAttachmentThreshold = 0;
@@ -116,7 +116,7 @@ public:
     /// Drop the rotation direction memory (e.g. after changing the pose from outside).
     void resetRotationDirections() { timelinesRotation_.clear(); }
 
-private:
+  private:
     friend class AnimationState;
 
     void reset();

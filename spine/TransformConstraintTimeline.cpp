@@ -10,8 +10,7 @@ TransformConstraintTimeline::TransformConstraintTimeline(std::size_t frameCount,
       constraintIndex_(constraintIndex) {}
 
 void TransformConstraintTimeline::setFrame(std::size_t frame, float time, const float* mixes) {
-    frames_[frame * 7] = time;
-    for (std::size_t k = 0; k < 6; ++k) frames_[frame * 7 + 1 + k] = mixes[k];
+    setValues(frame, time, mixes);
 }
 
 void TransformConstraintTimeline::apply(Skeleton& skeleton, float, float time, std::vector<const Event*>*,
@@ -22,7 +21,8 @@ void TransformConstraintTimeline::apply(Skeleton& skeleton, float, float time, s
     float* values[6] = {&c.mixRotate, &c.mixX, &c.mixY, &c.mixScaleX, &c.mixScaleY, &c.mixShearY};
     const float setup[6] = {d.mixRotate, d.mixX, d.mixY, d.mixScaleX, d.mixScaleY, d.mixShearY};
     if (time < frames_[0]) {
-        for (std::size_t k = 0; k < 6; ++k) *values[k] = beforeFirstKey(alpha, blend, *values[k], setup[k]);
+        for (std::size_t k = 0; k < 6; ++k)
+            *values[k] = beforeFirstKey(alpha, blend, *values[k], setup[k]);
         return;
     }
     const std::size_t i = search(time);

@@ -6,7 +6,7 @@ namespace spine {
 
 /// A transform constraint's six mixes. Frames: time, mixRotate, mixX, mixY, mixScaleX, mixScaleY, mixShearY.
 class TransformConstraintTimeline : public CurveTimeline {
-public:
+  public:
     TransformConstraintTimeline(std::size_t frameCount, int constraintIndex);
 
     /// `mixes` holds the six values in frame order.
@@ -16,7 +16,7 @@ public:
     void apply(Skeleton& skeleton, float lastTime, float time, std::vector<const Event*>* events, float alpha,
                MixBlend blend, MixDirection direction) const override;
 
-private:
+  private:
     int constraintIndex_;
 };
 

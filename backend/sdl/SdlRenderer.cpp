@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <set>
 #include <vector>
 
@@ -46,6 +47,7 @@ struct SdlRenderer::Impl {
     SDL_Surface* surface = nullptr; // offscreen target, owned
     SDL_Texture* scratch = nullptr;  // offscreen: where multiply/screen are drawn before compositing
     bool premultipliedPipeline = false;
+    bool software = false; // SDL's software renderer: see `geometry`
     float scaleX = 1, scaleY = 1;
     int outW = 0, outH = 0;
     std::vector<SDL_Rect> clips;
@@ -62,6 +64,13 @@ struct SdlRenderer::Impl {
     SDL_BlendMode modeFor(BlendMode mode) const;
     void applyClip();
     void composite(const DrawCommand& c, SDL_Texture* tex, const SDL_Rect& box);
+    /// Draws `verts` through `indices` with the blend mode already set (on the texture, or on the
+    /// renderer for solid colour).
+    void geometry(SDL_Texture* tex, const Texture* texture, const uint16_t* indices, int indexCount);
+    bool drawAsRect(SDL_Texture* tex, const Texture* texture, const uint16_t* a, const uint16_t* b);
+    void addLoose(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, int depth = 0);
+    std::vector<SDL_Vertex> loose; // triangles with vertices of their own
+    std::vector<int> looseIndices;
 };
 
 namespace {
@@ -170,9 +179,7 @@ void SdlRenderer::Impl::composite(const DrawCommand& c, SDL_Texture* tex, const 
     SDL_RenderFillRect(renderer, &box);
     if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometryRaw(renderer, tex, &verts[0].position.x, sizeof(SDL_Vertex), &verts[0].color,
-                          sizeof(SDL_Vertex), &verts[0].tex_coord.x, sizeof(SDL_Vertex),
-                          static_cast<int>(verts.size()), c.indices, c.indexCount, 2);
+    geometry(tex, c.texture, c.indices, c.indexCount);
     compositeBuf.resize(static_cast<std::size_t>(box.w) * box.h * 4);
     SDL_RenderReadPixels(renderer, &box, SDL_PIXELFORMAT_RGBA32, compositeBuf.data(), box.w * 4);
     SDL_SetRenderTarget(renderer, nullptr);
@@ -195,6 +202,163 @@ void SdlRenderer::Impl::composite(const DrawCommand& c, SDL_Texture* tex, const 
             d[3] = static_cast<uint8_t>(std::min(255u, a + mul255(d[3], 255 - a)));
         }
     }
+}
+
+// SDL's software renderer turns two triangles that share an edge and form an upright rectangle into a
+// rectangle copy, and takes the wrong texture area when the shared edge runs bottom-left to top-right
+// (as every quad of ours does). So on that renderer, upright one-colour quads are copied here with the
+// right source rectangle (fast and exact), and every other triangle gets vertices of its own, which
+// SDL never takes for a rectangle.
+void SdlRenderer::Impl::geometry(SDL_Texture* tex, const Texture* texture, const uint16_t* indices, int indexCount) {
+    const int n = static_cast<int>(verts.size());
+    if (!software) {
+        SDL_RenderGeometryRaw(renderer, tex, &verts[0].position.x, sizeof(SDL_Vertex), &verts[0].color,
+                              sizeof(SDL_Vertex), &verts[0].tex_coord.x, sizeof(SDL_Vertex), n, indices, indexCount,
+                              2);
+        return;
+    }
+    loose.clear();
+    looseIndices.clear();
+    auto flush = [&] {
+        if (loose.empty()) return;
+        SDL_RenderGeometry(renderer, tex, loose.data(), static_cast<int>(loose.size()), looseIndices.data(),
+                           static_cast<int>(looseIndices.size()));
+        loose.clear();
+        looseIndices.clear();
+    };
+    const int triangles = indexCount / 3;
+    for (int t = 0; t < triangles; ++t) {
+        const uint16_t* a = indices + 3 * t;
+        if (t + 1 < triangles && a[0] < n && a[1] < n && a[2] < n) {
+            const uint16_t* b = a + 3;
+            if (b[0] < n && b[1] < n && b[2] < n) {
+                flush(); // keep the order of overlapping triangles
+                if (drawAsRect(tex, texture, a, b)) {
+                    ++t;
+                    continue;
+                }
+            }
+        }
+        if (a[0] < n && a[1] < n && a[2] < n) addLoose(verts[a[0]], verts[a[1]], verts[a[2]]);
+    }
+    flush();
+}
+
+namespace {
+SDL_Vertex midpoint(const SDL_Vertex& a, const SDL_Vertex& b) {
+    auto mid8 = [](Uint8 x, Uint8 y) { return static_cast<Uint8>((x + y + 1) / 2); };
+    return {{(a.position.x + b.position.x) / 2, (a.position.y + b.position.y) / 2},
+            {mid8(a.color.r, b.color.r), mid8(a.color.g, b.color.g), mid8(a.color.b, b.color.b), mid8(a.color.a, b.color.a)},
+            {(a.tex_coord.x + b.tex_coord.x) / 2, (a.tex_coord.y + b.tex_coord.y) / 2}};
+}
+} // namespace
+
+// SDL's software triangle filler overflows (and can crash) on triangles that cover more than about a
+// million pixels of the frame, and loses precision well before; big ones are halved along their
+// longest edge until their visible box is small.
+void SdlRenderer::Impl::addLoose(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, int depth) {
+    float x0 = std::max(0.f, std::min({a.position.x, b.position.x, c.position.x}));
+    float x1 = std::min(static_cast<float>(outW), std::max({a.position.x, b.position.x, c.position.x}));
+    float y0 = std::max(0.f, std::min({a.position.y, b.position.y, c.position.y}));
+    float y1 = std::min(static_cast<float>(outH), std::max({a.position.y, b.position.y, c.position.y}));
+    if (x1 <= x0 || y1 <= y0) return; // wholly outside the frame
+    constexpr float kMaxVisibleArea = 256.f * 256.f;
+    if ((x1 - x0) * (y1 - y0) > kMaxVisibleArea && depth < 16) {
+        auto len = [](const SDL_Vertex& p, const SDL_Vertex& q) {
+            float dx = p.position.x - q.position.x, dy = p.position.y - q.position.y;
+            return dx * dx + dy * dy;
+        };
+        const float ab = len(a, b), bc = len(b, c), ca = len(c, a);
+        if (ab >= bc && ab >= ca) {
+            SDL_Vertex m = midpoint(a, b);
+            addLoose(a, m, c, depth + 1);
+            addLoose(m, b, c, depth + 1);
+        } else if (bc >= ca) {
+            SDL_Vertex m = midpoint(b, c);
+            addLoose(a, b, m, depth + 1);
+            addLoose(a, m, c, depth + 1);
+        } else {
+            SDL_Vertex m = midpoint(c, a);
+            addLoose(a, b, m, depth + 1);
+            addLoose(m, b, c, depth + 1);
+        }
+        return;
+    }
+    for (const SDL_Vertex* v : {&a, &b, &c}) {
+        looseIndices.push_back(static_cast<int>(loose.size()));
+        loose.push_back(*v);
+    }
+}
+
+bool SdlRenderer::Impl::drawAsRect(SDL_Texture* tex, const Texture* texture, const uint16_t* a, const uint16_t* b) {
+    // Exactly four corners, the shared pair a diagonal.
+    uint16_t corner[4];
+    int count = 0, shared = 0;
+    for (const uint16_t* tri : {a, b})
+        for (int k = 0; k < 3; ++k) {
+            bool seen = false;
+            for (int j = 0; j < count; ++j) seen = seen || corner[j] == tri[k];
+            if (seen) ++shared;
+            else if (count < 4) corner[count++] = tri[k];
+            else return false;
+        }
+    if (count != 4 || shared != 2) return false;
+    const SDL_Vertex* v[4] = {&verts[corner[0]], &verts[corner[1]], &verts[corner[2]], &verts[corner[3]]};
+    float x0 = v[0]->position.x, x1 = x0, y0 = v[0]->position.y, y1 = y0;
+    for (const SDL_Vertex* p : v) {
+        x0 = std::min(x0, p->position.x), x1 = std::max(x1, p->position.x);
+        y0 = std::min(y0, p->position.y), y1 = std::max(y1, p->position.y);
+    }
+    if (x1 - x0 <= 0 || y1 - y0 <= 0) return false;
+    // Each corner on the rectangle, one colour, and texture u following x alone, v following y alone.
+    float uAt[2] = {-1, -1}, vAt[2] = {-1, -1};
+    bool hasCorner[2][2] = {{false, false}, {false, false}};
+    for (const SDL_Vertex* p : v) {
+        const bool left = p->position.x == x0, top = p->position.y == y0;
+        if ((!left && p->position.x != x1) || (!top && p->position.y != y1)) return false;
+        if (std::memcmp(&p->color, &v[0]->color, sizeof(SDL_Color)) != 0) return false;
+        float& u = uAt[left ? 0 : 1];
+        float& vv = vAt[top ? 0 : 1];
+        if (u >= 0 && u != p->tex_coord.x) return false;
+        if (vv >= 0 && vv != p->tex_coord.y) return false;
+        u = p->tex_coord.x;
+        vv = p->tex_coord.y;
+        hasCorner[left][top] = true;
+    }
+    if (!(hasCorner[0][0] && hasCorner[0][1] && hasCorner[1][0] && hasCorner[1][1])) return false;
+    // A scaled copy cut by a clip or the frame's edge cuts its source in proportion and loses small
+    // sources entirely, so only wholly visible rectangles are copied.
+    SDL_Rect bounds{0, 0, outW, outH};
+    if (SDL_RenderIsClipEnabled(renderer)) SDL_RenderGetClipRect(renderer, &bounds);
+    if (x0 < static_cast<float>(bounds.x) || y0 < static_cast<float>(bounds.y) ||
+        x1 > static_cast<float>(bounds.x + bounds.w) || y1 > static_cast<float>(bounds.y + bounds.h))
+        return false;
+    const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+    const SDL_Color col = v[0]->color;
+    if (!tex) {
+        SDL_SetRenderDrawColor(renderer, col.r, col.g, col.b, col.a);
+        SDL_RenderFillRectF(renderer, &dst);
+        return true;
+    }
+    // The source must be whole texels; anything else is left to the triangles.
+    const float tw = static_cast<float>(texture->getPixelsWide()), th = static_cast<float>(texture->getPixelsHigh());
+    const float sx0 = std::min(uAt[0], uAt[1]) * tw, sx1 = std::max(uAt[0], uAt[1]) * tw;
+    const float sy0 = std::min(vAt[0], vAt[1]) * th, sy1 = std::max(vAt[0], vAt[1]) * th;
+    auto whole = [](float f) { return std::abs(f - std::round(f)) < 0.01f; };
+    if (!whole(sx0) || !whole(sx1) || !whole(sy0) || !whole(sy1) || sx0 < -0.01f || sy0 < -0.01f ||
+        sx1 > tw + 0.01f || sy1 > th + 0.01f || sx1 - sx0 < 0.5f || sy1 - sy0 < 0.5f)
+        return false;
+    const SDL_Rect src{static_cast<int>(std::lround(sx0)), static_cast<int>(std::lround(sy0)),
+                       static_cast<int>(std::lround(sx1 - sx0)), static_cast<int>(std::lround(sy1 - sy0))};
+    int flip = SDL_FLIP_NONE;
+    if (uAt[0] > uAt[1]) flip |= SDL_FLIP_HORIZONTAL;
+    if (vAt[0] > vAt[1]) flip |= SDL_FLIP_VERTICAL;
+    SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
+    SDL_SetTextureAlphaMod(tex, col.a);
+    SDL_RenderCopyExF(renderer, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+    return true;
 }
 
 SdlRenderer::SdlRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -223,6 +387,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, bo
         return nullptr;
     }
     impl->premultipliedPipeline = supportsCustomBlend(impl->renderer);
+    SDL_RendererInfo info;
+    impl->software = SDL_GetRendererInfo(impl->renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     return std::unique_ptr<SdlRenderer>(new SdlRenderer(std::move(impl)));
 }
 
@@ -240,6 +406,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height)
     }
     impl->scratch = SDL_CreateTexture(impl->renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
     impl->premultipliedPipeline = false;
+    impl->software = true;
     return std::unique_ptr<SdlRenderer>(new SdlRenderer(std::move(impl)));
 }
 
@@ -354,9 +521,7 @@ void SdlRenderer::draw(const DrawCommand& c) {
         SDL_SetTextureBlendMode(tex, mode);
     else
         SDL_SetRenderDrawBlendMode(m.renderer, mode);
-    SDL_RenderGeometryRaw(m.renderer, tex, &m.verts[0].position.x, sizeof(SDL_Vertex), &m.verts[0].color,
-                          sizeof(SDL_Vertex), &m.verts[0].tex_coord.x, sizeof(SDL_Vertex), c.vertexCount, c.indices,
-                          c.indexCount, 2);
+    m.geometry(tex, c.texture, c.indices, c.indexCount);
 }
 
 void SdlRenderer::pushClip(const Rect& r) {

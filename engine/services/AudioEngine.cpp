@@ -155,6 +155,15 @@ void AudioEngine::resumeAll() {
     }
 }
 
+std::vector<int> AudioEngine::getPlayingIds() {
+    std::vector<int> ids;
+    for (int id : liveIds()) {
+        Voice* v = live(id);
+        if (v && !v->paused) ids.push_back(id);
+    }
+    return ids;
+}
+
 AudioEngine::AudioState AudioEngine::getState(int audioId) {
     Voice* v = live(audioId);
     if (!v) return AudioState::ERROR;

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace stage {
 
@@ -44,6 +45,8 @@ public:
     /// stays paused, so going to the background and back restarts exactly what was playing.
     static void resumeAll();
 
+    /// Live ids that are playing (not paused), ascending.
+    static std::vector<int> getPlayingIds();
     /// PLAYING or PAUSED for a live id; ERROR for ids that ended, were stopped or never existed.
     static AudioState getState(int audioId);
     static void setVolume(int audioId, float volume);

@@ -7,8 +7,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -186,16 +184,32 @@ ValueVector FileUtils::getValueVectorFromFile(const std::string& filename) const
 }
 
 bool FileUtils::readFile(const std::string& fullPath, std::string& out, std::string* error) {
-    std::ifstream in(fullPath, std::ios::binary);
-    if (!in) {
-        if (error) *error = fullPath + ": cannot open (" + std::strerror(errno) + ")";
+    auto failWith = [&](const std::string& what) {
+        if (error) *error = fullPath + ": " + what;
         return false;
+    };
+    int fd = ::open(fullPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return failWith(std::string("cannot open (") + std::strerror(errno) + ")");
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return failWith("cannot open (not a regular file)");
     }
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        if (error) *error = fullPath + ": read error";
-        return false;
+    out.clear();
+    out.reserve(static_cast<std::size_t>(st.st_size));
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            int saved = errno;
+            ::close(fd);
+            return failWith(std::string("read error (") + std::strerror(saved) + ")");
+        }
+        if (n == 0) break;
+        out.append(buf, static_cast<std::size_t>(n));
     }
+    ::close(fd);
     return true;
 }
 

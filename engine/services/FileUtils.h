@@ -52,8 +52,9 @@ public:
     /// False for absolute paths, empty names, `..` components and backslashes.
     static bool isSafeRelativePath(const std::string& path);
 
-    /// Reads a whole file by its full path (no search, no refusal). On failure returns false with
-    /// `*error` set to "<path>: cannot open (reason)" or "<path>: read error".
+    /// Reads a whole file by its full path (no search, no refusal). On failure (a folder or other
+    /// non-regular file included) returns false with `*error` set to "<path>: cannot open (reason)" or
+    /// "<path>: read error (reason)".
     static bool readFile(const std::string& fullPath, std::string& out, std::string* error = nullptr);
 
     /// Writes `data` to `fullPath` so that a crash at any moment leaves either the old file or the new

@@ -64,8 +64,16 @@ SettingsStore::~SettingsStore() = default;
 
 void SettingsStore::load() {
     if (!fileExists(path_)) return;
-    std::string error;
-    auto v = PlistReader::parseFile(path_, &error);
+    std::string error, text;
+    if (!FileUtils::readFile(path_, text, &error)) {
+        // Unreadable is not damaged: leave the file alone and write nothing over it.
+        logError("cannot read the settings file (%s); starting from defaults, and settings will not be saved",
+                 error.c_str());
+        path_.clear();
+        return;
+    }
+    auto v = PlistReader::parse(text, &error);
+    if (!v) error = path_ + ": " + error;
     if (v && v->getType() == Value::Type::Map) {
         values_ = std::move(v->asValueMap());
         return;

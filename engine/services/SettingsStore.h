@@ -17,6 +17,7 @@ namespace stage {
 /// gives the default and logs it once per key (an integer may be read as a float; nothing else converts).
 /// A damaged file found at start is moved aside to "settings.plist.damaged-<UTC timestamp>",
 /// reported once with the reason and line, and the store starts empty; it is never overwritten.
+/// A file that exists but cannot be read is left where it is: the store starts empty and saves nothing.
 /// Keys of types the store does not set (arrays, dates, ...) written by other tools are kept.
 /// Main thread only.
 class SettingsStore {

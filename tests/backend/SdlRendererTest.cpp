@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <vector>
 
 namespace {
 
@@ -171,6 +173,86 @@ TEST_F(SdlRendererTest, FramesDrawnWithRasterisingOffLeaveTheLastPicture) {
     EXPECT_EQ(r->getDrawCalls(), 1) << "still counted";
     expectNear(at(10, 10), {255, 0, 0, 255}, "the first frame's quad");
     expectNear(at(50, 50), {0, 0, 255, 255}, "the first frame's clear colour");
+}
+
+} // namespace
+
+namespace {
+
+// Upright quads that fill the frame go through a different path in SDL's software renderer than
+// smaller ones; the picture must land the same way.
+TEST_F(SdlRendererTest, FrameFillingPicturesKeepTheirColumnsAndRows) {
+    std::vector<uint8_t> px(64 * 32 * 4);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 64; ++x) {
+            uint8_t* p = &px[static_cast<std::size_t>((y * 64 + x) * 4)];
+            p[0] = static_cast<uint8_t>(x * 4), p[1] = static_cast<uint8_t>(y * 8), p[2] = 0, p[3] = 255;
+        }
+    auto tex = r->createTextureFromPixels(64, 32, px.data(), false, "columns");
+    ASSERT_TRUE(tex);
+    begin(Color4B(0, 0, 0, 255));
+    quad(Rect(0, 0, 64, 64), Color4B(255, 255, 255, 255), BlendMode::Normal, tex.get());
+    r->endFrame();
+    for (int x : {2, 20, 40, 61})
+        for (int y : {3, 30, 60}) {
+            // World y up; picture row 0 at the top.
+            const int row = (63 - y) / 2;
+            Px got = at(x, y);
+            EXPECT_NEAR(got.r, x * 4, 6) << x << "," << y;
+            EXPECT_NEAR(got.g, row * 8, 10) << x << "," << y;
+        }
+}
+
+} // namespace
+
+namespace {
+
+// SDL's software triangle filler crashes on triangles of about a million pixels and misplaces the
+// texture on big ones that leave the frame: a frame-sized picture, turned a little or hanging off
+// the edge, must come out whole.
+TEST(SdlRendererBigTriangles, FrameSizedPicturesTurnedOrHangingOffTheEdge) {
+    auto r = SdlRenderer::createOffscreen(1920, 1080);
+    ASSERT_TRUE(r);
+    std::vector<uint8_t> px(256 * 4);
+    for (int x = 0; x < 256; ++x) px[static_cast<std::size_t>(x * 4)] = static_cast<uint8_t>(x), px[static_cast<std::size_t>(x * 4 + 3)] = 255;
+    auto tex = r->createTextureFromPixels(256, 1, px.data(), false, "ramp");
+    ASSERT_TRUE(tex);
+    struct Case {
+        const char* what;
+        float x0, width, turnDegrees;
+    } cases[] = {{"turned", 0, 1920, 0.5f}, {"hanging off both sides", -240, 2400, 0}};
+    for (const auto& c : cases) {
+        const float rad = c.turnDegrees * 3.14159265f / 180, cs = std::cos(rad), sn = std::sin(rad);
+        auto at = [&](float x, float y) { // turned about the frame's centre
+            float dx = x - 960, dy = y - 540;
+            return std::array<float, 2>{960 + dx * cs - dy * sn, 540 + dx * sn + dy * cs};
+        };
+        const float xs[4] = {c.x0, c.x0 + c.width, c.x0 + c.width, c.x0};
+        const float ys[4] = {-20, -20, 1100, 1100};
+        std::array<Vertex, 4> v{};
+        for (int i = 0; i < 4; ++i) {
+            auto p = at(xs[i], ys[i]);
+            v[static_cast<std::size_t>(i)] = Vertex{p[0], p[1], i == 1 || i == 2 ? 1.f : 0.f, i >= 2 ? 0.f : 1.f, Color4B::WHITE};
+        }
+        const uint16_t idx[6] = {0, 1, 2, 0, 2, 3};
+        DrawCommand cmd;
+        cmd.texture = tex.get();
+        cmd.vertices = v.data();
+        cmd.vertexCount = 4;
+        cmd.indices = idx;
+        cmd.indexCount = 6;
+        r->beginFrame({1920, 1080}, {1920, 1080}, Color4F(0, 0, 1, 1));
+        r->draw(cmd);
+        r->endFrame();
+        Image img = r->readPixels();
+        for (float f : {0.2f, 0.5f, 0.8f}) {
+            const float x = c.x0 + f * c.width;
+            if (x < 0 || x >= 1920) continue;
+            const uint8_t* p = img.at(static_cast<int>(x), 540);
+            EXPECT_NEAR(p[0], f * 255, 8) << c.what << " at " << f;
+            EXPECT_EQ(p[2], 0) << c.what << ": nothing of the clear colour shows through";
+        }
+    }
 }
 
 } // namespace

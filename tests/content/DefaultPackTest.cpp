@@ -152,6 +152,10 @@ TEST(DefaultPack, CatalogueGrowsHarderAndUsesEveryComplaint) {
         EXPECT_LT(count(building.front().tools), count(building[12].tools));
         for (const LevelEntry& level : building) {
             emptyTools |= level.tools.empty();
+            // After the plaster (S) a cut shows "sunny plast", which the stitch needle (C) does not look for:
+            // a level naming both would never finish its hospital.
+            EXPECT_FALSE(level.tools.find('S') != std::string::npos && level.tools.find('C') != std::string::npos)
+                << level.tools;
             for (const std::string& code : c.complaintCodes)
                 if ((level.tools.empty() ? c.defaultTools : level.tools).find(code) != std::string::npos) used.insert(code);
         }

@@ -2,6 +2,9 @@
 
 #include "content/PackWriter.h"
 
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +32,9 @@ struct FreshPack {
     ~FreshPack() {
         std::error_code ec;
         fs::remove_all(dir, ec);
+        // Writing the pack drew text: give back the font caches so the leak checker sees a clean exit.
+        cairo_debug_reset_static_data();
+        FcFini();
     }
 };
 

@@ -107,18 +107,3 @@ TEST(HostBridgeTest, SignaturesAndRegistrationRefusals) {
                                 "HostBridge: refusing method a/B.m (V)V (empty method, name or bad signature)",
                                 "HostBridge: refusing method a/B.n ()V (empty method, name or bad signature)"}));
 }
-
-TEST(DesktopBridgeTest, ParseFlag) {
-    const struct {
-        const char* text;
-        bool value;
-        bool ok;
-    } cases[] = {{"true", true, true}, {"ON", true, true},   {"1", true, true},   {"Yes", true, true},
-                 {"false", false, true}, {"off", false, true}, {"0", false, true}, {"no", false, true},
-                 {"", false, false},   {"2", false, false},  {"truee", false, false}};
-    for (const auto& c : cases) {
-        bool ok = !c.ok;
-        EXPECT_EQ(DesktopBridge::parseFlag(c.text, &ok), c.value) << c.text;
-        EXPECT_EQ(ok, c.ok) << c.text;
-    }
-}

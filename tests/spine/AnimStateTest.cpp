@@ -61,7 +61,9 @@ struct Harness {
         });
     }
     const Animation* anim(const char* name) { return fixture.data->findAnimation(name); }
-    TrackEntry* set(int track, const char* name, bool loop = true) { return state.setAnimation(track, anim(name), loop); }
+    TrackEntry* set(int track, const char* name, bool loop = true) {
+        return state.setAnimation(track, anim(name), loop);
+    }
     // One frame of the usual loop (no time passes on frame 0).
     void step() {
         phase = "update";
@@ -72,7 +74,8 @@ struct Harness {
         ++frame;
     }
     void steps(int n) {
-        for (int i = 0; i < n; ++i) step();
+        for (int i = 0; i < n; ++i)
+            step();
     }
     Bone& arm() { return *skeleton.bones()[1]; }
     Bone& hand() { return *skeleton.bones()[2]; }
@@ -89,7 +92,8 @@ TEST(AnimState, QueuedEntryTakesOverOnThePreviousTrackTimeAndKeepsTheOvershoot) 
     EXPECT_EQ(h.state.getCurrent(0)->animation().name(), "q");
     EXPECT_EQ(h.state.getCurrent(0)->trackTime(), [] {
         float t = 0;
-        for (int i = 0; i < 30; ++i) t += Dt; // float32 accumulation, as the reference runtime does it
+        for (int i = 0; i < 30; ++i)
+            t += Dt; // float32 accumulation, as the reference runtime does it
         return t;
     }());
     h.step(); // frame 31 judges trackLast >= delay
@@ -122,9 +126,9 @@ TEST(AnimState, CrossfadeBlendsFromTheOutgoingPose) {
     h.set(0, "q");
     h.steps(6); // mixTime 6 dt
     const float mix = 6 * Dt / 0.5f;
-    EXPECT_NEAR(h.arm().rotation, 50 + (90 - 50) * mix, 1e-4); // both key it: A + (B - A) mix
-    EXPECT_NEAR(h.hand().x, 3 + 10 * mix, 1e-4);              // only q: from setup
-    EXPECT_NEAR(h.hand().y, 6 * (1 - mix), 1e-4);             // only p: back to setup
+    EXPECT_NEAR(h.arm().rotation, 50 + (90 - 50) * mix, 1e-4);   // both key it: A + (B - A) mix
+    EXPECT_NEAR(h.hand().x, 3 + 10 * mix, 1e-4);                 // only q: from setup
+    EXPECT_NEAR(h.hand().y, 6 * (1 - mix), 1e-4);                // only p: back to setup
     EXPECT_EQ(h.skeleton.slots()[0]->attachment()->name(), "a"); // attachments switch at once
     h.steps(30);
     h.take();
@@ -161,6 +165,34 @@ TEST(AnimState, HigherTracksLayerWithAlphaAndBlendUnkeyedPropertiesFromSetup) {
     EXPECT_FLOAT_EQ(h.arm().rotation, 10);
 }
 
+TEST(AnimState, TimeScalesMultiplyAndReversePlaysBackwardsWithoutEvents) {
+    Harness h;
+    h.state.setTimeScale(0.5f);
+    TrackEntry* turn = h.set(0, "turn");
+    turn->setTimeScale(2);
+    turn->setReverse(true);
+    h.steps(1 + 30); // 30 updates of Dt at 0.5 x 2
+    EXPECT_NEAR(turn->trackTime(), 30 * Dt, 1e-5);
+    EXPECT_NEAR(h.arm().rotation, 150 + 100 * (1 - 30 * Dt), 1e-3); // sampled at duration - time
+
+    Harness backwards;
+    backwards.set(0, "long")->setReverse(true);
+    backwards.steps(300);
+    for (const std::string& line : backwards.take())
+        EXPECT_EQ(line.find(" event "), std::string::npos) << line;
+}
+
+TEST(AnimState, RefusesTracksOutsideTheRangeAndUnknownNames) {
+    Harness h;
+    EXPECT_EQ(h.state.setAnimation(-1, h.anim("p"), true), nullptr);
+    EXPECT_EQ(h.state.addAnimation(AnimationState::MaxTracks, h.anim("p"), true, 0), nullptr);
+    EXPECT_EQ(h.state.setAnimation(2000000000, "p", true), nullptr); // no giant track list
+    EXPECT_EQ(h.state.setAnimation(0, "nope", true), nullptr);
+    EXPECT_FALSE(h.data.setMix("p", "nope", 0.1f));
+    EXPECT_TRUE(h.state.tracks().empty());
+    EXPECT_TRUE(h.take().empty());
+}
+
 TEST(AnimState, ShearXBelowDoesNotMakeShearYAboveBlendFromTheLastFrame) {
     Harness h;
     h.set(0, "shx");
@@ -174,7 +206,8 @@ TEST(AnimState, ListenersMayChangeTheStateWhileEventsAreDelivered) {
     Harness h;
     h.state.setListener([&](AnimationState& state, EventType type, TrackEntry& entry, const Event*) {
         h.log.push_back(std::to_string(static_cast<int>(type)) + " " + entry.animation().name());
-        if (type == EventType::Complete && entry.animation().name() == "p") state.setAnimation(0, h.anim("q"), true);
+        if (type == EventType::Complete && entry.animation().name() == "p")
+            state.setAnimation(0, h.anim("q"), true);
         if (type == EventType::Start && entry.animation().name() == "q") state.clearTrack(1);
     });
     h.set(1, "long");
@@ -205,10 +238,11 @@ TEST(AnimState, EmptyAnimationFadesToSetupThenClearsTheTrack) {
     const Log log = h.take();
     // The empty entry completes on its first apply; p ends after the mix, then the empty entry at trackEnd.
     const int mixEnd = 3 + frameReaching(0.25f); // mixTime reaches 0.25 on the update before
-    EXPECT_EQ(log, (Log{"3 cmd interrupt p", "3 cmd start <empty>", "3 apply complete <empty>",
-                        std::to_string(mixEnd) + " update end p", std::to_string(mixEnd) + " update dispose p",
-                        std::to_string(mixEnd + 1) + " update end <empty>",
-                        std::to_string(mixEnd + 1) + " update dispose <empty>"}));
+    EXPECT_EQ(log,
+              (Log{"3 cmd interrupt p", "3 cmd start <empty>", "3 apply complete <empty>",
+                   std::to_string(mixEnd) + " update end p", std::to_string(mixEnd) + " update dispose p",
+                   std::to_string(mixEnd + 1) + " update end <empty>",
+                   std::to_string(mixEnd + 1) + " update dispose <empty>"}));
 }
 
 TEST(AnimState, CompleteFiresPerLoopEveryFrameForZeroLengthAndOnceWithoutLoop) {
@@ -222,7 +256,8 @@ TEST(AnimState, CompleteFiresPerLoopEveryFrameForZeroLengthAndOnceWithoutLoop) {
         if (line.find("complete zero") != std::string::npos) ++zero;
         if (line.find("complete p") != std::string::npos) {
             ++p;
-            EXPECT_EQ(line, std::to_string(frameReaching(1)) + " apply complete p"); // first apply at time >= 1
+            EXPECT_EQ(line,
+                      std::to_string(frameReaching(1)) + " apply complete p"); // first apply at time >= 1
         }
     }
     EXPECT_EQ(zero, 64);
@@ -266,7 +301,8 @@ TEST(AnimState, ClearTrackEndsAndDisposesEverythingAndKeepsThePose) {
     const float rotation = h.arm().rotation;
     h.take();
     h.state.clearTrack(0);
-    EXPECT_EQ(h.take(), (Log{"4 cmd end q", "4 cmd dispose q", "4 cmd dispose r", "4 cmd end p", "4 cmd dispose p"}));
+    EXPECT_EQ(h.take(),
+              (Log{"4 cmd end q", "4 cmd dispose q", "4 cmd dispose r", "4 cmd end p", "4 cmd dispose p"}));
     EXPECT_EQ(h.state.getCurrent(0), nullptr);
     h.step();
     EXPECT_FLOAT_EQ(h.arm().rotation, rotation);

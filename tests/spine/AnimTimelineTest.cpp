@@ -23,7 +23,9 @@ const Animation& animation(const AnimFixture& f, const char* name = "x") {
     return *a;
 }
 
-Bone& arm(Skeleton& s) { return *s.bones()[1]; }
+Bone& arm(Skeleton& s) {
+    return *s.bones()[1];
+}
 
 // Independent evaluation: the cubic sampled at s = k/10 in double, then linear in time between samples.
 double polyline(double t1, double v1, double cx1, double cy1, double cx2, double cy2, double t2, double v2,
@@ -79,8 +81,8 @@ TEST(AnimTimeline, RelativeValuesBlendPerMixBlend) {
         MixBlend blend;
         float expected;
     } cases[] = {
-        {1, MixBlend::Setup, 20},   {1, MixBlend::First, 40},     {1, MixBlend::Replace, 40},
-        {1, MixBlend::Add, 60},     {0.25f, MixBlend::Setup, 10}, {0.25f, MixBlend::First, 30},
+        {1, MixBlend::Setup, 20},       {1, MixBlend::First, 40},     {1, MixBlend::Replace, 40},
+        {1, MixBlend::Add, 60},         {0.25f, MixBlend::Setup, 10}, {0.25f, MixBlend::First, 30},
         {0.25f, MixBlend::Replace, 50}, {0.25f, MixBlend::Add, 50},
     };
     Skeleton skeleton(*f.data);
@@ -173,16 +175,17 @@ TEST(AnimTimeline, EventsFireInKeyOrderAcrossTheLoopWrap) {
         float last, time;
         std::vector<float> fired;
     } cases[] = {
-        {-1, 0, {0}},            // an event at 0 fires on the first apply
-        {0, 0.5f, {0.5f}},       // (last, time]
+        {-1, 0, {0}},      // an event at 0 fires on the first apply
+        {0, 0.5f, {0.5f}}, // (last, time]
         {0.5f, 0.6f, {}},
-        {0.75f, 1.25f, {1, 0}},  // wrapped: the end of the loop first, then from 0
+        {0.75f, 1.25f, {1, 0}}, // wrapped: the end of the loop first, then from 0
     };
     for (const Case& c : cases) {
         std::vector<const Event*> events;
         animation(f).apply(skeleton, c.last, c.time, true, &events, 1, MixBlend::Setup, MixDirection::In);
         std::vector<float> times;
-        for (const Event* e : events) times.push_back(e->time());
+        for (const Event* e : events)
+            times.push_back(e->time());
         EXPECT_EQ(times, c.fired) << "last " << c.last << " time " << c.time;
     }
     std::vector<const Event*> events;
@@ -201,7 +204,9 @@ TEST(AnimTimeline, AttachmentAndDrawOrderAreInstantAndUndoneOnlyBySetupOut) {
     skeleton.setSlotsToSetupPose();
     Slot& body = *skeleton.slots()[0];
     const Animation& a = animation(f);
-    auto order = [&] { return std::vector<int>{skeleton.drawOrder()[0]->data().index, skeleton.drawOrder()[1]->data().index}; };
+    auto order = [&] {
+        return std::vector<int>{skeleton.drawOrder()[0]->data().index, skeleton.drawOrder()[1]->data().index};
+    };
 
     a.apply(skeleton, -1, 0.75f, false, nullptr, 1, MixBlend::Replace, MixDirection::In);
     EXPECT_EQ(body.attachment()->name(), "b");
@@ -240,7 +245,8 @@ TEST(AnimTimeline, DeformKeysHoldAbsolutePositionsOrPerInfluenceOffsets) {
 
 TEST(AnimTimeline, ConstraintTimelinesBlendMixesAndStepFlags) {
     AnimFixture f(R"("x":{"ik":{"reach":[{"mix":1,"softness":4,"bendPositive":false,"stretch":true}]},
-        "transform":{"follow":[{"mixRotate":0.5,"mixX":0.25,"mixScaleX":0}]}})", 2);
+        "transform":{"follow":[{"mixRotate":0.5,"mixX":0.25,"mixScaleX":0}]}})",
+                  2);
     ASSERT_TRUE(f.data) << f.error;
     Skeleton skeleton(*f.data);
     IkConstraint& ik = *skeleton.ikConstraints()[0];
@@ -248,14 +254,14 @@ TEST(AnimTimeline, ConstraintTimelinesBlendMixesAndStepFlags) {
     const Animation& a = animation(f);
 
     a.apply(skeleton, -1, 0, false, nullptr, 0.5f, MixBlend::Setup, MixDirection::In);
-    EXPECT_FLOAT_EQ(ik.mix, 0.75f);    // setup 0.5 halfway to 1
-    EXPECT_FLOAT_EQ(ik.softness, 4);   // 4 × loader scale 2, halfway from 0
+    EXPECT_FLOAT_EQ(ik.mix, 0.75f);  // setup 0.5 halfway to 1
+    EXPECT_FLOAT_EQ(ik.softness, 4); // 4 × loader scale 2, halfway from 0
     EXPECT_EQ(ik.bendDirection, -1);
     EXPECT_TRUE(ik.stretch);
-    EXPECT_FLOAT_EQ(tc.mixY, 0.625f);  // mixY defaults to the key's mixX
+    EXPECT_FLOAT_EQ(tc.mixY, 0.625f); // mixY defaults to the key's mixX
     EXPECT_FLOAT_EQ(tc.mixScaleY, 0.5f);
     a.apply(skeleton, -1, 0, false, nullptr, 0.5f, MixBlend::Setup, MixDirection::Out);
-    EXPECT_EQ(ik.bendDirection, 1);    // flags back to the data's
+    EXPECT_EQ(ik.bendDirection, 1); // flags back to the data's
     EXPECT_FALSE(ik.stretch);
 }
 
@@ -269,8 +275,12 @@ TEST(AnimTimeline, SequenceModesPickTheFrame) {
     slot.setAttachment(&region);
     // Keyed at 0 with 0.1 s per image; at 0.5 s the sixth image is due (index 5 of 0, 1, 2, 3).
     const std::pair<SequenceMode, int> cases[] = {
-        {SequenceMode::Hold, 0},        {SequenceMode::Once, 3},        {SequenceMode::Loop, 1},
-        {SequenceMode::Pingpong, 1},    {SequenceMode::OnceReverse, 0}, {SequenceMode::LoopReverse, 2},
+        {SequenceMode::Hold, 0},
+        {SequenceMode::Once, 3},
+        {SequenceMode::Loop, 1},
+        {SequenceMode::Pingpong, 1},
+        {SequenceMode::OnceReverse, 0},
+        {SequenceMode::LoopReverse, 2},
         {SequenceMode::PingpongReverse, 2},
     };
     for (auto [mode, expected] : cases) {
@@ -279,6 +289,11 @@ TEST(AnimTimeline, SequenceModesPickTheFrame) {
         timeline.apply(skeleton, -1, 0.5f, nullptr, 1, MixBlend::Replace, MixDirection::In);
         EXPECT_EQ(slot.sequenceIndex, expected) << "mode " << int(mode);
     }
+    SequenceTimeline extreme(1, 0, region, *region.sequence); // huge index, vanishing delay: still a frame
+    extreme.setFrame(0, 0.f, SequenceMode::Loop, 2000000000, 1e-30f);
+    extreme.apply(skeleton, -1, 10, nullptr, 1, MixBlend::Replace, MixDirection::In);
+    EXPECT_GE(slot.sequenceIndex, 0);
+    EXPECT_LT(slot.sequenceIndex, 4);
     SequenceTimeline later(1, 0, region, *region.sequence);
     later.setFrame(0, 1.f, SequenceMode::Loop, 2, 0.1f);
     later.apply(skeleton, -1, 0.5f, nullptr, 1, MixBlend::First, MixDirection::In);
@@ -293,7 +308,7 @@ TEST(AnimTimeline, PhysicsTimelinesDriveOneConstraintOrEveryGlobalOne) {
     PhysicsConstraint& wobble = *skeleton.physicsConstraints()[0];
     PhysicsConstraint& still = *skeleton.physicsConstraints()[1];
     animation(f).apply(skeleton, -1, 1, false, nullptr, 0.5f, MixBlend::Setup, MixDirection::In);
-    EXPECT_FLOAT_EQ(wobble.wind, 1.5f);          // global wind: 0 halfway to 3
+    EXPECT_FLOAT_EQ(wobble.wind, 1.5f);           // global wind: 0 halfway to 3
     EXPECT_FLOAT_EQ(wobble.massInverse, 1 / 3.f); // mass 4 halfway to 2, stored inverted
     EXPECT_FLOAT_EQ(still.wind, 1);               // not flagged global
     EXPECT_FLOAT_EQ(still.strength, 75);          // setup 100 halfway to 50
@@ -301,7 +316,8 @@ TEST(AnimTimeline, PhysicsTimelinesDriveOneConstraintOrEveryGlobalOne) {
 }
 
 TEST(AnimTimeline, LoaderScaleAppliesToTranslateValuesAndHandles) {
-    const std::string anim = R"("x":{"bones":{"arm":{"translate":[{"x":1,"curve":[0.3,3,0.6,3,0,0,1,0]},{"time":1,"x":3}],
+    const std::string anim =
+        R"("x":{"bones":{"arm":{"translate":[{"x":1,"curve":[0.3,3,0.6,3,0,0,1,0]},{"time":1,"x":3}],
         "rotate":[{"value":1,"curve":[0.3,3,0.6,3]},{"time":1,"value":3}]}}})";
     AnimFixture one(anim), two(anim, 2);
     ASSERT_TRUE(one.data && two.data) << one.error << two.error;
@@ -323,13 +339,16 @@ TEST(AnimTimeline, BadAnimationDataIsReportedWithWhereAndWhy) {
         {R"("x":{"bones":{"arm":{"spin":[{"value":1}]}}})", "bone 'arm' spin: unknown bone timeline"},
         {R"("x":{"slots":{"body":{"wobble":[{}]}}})", "slot 'body' wobble: unknown slot timeline"},
         {R"("x":{"slots":{"body":{"rgba":[{"color":"zz"}]}}})", "slot 'body' rgba: bad colour 'color'"},
-        {R"("x":{"bones":{"arm":{"rotate":[{"value":1,"curve":[0.1]},{"time":1}]}}})", "curve needs 4 numbers"},
+        {R"("x":{"bones":{"arm":{"rotate":[{"value":1,"curve":[0.1]},{"time":1}]}}})",
+         "curve needs 4 numbers"},
         {R"("x":{"bones":{"arm":{"rotate":[{"time":1},{"time":0.5}]}}})", "keys are not in time order"},
         {R"("x":{"events":[{"name":"boom"}]})", "event 'boom': no such event"},
-        {R"("x":{"drawOrder":[{"offsets":[{"slot":"box","offset":4}]}]})", "drawOrder slot 'box': offset moves it"},
+        {R"("x":{"drawOrder":[{"offsets":[{"slot":"box","offset":4}]}]})",
+         "drawOrder slot 'box': offset moves it"},
         {R"("x":{"attachments":{"default":{"box":{"box":{"deform":[{"offset":3,"vertices":[1,2]}]}}}}})",
          "writes past the attachment's 4 vertex values"},
-        {R"("x":{"attachments":{"default":{"box":{"box":{"sequence":[{}]}}}}})", "the attachment has no sequence"},
+        {R"("x":{"attachments":{"default":{"box":{"box":{"sequence":[{}]}}}}})",
+         "the attachment has no sequence"},
         {R"("x":{"physics":{"nope":{"mix":[{}]}}})", "physics 'nope': no such physics constraint"},
         {R"("x":{"ik":{"reach":{"mix":1}}})", "ik 'reach': keys are not an array"},
     };

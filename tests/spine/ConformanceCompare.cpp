@@ -12,8 +12,8 @@ using spine::JsonValue;
 
 namespace {
 
-const char* const BoneFields[13] = {"x", "y", "rotation", "scaleX", "scaleY", "shearX", "shearY",
-                                    "worldX", "worldY", "a", "b", "c", "d"};
+const char* const BoneFields[13] = {"x",      "y",      "rotation", "scaleX", "scaleY", "shearX", "shearY",
+                                    "worldX", "worldY", "a",        "b",      "c",      "d"};
 
 std::string fmt(double v) {
     char buf[32];
@@ -23,22 +23,30 @@ std::string fmt(double v) {
 
 std::string show(const JsonValue& v) {
     switch (v.type()) {
-    case JsonValue::Type::Null: return "null";
-    case JsonValue::Type::Bool: return v.asBool() ? "true" : "false";
-    case JsonValue::Type::Number: return fmt(v.asDouble());
-    case JsonValue::Type::String: return "\"" + v.asString() + "\"";
-    case JsonValue::Type::Array: return "array[" + std::to_string(v.size()) + "]";
-    case JsonValue::Type::Object: return "object";
+    case JsonValue::Type::Null:
+        return "null";
+    case JsonValue::Type::Bool:
+        return v.asBool() ? "true" : "false";
+    case JsonValue::Type::Number:
+        return fmt(v.asDouble());
+    case JsonValue::Type::String:
+        return "\"" + v.asString() + "\"";
+    case JsonValue::Type::Array:
+        return "array[" + std::to_string(v.size()) + "]";
+    case JsonValue::Type::Object:
+        return "object";
     }
     return "?";
 }
 
 std::string differs(const std::string& where, const std::string& field, const std::string& ours,
-                     const std::string& theirs) {
+                    const std::string& theirs) {
     return where + ": " + field + ": ours " + ours + ", theirs " + theirs;
 }
 
-bool close(double a, double b, double tol) { return std::fabs(a - b) <= tol + 1e-6 * std::fabs(b); }
+bool close(double a, double b, double tol) {
+    return std::fabs(a - b) <= tol + 1e-6 * std::fabs(b);
+}
 
 // Angles may differ by whole turns.
 bool closeAngle(double a, double b, double tol) {
@@ -58,7 +66,8 @@ std::string compareValue(const std::string& where, const std::string& field, con
     if (ours.type() != theirs.type()) return differs(where, field, show(ours), show(theirs));
     switch (theirs.type()) {
     case JsonValue::Type::Number:
-        if (!close(ours.asDouble(), theirs.asDouble(), tol)) return differs(where, field, show(ours), show(theirs));
+        if (!close(ours.asDouble(), theirs.asDouble(), tol))
+            return differs(where, field, show(ours), show(theirs));
         return {};
     case JsonValue::Type::Array:
         if (ours.size() != theirs.size()) return differs(where, field + " length", show(ours), show(theirs));
@@ -95,7 +104,8 @@ std::string compareBones(const std::string& where, const JsonValue& ours, const 
     if (!ours.isArray() || ours.size() != theirs.size())
         return differs(where, "bone count", show(ours), show(theirs));
     std::set<int> skip;
-    for (const JsonValue& i : inactive.items()) skip.insert(i.asInt());
+    for (const JsonValue& i : inactive.items())
+        skip.insert(i.asInt());
     for (std::size_t b = 0; b < theirs.size(); ++b) {
         if (skip.count(static_cast<int>(b))) continue; // stale records of inactive bones
         const JsonValue& o = ours[b];
@@ -106,10 +116,14 @@ std::string compareBones(const std::string& where, const JsonValue& ours, const 
         for (std::size_t f = 0; f < 13; ++f) {
             const double a = o[f].asDouble(), e = t[f].asDouble();
             bool ok;
-            if (f == 2 || f == 5 || f == 6) ok = closeAngle(a, e, tol.local);
-            else if (f < 7) ok = close(a, e, tol.local);
-            else if (f < 9) ok = close(a, e, loose ? tol.driven : tol.world);
-            else ok = close(a, e, loose ? tol.drivenMatrix : tol.matrix);
+            if (f == 2 || f == 5 || f == 6)
+                ok = closeAngle(a, e, tol.local);
+            else if (f < 7)
+                ok = close(a, e, tol.local);
+            else if (f < 9)
+                ok = close(a, e, loose ? tol.driven : tol.world);
+            else
+                ok = close(a, e, loose ? tol.drivenMatrix : tol.matrix);
             if (!ok) return differs(at, BoneFields[f], fmt(a), fmt(e));
         }
     }
@@ -128,7 +142,8 @@ std::string compareSlots(const std::string& where, const JsonValue& ours, const 
         if (o.size() != t.size()) return differs(at, "record length", show(o), show(t));
         if (show(o[0]) != show(t[0])) return differs(at, Fields[0], show(o[0]), show(t[0]));
         for (std::size_t f = 1; f < t.size() && f < 8; ++f)
-            if (!close(o[f].asDouble(), t[f].asDouble(), tol.color)) return differs(at, Fields[f], show(o[f]), show(t[f]));
+            if (!close(o[f].asDouble(), t[f].asDouble(), tol.color))
+                return differs(at, Fields[f], show(o[f]), show(t[f]));
     }
     return {};
 }
@@ -168,9 +183,11 @@ std::string testName(std::string stem) {
 std::set<int> drivenBones(const spine::SkeletonData& data) {
     std::set<int> driven;
     for (const auto& c : data.ikConstraints)
-        for (const auto* b : c->bones) driven.insert(b->index);
+        for (const auto* b : c->bones)
+            driven.insert(b->index);
     for (const auto& c : data.pathConstraints)
-        for (const auto* b : c->bones) driven.insert(b->index);
+        for (const auto* b : c->bones)
+            driven.insert(b->index);
     for (const auto& c : data.physicsConstraints)
         if (c->bone) driven.insert(c->bone->index);
     // Parents precede children, so one pass picks up every descendant.
@@ -181,13 +198,17 @@ std::set<int> drivenBones(const spine::SkeletonData& data) {
 
 std::string comparePose(const JsonValue& ours, const JsonValue& theirs, const JsonValue& boneNames,
                         const JsonValue& slotNames, const std::set<int>& driven, const Tolerance& tol) {
-    const std::string where = theirs.has("frame") ? "frame " + std::to_string(theirs.getInt("frame")) : "setup";
+    const std::string where =
+        theirs.has("frame") ? "frame " + std::to_string(theirs.getInt("frame")) : "setup";
     const JsonValue& inactive = member(theirs, "inactiveBones");
-    if (auto m = compareValue(where, "inactiveBones", member(ours, "inactiveBones"), inactive, 0); !m.empty()) return m;
-    if (auto m = compareBones(where, member(ours, "bones"), member(theirs, "bones"), inactive, boneNames, driven, tol);
+    if (auto m = compareValue(where, "inactiveBones", member(ours, "inactiveBones"), inactive, 0); !m.empty())
+        return m;
+    if (auto m = compareBones(where, member(ours, "bones"), member(theirs, "bones"), inactive, boneNames,
+                              driven, tol);
         !m.empty())
         return m;
-    if (auto m = compareSlots(where, member(ours, "slots"), member(theirs, "slots"), slotNames, tol); !m.empty())
+    if (auto m = compareSlots(where, member(ours, "slots"), member(theirs, "slots"), slotNames, tol);
+        !m.empty())
         return m;
     if (auto m = compareValue(where, "drawOrder", member(ours, "drawOrder"), member(theirs, "drawOrder"), 0);
         !m.empty())
@@ -207,10 +228,13 @@ std::string compareScenario(const JsonValue& ours, const JsonValue& reference, c
         const JsonValue& t = records[r];
         const JsonValue& o = mine[r];
         const std::string where = "frame " + std::to_string(t.getInt("frame"));
-        if (o.getInt("frame", -1) != t.getInt("frame")) return differs(where, "frame", show(member(o, "frame")), show(member(t, "frame")));
-        if (auto m = compareValue(where, "tracks", member(o, "tracks"), member(t, "tracks"), tol.time); !m.empty())
+        if (o.getInt("frame", -1) != t.getInt("frame"))
+            return differs(where, "frame", show(member(o, "frame")), show(member(t, "frame")));
+        if (auto m = compareValue(where, "tracks", member(o, "tracks"), member(t, "tracks"), tol.time);
+            !m.empty())
             return m;
-        if (auto m = comparePose(o, t, member(reference, "boneNames"), member(reference, "slotNames"), driven, tol);
+        if (auto m = comparePose(o, t, member(reference, "boneNames"), member(reference, "slotNames"), driven,
+                                 tol);
             !m.empty())
             return m;
     }
@@ -218,9 +242,9 @@ std::string compareScenario(const JsonValue& ours, const JsonValue& reference, c
     const JsonValue& ourEvents = member(ours, "events");
     for (std::size_t i = 0; i < events.size(); ++i) {
         const JsonValue& t = events[i];
-        const std::string where = "event " + std::to_string(i) + " (frame " + std::to_string(t.getInt("frame")) +
-                                  " " + t.getString("phase") + " " + t.getString("type") + " " +
-                                  t.getString("animation") + ")";
+        const std::string where = "event " + std::to_string(i) + " (frame " +
+                                  std::to_string(t.getInt("frame")) + " " + t.getString("phase") + " " +
+                                  t.getString("type") + " " + t.getString("animation") + ")";
         if (i >= ourEvents.size()) return differs(where, "event", "none", "present");
         if (auto m = compareValue(where, "", ourEvents[i], t, tol.time); !m.empty()) return m;
     }

@@ -54,7 +54,8 @@ INSTANTIATE_TEST_SUITE_P(SpineRef, SetupAnimations,
 void expectNear(const float* ours, const JsonValue& theirs, float tol, const char* what) {
     ASSERT_TRUE(theirs.isArray()) << what;
     for (std::size_t i = 0; i < theirs.size(); ++i)
-        EXPECT_NEAR(ours[i], theirs[i].asFloat(), tol + 1e-6f * std::fabs(theirs[i].asFloat())) << what << "[" << i << "]";
+        EXPECT_NEAR(ours[i], theirs[i].asFloat(), tol + 1e-6f * std::fabs(theirs[i].asFloat()))
+            << what << "[" << i << "]";
 }
 
 class AtlasUv : public testing::TestWithParam<const char*> {};
@@ -87,7 +88,8 @@ TEST_P(AtlasUv, MatchesReference) {
         EXPECT_EQ(region->degrees, r.getInt("degrees"));
         const float uv[4] = {region->u, region->v, region->u2, region->v2};
         const float refUv[4] = {r.getFloat("u"), r.getFloat("v"), r.getFloat("u2"), r.getFloat("v2")};
-        for (int k = 0; k < 4; ++k) EXPECT_NEAR(uv[k], refUv[k], 1e-6f);
+        for (int k = 0; k < 4; ++k)
+            EXPECT_NEAR(uv[k], refUv[k], 1e-6f);
 
         for (std::size_t c = 0; c < cases.size(); ++c) {
             const JsonValue& placement = cases[c];
@@ -109,7 +111,8 @@ TEST_P(AtlasUv, MatchesReference) {
 
         MeshAttachment mesh(name);
         mesh.region = region;
-        for (const JsonValue& v : meshRegionUVs.items()) mesh.regionUVs.push_back(v.asFloat());
+        for (const JsonValue& v : meshRegionUVs.items())
+            mesh.regionUVs.push_back(v.asFloat());
         mesh.updateRegion();
         ASSERT_EQ(mesh.uvs().size(), meshRegionUVs.size());
         expectNear(mesh.uvs().data(), *r.find("meshUVs"), 1e-6f, "meshUVs");

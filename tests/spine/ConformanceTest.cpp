@@ -44,10 +44,11 @@ TEST_P(Scenario, MatchesReference) {
 INSTANTIATE_TEST_SUITE_P(
     SpineRef, Scenario,
     testing::Values("spineboy-ess-loop-walk", "spineboy-ess-loop-run", "spineboy-ess-loop-jump",
-                    "spineboy-ess-mix-walk-run", "spineboy-ess-queue", "spineboy-ess-empty", "raptor-pro-loop-walk",
-                    "raptor-pro-loop-roar", "raptor-pro-loop-jump", "raptor-pro-mix-walk-roar",
-                    "goblins-pro-loop-walk-goblin", "goblins-pro-loop-walk-goblingirl", "goblins-pro-skin-switch",
-                    "alien-pro-loop-run", "alien-pro-loop-jump", "alien-pro-loop-hit", "alien-pro-mix-run-jump"),
+                    "spineboy-ess-mix-walk-run", "spineboy-ess-queue", "spineboy-ess-empty",
+                    "raptor-pro-loop-walk", "raptor-pro-loop-roar", "raptor-pro-loop-jump",
+                    "raptor-pro-mix-walk-roar", "goblins-pro-loop-walk-goblin",
+                    "goblins-pro-loop-walk-goblingirl", "goblins-pro-skin-switch", "alien-pro-loop-run",
+                    "alien-pro-loop-jump", "alien-pro-loop-hit", "alien-pro-mix-run-jump"),
     [](const testing::TestParamInfo<const char*>& info) { return conformance::testName(info.param); });
 
 // A one-bone, one-slot reference; each case edits one value of "ours" and names the report it must give.
@@ -56,8 +57,9 @@ std::string tinyRun(const std::string& rotation, const std::string& worldX, cons
     return R"({"boneNames":["root"],"slotNames":["body"],"records":[{"frame":3,"tracks":[{"animation":")" +
            animation + R"(","trackTime":0.05,"mixingFrom":[],"queued":[]}],"bones":[[0,0,)" + rotation +
            R"(,1,1,0,0,)" + worldX + R"(,0,1,0,0,1]],"slots":[[)" + attachment +
-           R"(,1,1,1,1]],"drawOrder":[)" + order + R"(],"inactiveBones":[]}],"events":[{"frame":0,"phase":"cmd","type":")" +
-           eventType + R"(","track":0,"animation":"walk","trackTime":0,"animationTime":0}]})";
+           R"(,1,1,1,1]],"drawOrder":[)" + order +
+           R"(],"inactiveBones":[]}],"events":[{"frame":0,"phase":"cmd","type":")" + eventType +
+           R"(","track":0,"animation":"walk","trackTime":0,"animationTime":0}]})";
 }
 
 TEST(Comparer, ReportsTheFirstMismatchWithWhereAndWhat) {

@@ -1,10 +1,7 @@
 #pragma once
 
-#include "spine/Atlas.h"
 #include "spine/JsonValue.h"
-#include "spine/SkeletonData.h"
-#include "spine/SkeletonJson.h"
-#include "spine/UntexturedAttachmentLoader.h"
+#include "spine/Spine.h"
 
 #include <fstream>
 #include <memory>
@@ -13,8 +10,12 @@
 
 namespace spine::test {
 
-inline std::string refDir() { return std::string(LUMARO_SHARED_DIR) + "/formats/spine-ref"; }
-inline std::string examplesDir() { return refDir() + "/examples"; }
+inline std::string refDir() {
+    return std::string(LUMARO_SHARED_DIR) + "/formats/spine-ref";
+}
+inline std::string examplesDir() {
+    return refDir() + "/examples";
+}
 
 inline std::string readText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -28,7 +28,7 @@ int usage() {
         stderr,
         "usage: lumaro-skeleton render JSON ATLAS --anim NAME --time T --out PNG [--skin S] [--size N]\n"
         "                              [--background RRGGBBAA]\n"
-        "  poses the skeleton at T seconds into NAME (looping) and draws it, fitted into N x N pixels\n"
+        "  poses the skeleton at T seconds (0..3600) into NAME (looping) and draws it, fitted into N x N pixels\n"
         "  at most (default 1024, never enlarged), on a transparent background by default\n");
     return 2;
 }
@@ -61,8 +61,8 @@ int runRender(int argc, char** argv) {
         if (arg == "--anim" && hasValue) {
             anim = argv[++i];
         } else if (arg == "--time" && hasValue) {
-            if (!parseFloat(argv[++i], time) || time < 0) {
-                std::fprintf(stderr, "render: --time wants seconds >= 0, not '%s'\n", argv[i]);
+            if (!parseFloat(argv[++i], time) || time < 0 || time > 3600) {
+                std::fprintf(stderr, "render: --time wants seconds in 0..3600, not '%s'\n", argv[i]);
                 return 2;
             }
             haveTime = true;

@@ -27,7 +27,7 @@ namespace {
 
 // Compact JSON text with floats at 9 significant digits (enough to read back the same float).
 class Writer {
-public:
+  public:
     std::string text;
 
     void num(float v) {
@@ -85,25 +85,37 @@ public:
 
 const char* typeName(EventType type) {
     switch (type) {
-    case EventType::Start: return "start";
-    case EventType::Interrupt: return "interrupt";
-    case EventType::End: return "end";
-    case EventType::Complete: return "complete";
-    case EventType::Dispose: return "dispose";
-    case EventType::Event: return "event";
+    case EventType::Start:
+        return "start";
+    case EventType::Interrupt:
+        return "interrupt";
+    case EventType::End:
+        return "end";
+    case EventType::Complete:
+        return "complete";
+    case EventType::Dispose:
+        return "dispose";
+    case EventType::Event:
+        return "event";
     }
     return "?";
 }
 
 const char* attachmentTypeName(AttachmentType type) {
     switch (type) {
-    case AttachmentType::Region: return "region";
+    case AttachmentType::Region:
+        return "region";
     case AttachmentType::Mesh:
-    case AttachmentType::LinkedMesh: return "mesh";
-    case AttachmentType::BoundingBox: return "boundingbox";
-    case AttachmentType::Path: return "path";
-    case AttachmentType::Point: return "point";
-    case AttachmentType::Clipping: return "clipping";
+    case AttachmentType::LinkedMesh:
+        return "mesh";
+    case AttachmentType::BoundingBox:
+        return "boundingbox";
+    case AttachmentType::Path:
+        return "path";
+    case AttachmentType::Point:
+        return "point";
+    case AttachmentType::Clipping:
+        return "clipping";
     }
     return "?";
 }
@@ -162,11 +174,14 @@ void writeTracks(Writer& w, const AnimationState& state) {
         w.text += '{';
         w.key("animation");
         w.str(entry->animation().name());
-        const std::pair<const char*, float> fields[] = {
-            {"trackTime", entry->trackTime()}, {"animationTime", entry->animationTime()},
-            {"delay", entry->delay()},         {"mixTime", entry->mixTime()},
-            {"mixDuration", entry->mixDuration()}, {"alpha", entry->alpha()}};
-        for (const auto& [name, value] : fields) w.field(name, value);
+        const std::pair<const char*, float> fields[] = {{"trackTime", entry->trackTime()},
+                                                        {"animationTime", entry->animationTime()},
+                                                        {"delay", entry->delay()},
+                                                        {"mixTime", entry->mixTime()},
+                                                        {"mixDuration", entry->mixDuration()},
+                                                        {"alpha", entry->alpha()}};
+        for (const auto& [name, value] : fields)
+            w.field(name, value);
         w.text += ',';
         w.key("mixingFrom");
         w.text += '[';
@@ -180,7 +195,8 @@ void writeTracks(Writer& w, const AnimationState& state) {
                                                                 {"animationTime", from->animationTime()},
                                                                 {"mixTime", from->mixTime()},
                                                                 {"mixDuration", from->mixDuration()}};
-            for (const auto& [name, value] : fromFields) w.field(name, value);
+            for (const auto& [name, value] : fromFields)
+                w.field(name, value);
             w.text += '}';
         }
         w.text += "],";
@@ -305,8 +321,12 @@ bool Scenario::read(const JsonValue& file, std::string& error) {
         return false;
     }
     skins.clear();
-    if (const JsonValue* list = file.find("skin"); list && list->isArray())
-        for (const JsonValue& s : list->items()) skins.push_back(s.asString());
+    if (const JsonValue* list = file.find("skin"); list && list->isArray()) {
+        for (const JsonValue& s : list->items())
+            skins.push_back(s.asString());
+    } else if (list && list->isString() && !list->asString().empty()) {
+        skins.push_back(list->asString());
+    }
     script.clear();
     if (const JsonValue* list = file.find("script"); list && list->isArray()) {
         for (const JsonValue& item : list->items()) {
@@ -329,7 +349,8 @@ bool Scenario::read(const JsonValue& file, std::string& error) {
     recordedFrames.clear();
     vertexFrames.clear();
     if (const JsonValue* list = file.find("recordedFrames"); list && list->isArray())
-        for (const JsonValue& f : list->items()) recordedFrames.push_back(f.asInt());
+        for (const JsonValue& f : list->items())
+            recordedFrames.push_back(f.asInt());
     if (const JsonValue* records = file.find("records"); records && records->isArray()) {
         for (const JsonValue& r : records->items()) {
             if (r.has("vertices")) vertexFrames.insert(r.getInt("frame"));
@@ -344,8 +365,8 @@ LoadedSkeleton::LoadedSkeleton() = default;
 LoadedSkeleton::~LoadedSkeleton() = default;
 LoadedSkeleton::LoadedSkeleton(LoadedSkeleton&&) noexcept = default;
 
-bool LoadedSkeleton::load(const std::string& dir, const std::string& json, const std::string& atlasName, float scale,
-                          std::string& error) {
+bool LoadedSkeleton::load(const std::string& dir, const std::string& json, const std::string& atlasName,
+                          float scale, std::string& error) {
     const std::string base = dir.empty() ? std::string() : dir + "/";
     atlas = Atlas::loadFile(base + atlasName, nullptr, error);
     if (!atlas) return false;
@@ -391,8 +412,8 @@ std::string poseMembers(const Skeleton& skeleton, bool vertices) {
     for (const auto& bone : skeleton.bones()) {
         w.comma(first);
         const Bone& b = *bone;
-        const float values[13] = {b.x, b.y, b.rotation, b.scaleX, b.scaleY, b.shearX, b.shearY,
-                                  b.worldX, b.worldY, b.a, b.b, b.c, b.d};
+        const float values[13] = {b.x,      b.y,      b.rotation, b.scaleX, b.scaleY, b.shearX, b.shearY,
+                                  b.worldX, b.worldY, b.a,        b.b,      b.c,      b.d};
         w.text += '[';
         for (int i = 0; i < 13; ++i) {
             if (i) w.text += ',';
@@ -471,7 +492,8 @@ bool run(const Scenario& scenario, const std::string& examplesDir, std::string& 
         recorder.frame = frame;
         recorder.phase = "cmd";
         for (const Command& command : scenario.script)
-            if (command.frame == frame && !runCommand(command, state, stateData, skeleton, error)) return false;
+            if (command.frame == frame && !runCommand(command, state, stateData, skeleton, error))
+                return false;
         const float dt = frame == 0 ? 0 : scenario.dt;
         recorder.phase = "update";
         state.update(dt);

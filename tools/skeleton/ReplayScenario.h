@@ -57,8 +57,8 @@ struct LoadedSkeleton {
 /// Applies `skins` to a fresh skeleton as the reference does: one skin by name, several combined in
 /// order into `combined` (which must outlive the skeleton), then slots and bones to setup. False when a
 /// skin is unknown.
-bool applySkins(spine::Skeleton& skeleton, const std::vector<std::string>& skins, std::unique_ptr<spine::Skin>& combined,
-                std::string& error);
+bool applySkins(spine::Skeleton& skeleton, const std::vector<std::string>& skins,
+                std::unique_ptr<spine::Skin>& combined, std::string& error);
 
 /// JSON text of the pose fields of a record: "bones", "slots", "drawOrder", "inactiveBones" and, with
 /// `vertices`, "vertices" — as members without the enclosing braces.

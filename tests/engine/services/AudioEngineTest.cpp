@@ -85,7 +85,9 @@ TEST_F(AudioEngineTest, PausedTimeDoesNotCount) {
     int b = AudioEngine::play2d("half.wav", true);
     int held = AudioEngine::play2d("half.wav", true);
     AudioEngine::pause(held);
+    EXPECT_EQ(AudioEngine::getPlayingIds(), (std::vector<int>{a, b}));
     AudioEngine::pauseAll();
+    EXPECT_TRUE(AudioEngine::getPlayingIds().empty());
     AudioEngine::pause(a);
     frames(100);
     EXPECT_EQ(AudioEngine::getState(a), State::PAUSED);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <filesystem>
 #include <cmath>
 
 using stage::PlistReader;
@@ -189,6 +190,10 @@ TEST(PlistReader, FileErrorsNameTheFile) {
     std::string error;
     EXPECT_FALSE(PlistReader::parseFile("/nonexistent/GameData.plist", &error));
     EXPECT_NE(error.find("/nonexistent/GameData.plist: cannot open"), std::string::npos) << error;
+    // A folder where a file should be is an error like any other, not an exception.
+    std::string folder = std::filesystem::temp_directory_path().string();
+    EXPECT_FALSE(PlistReader::parseFile(folder, &error));
+    EXPECT_NE(error.find(folder + ": cannot open (not a regular file)"), std::string::npos) << error;
 }
 
 TEST(PlistWriter, RoundTripsEveryType) {

@@ -177,6 +177,19 @@ TEST(SettingsStore, SecondDamagedFileDoesNotReplaceTheFirst) {
     EXPECT_EQ(contents, (std::set<std::string>{"<plist>first", "<plist>second"}));
 }
 
+TEST(SettingsStore, UnreadableFileIsLeftAloneAndNotOverwritten) {
+    TempDir dir;
+    std::string path = dir.file("settings.plist");
+    fs::create_directories(path + "/inside"); // exists, but reading it fails
+    LogCapture log;
+    SettingsStore store(path);
+    store.setIntegerForKey("coins", 4);
+    EXPECT_EQ(store.getIntegerForKey("coins"), 4);
+    EXPECT_EQ(countLines(log, "cannot read the settings file"), 1) << allLines(log);
+    EXPECT_TRUE(fs::is_directory(path + "/inside"));
+    EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"settings.plist"});
+}
+
 TEST(SettingsStore, KeepsKeysOfOtherTypesWrittenByOtherTools) {
     TempDir dir;
     std::string path = dir.file("settings.plist");
