@@ -215,6 +215,11 @@ private:
 
     void checkSkeletonData(const SkeletonRequirement& req, const std::string& jsonRel, const std::string& atlasRel,
                            const json& doc) {
+        // The runtime reads 4.x exports only; an older layout would be misread, so it is refused outright.
+        if (doc.contains("skeleton") && doc["skeleton"].is_object() && doc["skeleton"].contains("spine")) {
+            const std::string v = doc["skeleton"]["spine"].is_string() ? doc["skeleton"]["spine"].get<std::string>() : "?";
+            if (v.rfind("4.", 0) != 0) return add(jsonRel, "written by Spine " + v + "; the game reads 4.x exports");
+        }
         const std::set<std::string> bones = names(doc, "bones"), slots = names(doc, "slots"), skins = names(doc, "skins");
         if (req.path == contentRequirements().catalogue.petSkeleton) petSkins_ = skins;
         std::set<std::string> reported;  // names already reported missing, so their consequences stay quiet
@@ -318,13 +323,17 @@ private:
                             add(jsonRel, "animation " + inQuotes(name) + " fires undefined event " + inQuotes(ev));
                     }
             }
-        std::vector<std::string> wantedAnims = req.animations;
-        for (const std::string& a : wantedAnims)
+        for (const std::string& a : req.animations)
             if (!anims.count(a)) add(jsonRel, "animation " + inQuotes(a) + " is missing");
-        if (req.eventsAreSounds)
-            for (const std::string& e : events)
-                if (!exists("res/Sounds/" + e + ".mp3"))
+        if (req.eventsAreSounds) {
+            for (const std::string& e : events) {
+                // The game builds "res/Sounds/<event>.mp3" in a 132-byte buffer.
+                if (e.size() > 116)
+                    add(jsonRel, "event " + inQuotes(e.substr(0, 24) + "...") + " has a name longer than 116 characters");
+                else if (!exists("res/Sounds/" + e + ".mp3"))
                     add(jsonRel, "event " + inQuotes(e) + " names no sound (res/Sounds/" + e + ".mp3 is missing)");
+            }
+        }
 
         checkAtlas(atlasRel, regions);
     }

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -65,6 +66,16 @@ int main(int argc, char** argv) {
     if (out.empty()) return usage();
 
     const auto start = std::chrono::steady_clock::now();
+    // Start from empty pack folders so nothing from an older generator lingers (the folder itself may hold
+    // other things, such as the build's own files).
+    for (const char* sub : {"res", "fonts", "images"}) {
+        std::error_code ec;
+        std::filesystem::remove_all(std::filesystem::path(out) / sub, ec);
+        if (ec) {
+            std::fprintf(stderr, "lumaro-content: cannot clear %s/%s: %s\n", out.c_str(), sub, ec.message().c_str());
+            return 1;
+        }
+    }
     content::PackWriter pack(out);
     content::addAllJobs(pack);
     if (!pack.run(threads)) return 1;

@@ -256,16 +256,9 @@ void SkeletonAnimation::setSlotsToSetupPose() {
 }
 
 spine::Color* SkeletonAnimation::getAttachmentColor(spine::Attachment* attachment) {
-    if (!attachment) return nullptr;
-    switch (attachment->type()) {
-    case spine::AttachmentType::Region:
-        return &static_cast<spine::RegionAttachment*>(attachment)->color;
-    case spine::AttachmentType::Mesh:
-    case spine::AttachmentType::LinkedMesh:
-        return &static_cast<spine::MeshAttachment*>(attachment)->color;
-    default:
-        return nullptr;
-    }
+    if (auto* region = dynamic_cast<spine::RegionAttachment*>(attachment)) return &region->color;
+    if (auto* mesh = dynamic_cast<spine::MeshAttachment*>(attachment)) return &mesh->color;
+    return nullptr;
 }
 
 float SkeletonAnimation::getBoneNodeRotation(const spine::Bone* bone) {

@@ -41,7 +41,8 @@ public:
     /// through this node never show on another one. The atlas is shared through the cache.
     static SkeletonAnimation* createWithJsonFile(const std::string& jsonFile, const std::string& atlasFile,
                                                  float scale = 1);
-    /// Shares loaded data (see SkeletonDataCache::getSkeletonData); null data gives an empty node.
+    /// Shares loaded data (see SkeletonDataCache::getSkeletonData); null data gives an empty node. Poses,
+    /// skins and mixes stay per node; attachment colours belong to the data and show on every sharer.
     static SkeletonAnimation* createWithData(SkeletonDataCache::EntryPtr data);
     ~SkeletonAnimation() override;
 

@@ -23,6 +23,10 @@ class Menu : public Node {
 public:
     static Menu* create();
     static Menu* createWithItems(std::initializer_list<MenuItem*> items);
+    /// `Menu::create(a, b)`; null items (a trailing nullptr included) are skipped.
+    template <class... More> static Menu* create(MenuItem* first, More... more) {
+        return createWithItems({first, static_cast<MenuItem*>(more)...});
+    }
     static Menu* createWithArray(const Vector<MenuItem*>& items);
     bool init() override;
     bool init(const Vector<MenuItem*>& items);

@@ -12,6 +12,11 @@ class MenuItemToggle : public MenuItem {
 public:
     static MenuItemToggle* createWithCallback(const Callback& callback, const Vector<MenuItem*>& items);
     static MenuItemToggle* createWithCallback(const Callback& callback, std::initializer_list<MenuItem*> items);
+    /// `createWithCallback(cb, on, off)`; null items (a trailing nullptr included) are skipped.
+    template <class... More>
+    static MenuItemToggle* createWithCallback(const Callback& callback, MenuItem* first, More... more) {
+        return createWithCallback(callback, {first, static_cast<MenuItem*>(more)...});
+    }
     bool init() override;
     bool init(const Callback& callback, const Vector<MenuItem*>& items);
 

@@ -110,7 +110,6 @@ void ScrollView::startAutoScroll(Vec2 target, float seconds, bool attenuated) {
     stopAutoScroll();
     if (!(seconds > 0)) {
         moveTo(target);
-        emit(EventType::AUTOSCROLL_ENDED);
         return;
     }
     autoScrolling_ = true;

@@ -17,7 +17,8 @@ class ClippingRectangleNode;
 /// A drag starts once the finger has moved more than `kDragThreshold` points along the scroll
 /// direction, whether it began on the view or on a widget inside it (that widget then gets CANCELED and
 /// no click). Only a drag raises SCROLLING_BEGAN (once per touch) and SCROLLING_ENDED; scroll-to calls
-/// raise SCROLLING while they move and AUTOSCROLL_ENDED when they arrive, never SCROLLING_BEGAN.
+/// raise SCROLLING while they move and, when they took time, AUTOSCROLL_ENDED when they arrive; never
+/// SCROLLING_BEGAN.
 /// A drag stops a scroll-to that is under way; a touch that does not drag leaves it running.
 /// Clipping to the view's rectangle is on by default. Touch is on by default. No inertia after release.
 class ScrollView : public Widget {

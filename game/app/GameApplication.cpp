@@ -4,6 +4,7 @@
 #include "game/data/PlayerPrefs.h"
 #include "game/data/Resources.h"
 
+#include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/director/TransitionFade.h"
 #include "engine/director/View.h"
@@ -63,6 +64,10 @@ bool GameApplication::applicationDidFinishLaunching() {
     stage::View* view = director->getView();
     if (!view) {
         view = stage::View::create("Lumaro");
+        if (!view) {
+            stage::logError("GameApplication: no rendering view was installed and none could be made");
+            return false;
+        }
         director->setView(view);
     }
     screenSize = view->getFrameSize();

@@ -15,7 +15,8 @@ public:
     /// Sets up the view (design resolution = frame size, no-border policy, 60 frames a second),
     /// preloads the common sounds, puts the saved-progress keys in place, writes the first-launch
     /// record once per installation and runs the first scene through a 0.5 s fade from black.
-    /// Makes a view titled "Lumaro" when the host installed none. Returns true.
+    /// Makes a view titled "Lumaro" when the host installed none. Returns true; false (logged) only
+    /// when there is no view and none can be made.
     bool applicationDidFinishLaunching() override;
     /// Stops the frame loop, then pauses every sound.
     void applicationDidEnterBackground() override;

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdio>
 #include <functional>
+#include <sys/wait.h>
 
 namespace content {
 namespace {
@@ -89,6 +91,11 @@ TEST(ContentCheck, NamesTheFileAndTheFaultOfEachDamage) {
          "res/particles/FullScreenSparkle.plist", "not a property list (line"},
         {"malformed skeleton", [](const PackCopy& p) { p.write("res/Props/Tube.json", "{\"bones\": ["); },
          "res/Props/Tube.json", "malformed JSON"},
+        {"skeleton of an older format",
+         [](const PackCopy& p) {
+             editJson(p, "res/Props/Water.json", [](nlohmann::json& d) { d["skeleton"]["spine"] = "3.8.99"; });
+         },
+         "res/Props/Water.json", "written by Spine 3.8.99; the game reads 4.x exports"},
         {"missing skeleton", [](const PackCopy& p) { p.remove("res/Props/Xray.json"); }, "res/Props/Xray.json",
          "missing"},
         {"missing atlas page", [](const PackCopy& p) { p.remove("res/Props/Drum.png"); }, "res/Props/Drum.png",
@@ -120,6 +127,11 @@ TEST(ContentCheck, NamesTheFileAndTheFaultOfEachDamage) {
              });
          },
          "res/Pets/Pets.json", "attachment \"rash\" of slot \"rash3\" is named \"Rash\", which does not hold"},
+        {"pet event named past what the game can play",
+         [](const PackCopy& p) {
+             editJson(p, "res/Pets/Pets.json", [](nlohmann::json& d) { d["events"][std::string(117, 'x')] = nlohmann::json::object(); });
+         },
+         "res/Pets/Pets.json", "longer than 116 characters"},
         {"pet event without a sound", [](const PackCopy& p) { p.remove("res/Sounds/Magic Chimes 10.mp3"); },
          "res/Pets/Pets.json", "event \"Magic Chimes 10\" names no sound"},
         {"level map without a button bone",
@@ -151,6 +163,46 @@ TEST(ContentCheck, NamesTheFileAndTheFaultOfEachDamage) {
                            << ::testing::PrintToString(lines(problems));
         EXPECT_LE(problems.size(), 2u) << ::testing::PrintToString(lines(problems));
     }
+}
+
+TEST(ContentCheck, AFileCutShortAnywhereIsReportedAgainstThatFile) {
+    const char* files[] = {"res/Pets/Pets.json", "res/Pets/Pets.atlas", "res/GameData.plist",
+                           "res/particles/Sparkle.plist", "res/Star/star.png", "res/Backgrounds/Title.atlas"};
+    for (const char* file : files)
+        // (A cut inside the very last number of an atlas leaves a valid, smaller number: that one is not seen.)
+        for (double at : {0.0, 0.1, 0.5, 0.9}) {
+            SCOPED_TRACE(std::string(file) + " cut at " + std::to_string(at));
+            PackCopy pack;
+            const std::string text = pack.read(file);
+            pack.write(file, text.substr(0, static_cast<size_t>(double(text.size()) * at)));
+            const auto problems = checkContent(pack.dir());
+            ASSERT_FALSE(problems.empty());
+            EXPECT_EQ(problems.front().file, file) << ::testing::PrintToString(lines(problems));
+        }
+}
+
+// Runs `lumaro-content --check DIR`; returns its exit status and fills `out` with what it printed.
+int runCheck(const std::string& dir, std::string& out) {
+    const std::string cmd = std::string("'") + LUMARO_BIN_DIR + "/lumaro-content' --check '" + dir + "'";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return -1;
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, p)) out += buf;
+    const int status = pclose(p);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(ContentCheck, CommandPrintsOneLinePerProblemAndFailsOnAny) {
+    std::string out;
+    EXPECT_EQ(runCheck(test::freshPack(), out), 0);
+    EXPECT_EQ(out, "");
+    PackCopy pack;
+    pack.remove("res/UI/Home.png");
+    pack.write("res/Props/Egg.atlas", "Egg.png\nsize: 256, 128\nEgg\n  bounds: 0, 0, 300, 10\n");
+    out.clear();
+    EXPECT_EQ(runCheck(pack.dir(), out), 1);
+    EXPECT_EQ(out, "res/UI/Home.png: missing\n"
+                   "res/Props/Egg.atlas: malformed atlas, line 3: region \"Egg\" lies outside its 256x128 page Egg.png\n");
 }
 
 TEST(ContentCheck, AnEmptyFolderReportsEveryFileWithoutStopping) {

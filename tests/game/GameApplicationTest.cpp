@@ -103,6 +103,8 @@ TEST_F(GameApplicationTest, BackgroundStopsFramesAndSoundForegroundBringsThemBac
     writeSound("res/Sounds/loop.wav", 5);
     auto app = launch();
     const int id = AudioEngine::play2d("res/Sounds/loop.wav", true, 1.0f);
+    const int pausedBefore = AudioEngine::play2d("res/Sounds/loop.wav", true, 1.0f);
+    AudioEngine::pause(pausedBefore);
     Director* director = Director::getInstance();
 
     app->applicationDidEnterBackground();
@@ -115,6 +117,8 @@ TEST_F(GameApplicationTest, BackgroundStopsFramesAndSoundForegroundBringsThemBac
     app->applicationWillEnterForeground();
     EXPECT_TRUE(director->isAnimating());
     EXPECT_EQ(AudioEngine::getState(id), AudioEngine::AudioState::PLAYING);
+    // Exactly what was playing comes back: a sound paused on purpose stays paused.
+    EXPECT_EQ(AudioEngine::getState(pausedBefore), AudioEngine::AudioState::PAUSED);
     step(1);
     EXPECT_EQ(director->getTotalFrames(), frames + 1);
 }

@@ -3,6 +3,9 @@
 #include "game/data/SkeletonLoader.h"
 #include "game/scene/PointerTutorial.h"
 
+#include "support/GoldenFile.h"
+#include "support/TreeDump.h"
+
 #include "engine/director/Director.h"
 #include "engine/scene/SkeletonAnimation.h"
 #include "engine/services/FileUtils.h"
@@ -242,4 +245,22 @@ TEST_F(PointerTutorialSkeletonTest, GeneratedPointerSkeletonHoldsTheThreeRoutine
     ASSERT_NE(skeleton, nullptr);
     for (const char* name : {"button", "arrow", "pointStop"}) EXPECT_NE(skeleton->setAnimation(0, name, true), nullptr) << name;
     EXPECT_TRUE(log_->errors().empty());
+}
+
+// The drag routine over two cycles and the point-and-return routine to its end, every half second.
+TEST_F(PointerTutorialTest, RoutinesMatchTheirRecordedMotion) {
+    PointerTutorial* drag = make(1, 0.5f, {300, 100}, {100, 200});
+    drag->setName("drag");
+    drag->skeleton->setName("figure");
+    PointerTutorial* point = make(3, 0.5f, {0, 0}, {200, -100});
+    point->setName("point");
+    point->skeleton->setName("figure");
+    drag->Start();
+    point->Start();
+    std::string dump;
+    for (int half = 0; half <= 18; ++half) {
+        dump += "t=" + support::fixed3(half * 0.5f) + "\n" + support::dumpTree(drag) + support::dumpTree(point);
+        step(kFps / 2);
+    }
+    support::expectMatchesGolden(dump, LUMARO_SOURCE_DIR "/tests/game/golden/pointer_routines.txt");
 }

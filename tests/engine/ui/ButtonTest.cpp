@@ -131,3 +131,15 @@ TEST_F(ButtonTest, StretchedButtonsTakeTheirSizeFromTheCaller) {
     touch.tap({465, 325});
     EXPECT_EQ(clicks, 1);
 }
+
+TEST_F(ButtonTest, AClickMayRemoveTheButton) {
+    button->addClickEventListener([this](stage::Ref*) {
+        ++clicks;
+        button->removeFromParent();
+    });
+    touch.tap({400, 300});
+    EXPECT_EQ(clicks, 1);
+    stage.step();
+    touch.tap({400, 300});
+    EXPECT_EQ(clicks, 1);
+}

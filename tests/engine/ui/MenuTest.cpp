@@ -100,9 +100,9 @@ TEST_F(MenuTest, ToggleSwitchesBeforeItsCallback) {
     toggle = MenuItemToggle::createWithCallback([&](stage::Ref* sender) {
         EXPECT_EQ(sender, toggle);
         seen.push_back(toggle->getSelectedIndex());
-    }, {MenuItemImage::create("item.png"), MenuItemImage::create("item.png")});
+    }, MenuItemImage::create("item.png"), MenuItemImage::create("item.png"), nullptr);
     toggle->getSubItems().at(1)->setOpacity(150);
-    auto* toggles = Menu::createWithItems({toggle});
+    auto* toggles = Menu::create(toggle, nullptr);
     toggles->setPosition(200, 200);
     scene->addChild(toggles);
     EXPECT_EQ(toggle->getContentSize(), stage::Size(60, 30));
@@ -139,4 +139,16 @@ TEST_F(MenuTest, AlignsItemsInARowWithPadding) {
     EXPECT_EQ(c->getPosition(), Vec2(0, -35));
     // A new menu stands at the middle of the window.
     EXPECT_EQ(Menu::create()->getPosition(), Vec2(960, 540));
+}
+
+TEST_F(MenuTest, ACallbackMayRemoveItsOwnMenu) {
+    item->setCallback([this](stage::Ref*) {
+        ++activations;
+        menu->removeFromParent(); // as a popup closing at once from its own button
+    });
+    touch.tap({500, 500});
+    EXPECT_EQ(activations, 1);
+    stage.step();
+    touch.tap({500, 500});
+    EXPECT_EQ(activations, 1);
 }

@@ -1,0 +1,99 @@
+#include "game/ui/PopupDelegates.h"
+
+#include "game/data/Resources.h"
+#include "game/data/SoundManager.h"
+
+#include "engine/director/Director.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerTouchOneByOne.h"
+#include "engine/events/Touch.h"
+#include "engine/scene/Sprite.h"
+#include "engine/time/FadeTo.h"
+#include "engine/time/RemoveSelf.h"
+#include "engine/time/Sequence.h"
+
+using namespace stage;
+
+namespace UICustom {
+
+namespace {
+constexpr const char* VEIL_IMAGE = "res/UI/white.png";
+constexpr float FADE_TIME = 0.15f;
+constexpr uint8_t SHOWN_OPACITY = 150;
+constexpr uint8_t VEIL_OPACITY = 100;
+constexpr float VEIL_SCALE = 2000;
+constexpr int VEIL_Z = -10;
+} // namespace
+
+PopupDelegates* PopupDelegates::create() { return createWithInit<PopupDelegates>(); }
+
+PopupDelegates::~PopupDelegates() = default;
+
+bool PopupDelegates::init() {
+    if (!Layer::init()) return false;
+
+    Sprite* veil = Sprite::create(VEIL_IMAGE);
+    veil->setOpacity(0);
+    veil->runAction(FadeTo::create(FADE_TIME, VEIL_OPACITY));
+    veil->setScale(VEIL_SCALE);
+    veil->setPosition(Vec2::ZERO);
+    veil->setColor(Color3B::BLACK);
+    addChild(veil, VEIL_Z);
+
+    setOpacity(0);
+    show(true);
+
+    setUpTouches();
+
+    container = Node::create();
+    addChild(container);
+    Size win = Director::getInstance()->getWinSize();
+    container->setPosition(win.width / 2, win.height / 2);
+    return true;
+}
+
+void PopupDelegates::show(bool animated) {
+    if (animated)
+        runAction(FadeTo::create(FADE_TIME, SHOWN_OPACITY));
+    else
+        setOpacity(SHOWN_OPACITY);
+}
+
+void PopupDelegates::setUpTouches() {
+    EventListenerTouchOneByOne* listener = EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [this](Touch* touch) { return onTouchBegan(touch); };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+}
+
+bool PopupDelegates::onTouchBegan(Touch* touch) {
+    if (background && background->getParent()) {
+        Vec2 p = background->getParent()->convertToNodeSpace(touch->getLocation());
+        if (background->getBoundingBox().containsPoint(p)) return true;
+    }
+    dismiss(true);
+    return true;
+}
+
+void PopupDelegates::setDismissCallback(const Callback& callback) { dismissCallback = callback; }
+
+void PopupDelegates::dismiss(bool animated) {
+    if (!dismissible || dismissing_) return;
+    dismissing_ = true;
+    // The callback may drop the last outside reference (a host removing it, a scene change).
+    RefPtr<PopupDelegates> keep(this);
+
+    SoundManager::getInstance()->playSound(SOUND::BUTTON_CLICK, false, 1.0f);
+    if (dismissCallback) {
+        Callback callback = dismissCallback;
+        callback();
+    }
+    if (animated) {
+        runAction(Sequence::create({FadeTo::create(FADE_TIME, 0), RemoveSelf::create()}));
+    } else {
+        stopAllActions();
+        removeFromParentAndCleanup(true);
+    }
+}
+
+} // namespace UICustom

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "../SceneFixture.h"
+
+#include "support/SoundRecorder.h"
+
+#include "engine/base/Geometry.h"
+
+#include <memory>
+#include <string>
+
+/// SceneFixture with pictures loaded by the recording renderer, the sound manager re-read from the
+/// fresh store, the click sound in the content folder and a recorder of the sounds started.
+class UiFixture : public SceneFixture {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    /// A plain opaque PNG of `w` × `h` pixels under the content folder.
+    void writePicture(const std::string& name, int w, int h);
+    /// How many times a sound whose path ends with `name` started.
+    int timesPlayed(const std::string& name) const { return sounds_->timesPlayed(name); }
+    /// Taps at a world point and runs one frame.
+    void tapAt(stage::Vec2 world);
+
+    std::unique_ptr<support::SoundRecorder> sounds_;
+};
