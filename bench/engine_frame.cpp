@@ -63,8 +63,24 @@ void BM_EngineFrame(benchmark::State& state) {
     d->reset();
 }
 
+// Leaving that scene: the frame that replaces it exits, cleans up and frees all 2,000 nodes.
+void BM_SceneTeardown(benchmark::State& state) {
+    stage::HeadlessRenderer renderer;
+    stage::Director* d = stage::Director::getInstance();
+    for (auto _ : state) {
+        state.PauseTiming();
+        buildScene(renderer);
+        d->mainLoop(1.0f / 60);
+        d->replaceScene(stage::Scene::create());
+        state.ResumeTiming();
+        d->mainLoop(1.0f / 60);
+    }
+    d->reset();
+}
+
 } // namespace
 
+BENCHMARK(BM_SceneTeardown)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_EngineFrame)
     ->ArgName("draw")
     ->Arg(1)

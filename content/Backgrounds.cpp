@@ -11,15 +11,7 @@ using namespace draw;
 
 constexpr double kFloor = 830;  // the pet stands at 180 above the bottom edge
 
-void wall(cairo_t* cr, double w, Rgba top, Rgba bottom) {
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, kFloor);
-    cairo_pattern_add_color_stop_rgb(g, 0, top.r, top.g, top.b);
-    cairo_pattern_add_color_stop_rgb(g, 1, bottom.r, bottom.g, bottom.b);
-    cairo_set_source(cr, g);
-    cairo_rectangle(cr, 0, 0, w, kFloor);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
-}
+void wall(cairo_t* cr, double w, Rgba top, Rgba bottom) { verticalGradient(cr, 0, 0, w, kFloor, top, bottom); }
 
 void floorTiles(cairo_t* cr, double w, double h, Rgba a, Rgba b, double tile) {
     set(cr, a);

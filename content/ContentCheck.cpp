@@ -323,13 +323,17 @@ private:
                             add(jsonRel, "animation " + inQuotes(name) + " fires undefined event " + inQuotes(ev));
                     }
             }
-        std::vector<std::string> wantedAnims = req.animations;
-        for (const std::string& a : wantedAnims)
+        for (const std::string& a : req.animations)
             if (!anims.count(a)) add(jsonRel, "animation " + inQuotes(a) + " is missing");
-        if (req.eventsAreSounds)
-            for (const std::string& e : events)
-                if (!exists("res/Sounds/" + e + ".mp3"))
+        if (req.eventsAreSounds) {
+            for (const std::string& e : events) {
+                // The game builds "res/Sounds/<event>.mp3" in a 132-byte buffer.
+                if (e.size() > 116)
+                    add(jsonRel, "event " + inQuotes(e.substr(0, 24) + "...") + " has a name longer than 116 characters");
+                else if (!exists("res/Sounds/" + e + ".mp3"))
                     add(jsonRel, "event " + inQuotes(e) + " names no sound (res/Sounds/" + e + ".mp3 is missing)");
+            }
+        }
 
         checkAtlas(atlasRel, regions);
     }

@@ -95,6 +95,16 @@ void fillFlat(cairo_t* cr, Rgba c, double lineWidth, Rgba outline) {
     }
 }
 
+void verticalGradient(cairo_t* cr, double x, double y, double w, double h, Rgba top, Rgba bottom) {
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, y, 0, y + h);
+    cairo_pattern_add_color_stop_rgba(g, 0, top.r, top.g, top.b, top.a);
+    cairo_pattern_add_color_stop_rgba(g, 1, bottom.r, bottom.g, bottom.b, bottom.a);
+    cairo_set_source(cr, g);
+    cairo_rectangle(cr, x, y, w, h);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+}
+
 void gloss(cairo_t* cr, double cx, double cy, double rx, double ry, double alpha) {
     ellipse(cr, cx, cy, rx, ry);
     set(cr, {1, 1, 1, alpha});

@@ -28,6 +28,8 @@ void heart(cairo_t* cr, double cx, double cy, double size);
 void fillShaded(cairo_t* cr, Rgba c, double lineWidth = 4);
 /// Flat fill, optional outline in `outline`.
 void fillFlat(cairo_t* cr, Rgba c, double lineWidth = 0, Rgba outline = {0, 0, 0, 1});
+/// Fills the rectangle with a vertical gradient from `top` (at y) to `bottom` (at y + h).
+void verticalGradient(cairo_t* cr, double x, double y, double w, double h, Rgba top, Rgba bottom);
 /// A white glossy oval near the top-left of a shape.
 void gloss(cairo_t* cr, double cx, double cy, double rx, double ry, double alpha = 0.45);
 /// Bold centred text (DejaVu Sans Bold), outlined.

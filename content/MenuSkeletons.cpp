@@ -25,19 +25,12 @@ CanvasPtr cloudPicture() {
 
 // The map of one building: a wide landscape cut into tiles, a winding path with fifteen stops.
 Paint mapTile(int building, int tile, int tiles, double tileW, double mapH) {
-    return [=](cairo_t* cr, double w, double h) {
+    return [=](cairo_t* cr, double, double) {
         cairo_translate(cr, -tile * tileW, 0);
         const double mapW = tileW * tiles;
         const uint32_t sky[] = {0x8fd3ff, 0xffc08a};
         const uint32_t land[] = {0x7ccf5a, 0xf0d890};
-        cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, mapH * 0.45);
-        const Rgba top = rgb(sky[building - 1]), bottom = shade(rgb(sky[building - 1]), 1.4);
-        cairo_pattern_add_color_stop_rgb(g, 0, top.r, top.g, top.b);
-        cairo_pattern_add_color_stop_rgb(g, 1, bottom.r, bottom.g, bottom.b);
-        cairo_set_source(cr, g);
-        cairo_rectangle(cr, 0, 0, mapW, mapH);
-        cairo_fill(cr);
-        cairo_pattern_destroy(g);
+        verticalGradient(cr, 0, 0, mapW, mapH * 0.45, rgb(sky[building - 1]), shade(rgb(sky[building - 1]), 1.4));
         // Hills, then the ground.
         for (int i = 0; i < 9; ++i) {
             ellipse(cr, i * mapW / 8, mapH * 0.42, mapW / 9, mapH * 0.16);
@@ -45,8 +38,8 @@ Paint mapTile(int building, int tile, int tiles, double tileW, double mapH) {
         }
         cairo_rectangle(cr, 0, mapH * 0.4, mapW, mapH * 0.6);
         fillFlat(cr, rgb(land[building - 1]));
-        if (building == 2) {  // the seaside: water along the top of the sand
-            cairo_rectangle(cr, 0, mapH * 0.3, mapW, mapH * 0.12);
+        if (building == 2) {  // the seaside: water beyond the sand
+            cairo_rectangle(cr, 0, mapH * 0.22, mapW, mapH * 0.08);
             fillFlat(cr, rgb(0x4ab0e0));
         }
         // The path through the fifteen stops (the same curve as the button bones).
@@ -65,7 +58,8 @@ Paint mapTile(int building, int tile, int tiles, double tileW, double mapH) {
         cairo_stroke(cr);
         // Trees or palms between the stops.
         for (int i = 0; i < 24; ++i) {
-            const double x = 80 + i * mapW / 24, y = mapH * (i % 2 ? 0.93 : 0.5);
+            // Beside the path, never on it: one row on the far side, one along the bottom.
+            const double x = 80 + i * mapW / 24, y = mapH * (i % 2 ? 0.97 : 0.36);
             if (building == 1) {
                 cairo_rectangle(cr, x - 8, y - 40, 16, 50);
                 fillFlat(cr, rgb(0x8a5a2a));
@@ -84,8 +78,6 @@ Paint mapTile(int building, int tile, int tiles, double tileW, double mapH) {
                 }
             }
         }
-        (void)w;
-        (void)h;
     };
 }
 

@@ -12,6 +12,7 @@
 #include "engine/scene/SkeletonAnimation.h"
 #include "engine/scene/Sprite.h"
 #include "engine/time/Actions.h"
+#include "engine/ui/ImageView.h"
 
 #include <algorithm>
 
@@ -75,6 +76,15 @@ bool DemoScene::init() {
         layer->addChild(pet, 20);
     }
 
+    // A small rounded panel stretched wide behind the title: its corners keep their shape.
+    ImageView* panel = ImageView::create("res/UI/optionsBg.png");
+    panel->setScale9Enabled(true);
+    panel->setCapInsets(Rect(40, 40, 300, 80));
+    panel->setContentSize({1000, 250});
+    panel->setAnchorPoint({0.5f, 0.5f});
+    panel->setPosition(960, 900);
+    layer->addChild(panel, 9);
+
     title_ = Label::createWithTTF("Lumaro", "fonts/Dimbo Regular.ttf", 150);
     title_->setTextColor(Color4B(255, 214, 64, 255));
     title_->enableOutline(Color4B(120, 50, 10, 255), 6);
@@ -90,6 +100,7 @@ bool DemoScene::init() {
     }
 
     marker_ = Sprite::create("res/UI/white.png");
+    if (marker_->getContentSize().width > 0) marker_->setScale(48 / marker_->getContentSize().width);
     marker_->setColor(Color3B(255, 80, 160));
     marker_->setOpacity(200);
     marker_->setVisible(false);

@@ -10,9 +10,9 @@ class Sprite;
 
 namespace lumaro_host {
 
-/// What the host shows when there is no game to run (or with `--demo`): pictures of the content folder,
-/// two animated pet skeletons, a label with outline and shadow, a sparkle effect, a clipped grey
-/// picture, a pulsing button, and a marker that follows the finger. Laid out in 1920 × 1080 points
+/// What the host shows when there is no game to run (or with `--demo`): pictures of the content
+/// folder, two animated pet skeletons, a label with outline and shadow on a nine-slice panel, a
+/// sparkle effect, a clipped grey picture, a pulsing button, and a marker that follows the finger. Laid out in 1920 × 1080 points
 /// scaled to the window. Missing content files are logged and simply not shown.
 class DemoScene : public stage::Scene {
 public:

@@ -29,6 +29,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 
 namespace lumaro_host {
 namespace {
@@ -158,6 +159,12 @@ HostRunReport runHost(const HostOptions& o, const ApplicationFactory& game) {
         return true;
     });
     report.frames = static_cast<long>(director->getTotalFrames());
+    if (script) {
+        const std::size_t left = script->takeFrame(std::numeric_limits<long>::max()).size();
+        if (left > 0)
+            stage::logWarning("--touch-script: %zu touch(es) after the last frame (%ld) were not delivered", left,
+                              report.frames);
+    }
     if (code != 0) report.exitCode = 1;
     if (o.screenshotEvery > 0 && report.frames > 0 && report.frames % o.screenshotEvery == 0 &&
         backend->saveScreenshot(screenshotPath(report.frames)))

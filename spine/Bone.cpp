@@ -29,8 +29,8 @@ void decompose(float ra, float rb, float rc, float rd, float& rotation, float& s
 
 // The parent basis a noScale bone uses: the parent-transformed direction of the bone's x axis, unit length,
 // skeleton scale removed. Writes the 2x2 basis.
-void noScaleBasis(const Bone& parent, float rotation, bool keepReflection, float sx, float sy, float& za, float& zb,
-                  float& zc, float& zd) {
+void noScaleBasis(const Bone& parent, float rotation, bool keepReflection, float sx, float sy, float& za,
+                  float& zb, float& zc, float& zd) {
     float cosR = MathUtil::cosDeg(rotation), sinR = MathUtil::sinDeg(rotation);
     za = (parent.a * cosR + parent.b * sinR) / sx;
     zc = (parent.c * cosR + parent.d * sinR) / sy;
@@ -65,8 +65,8 @@ float noRotationBasis(const Bone& parent, float sx, float sy, float& pa, float& 
 }
 
 // Local 2x2 of a rotation/shear/scale, columns = images of the local axes.
-void localMatrix(float rotation, float shearX, float shearY, float sx, float sy, float& la, float& lb, float& lc,
-                 float& ld) {
+void localMatrix(float rotation, float shearX, float shearY, float sx, float sy, float& la, float& lb,
+                 float& lc, float& ld) {
     float rx = (rotation + shearX) * MathUtil::DegRad, ry = (rotation + 90 + shearY) * MathUtil::DegRad;
     la = MathUtil::cos(rx) * sx;
     lb = MathUtil::cos(ry) * sy;
@@ -81,11 +81,16 @@ Bone::Bone(const BoneData& data, Skeleton& skeleton, Bone* parent)
     setToSetupPose();
 }
 
-void Bone::update(Physics) { updateWorldTransformWith(ax, ay, arotation, ascaleX, ascaleY, ashearX, ashearY); }
+void Bone::update(Physics) {
+    updateWorldTransformWith(ax, ay, arotation, ascaleX, ascaleY, ashearX, ashearY);
+}
 
-void Bone::updateWorldTransform() { updateWorldTransformWith(x, y, rotation, scaleX, scaleY, shearX, shearY); }
+void Bone::updateWorldTransform() {
+    updateWorldTransformWith(x, y, rotation, scaleX, scaleY, shearX, shearY);
+}
 
-void Bone::updateWorldTransformWith(float px, float py, float prot, float psx, float psy, float pshx, float pshy) {
+void Bone::updateWorldTransformWith(float px, float py, float prot, float psx, float psy, float pshx,
+                                    float pshy) {
     ax = px, ay = py, arotation = prot, ascaleX = psx, ascaleY = psy, ashearX = pshx, ashearY = pshy;
     const float sx = skeleton_.scaleX, sy = skeleton_.getScaleY();
 
@@ -173,7 +178,8 @@ void Bone::updateAppliedTransform() {
     float wa = a, wb = b, wc = c, wd = d;
     float rotationOffset = 0;
     switch (inherit) {
-    case Inherit::Normal: break;
+    case Inherit::Normal:
+        break;
     case Inherit::OnlyTranslation:
         ma = 1, mb = 0, mc = 0, md = 1;
         break;
@@ -214,10 +220,18 @@ void Bone::setToSetupPose() {
     inherit = data_.inherit;
 }
 
-float Bone::getWorldRotationX() const { return MathUtil::atan2Deg(c, a); }
-float Bone::getWorldRotationY() const { return MathUtil::atan2Deg(d, b); }
-float Bone::getWorldScaleX() const { return MathUtil::sqrt(a * a + c * c); }
-float Bone::getWorldScaleY() const { return MathUtil::sqrt(b * b + d * d); }
+float Bone::getWorldRotationX() const {
+    return MathUtil::atan2Deg(c, a);
+}
+float Bone::getWorldRotationY() const {
+    return MathUtil::atan2Deg(d, b);
+}
+float Bone::getWorldScaleX() const {
+    return MathUtil::sqrt(a * a + c * c);
+}
+float Bone::getWorldScaleY() const {
+    return MathUtil::sqrt(b * b + d * d);
+}
 
 void Bone::worldToLocal(float wx, float wy, float& outX, float& outY) const {
     float det = a * d - b * c;

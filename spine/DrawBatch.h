@@ -16,9 +16,9 @@ struct DrawBatch {
     void* texture = nullptr; ///< The atlas page's rendererObject (may be null).
     BlendMode blendMode = BlendMode::Normal;
     bool pma = false;
-    std::vector<float> positions; ///< 2 per vertex.
-    std::vector<float> uvs;       ///< 2 per vertex.
-    std::vector<float> colors;    ///< 4 per vertex.
+    std::vector<float> positions;  ///< 2 per vertex.
+    std::vector<float> uvs;        ///< 2 per vertex.
+    std::vector<float> colors;     ///< 4 per vertex.
     std::vector<float> darkColors; ///< 4 per vertex; never premultiplied, even when `pma` is set.
     std::vector<uint16_t> indices; ///< 3 per triangle, into this batch's vertices.
 

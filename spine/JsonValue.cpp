@@ -39,7 +39,8 @@ bool convert(simdjson::dom::element element, JsonValue& out, int depth) {
         out = JsonValue::makeObject();
         out.reserve(object.size());
         for (simdjson::dom::key_value_pair field : object)
-            if (!convert(field.value, out.addMember(std::string(field.key), JsonValue()), depth + 1)) return false;
+            if (!convert(field.value, out.addMember(std::string(field.key), JsonValue()), depth + 1))
+                return false;
         return true;
     }
     case element_type::INT64: {
@@ -72,7 +73,9 @@ bool convert(simdjson::dom::element element, JsonValue& out, int depth) {
         out = JsonValue::makeBool(v);
         return true;
     }
-    case element_type::NULL_VALUE: out = JsonValue(); return true;
+    case element_type::NULL_VALUE:
+        out = JsonValue();
+        return true;
     }
     return false;
 }
@@ -100,8 +103,10 @@ std::unique_ptr<JsonValue> JsonValue::parse(std::string_view text, std::string& 
 int JsonValue::asInt(int def) const {
     if (type_ != Type::Number || !std::isfinite(number_)) return def;
     // Out-of-range numbers saturate rather than overflow.
-    if (number_ >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
-    if (number_ <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    if (number_ >= static_cast<double>(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (number_ <= static_cast<double>(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
     return static_cast<int>(number_);
 }
 

@@ -11,7 +11,7 @@ namespace spine {
 /// JSON library inside JsonValue.cpp. Object members keep their file order; duplicate keys are kept, and
 /// lookups return the first.
 class JsonValue {
-public:
+  public:
     enum class Type { Null, Bool, Number, String, Array, Object };
 
     JsonValue() = default;
@@ -73,7 +73,7 @@ public:
         if (type_ == Type::Object) keys_.reserve(n);
     }
 
-private:
+  private:
     Type type_ = Type::Null;
     bool bool_ = false;
     double number_ = 0;

@@ -11,7 +11,9 @@
 namespace spine {
 
 namespace {
-float clampAbs(float v, float limit) { return v > limit ? limit : (v < -limit ? -limit : v); }
+float clampAbs(float v, float limit) {
+    return v > limit ? limit : (v < -limit ? -limit : v);
+}
 
 void rotateColumn(float& x, float& y, float c, float s) {
     float a = x;
@@ -61,7 +63,8 @@ void PhysicsConstraint::update(Physics physics) {
     const float mixValue = mix;
     if (mixValue == 0 || physics == Physics::None) return;
     const PhysicsConstraintData& d0 = data_;
-    const bool x = d0.x > 0, y = d0.y > 0, rotateOrShearX = d0.rotate > 0 || d0.shearX > 0, scaleX = d0.scaleX > 0;
+    const bool x = d0.x > 0, y = d0.y > 0, rotateOrShearX = d0.rotate > 0 || d0.shearX > 0,
+               scaleX = d0.scaleX > 0;
     Bone& b = *bone;
     const float length = b.data().length;
     const float step = d0.step > 0 ? d0.step : 1.f / 60;
@@ -96,7 +99,7 @@ void PhysicsConstraint::update(Physics physics) {
                 if (a >= step) {
                     damp = std::pow(damping, 60 * step);
                     float m = massInverse * step, e = strength, w = wind * f * skeleton_.scaleX;
-                    float g = gravity * gravitySign * f * skeleton_.getScaleY();
+                    float g = gravity * f * skeleton_.getScaleY(); // getScaleY carries the y-down flip
                     do {
                         if (x) {
                             xVelocity += (w - xOffset * e) * m;

@@ -10,7 +10,7 @@ class Skeleton;
 
 /// Spring simulation of one bone's position, rotation, scale and shear, stepped on the skeleton clock.
 class PhysicsConstraint : public Updatable {
-public:
+  public:
     PhysicsConstraint(const PhysicsConstraintData& data, Skeleton& skeleton);
 
     const PhysicsConstraintData& data() const { return data_; }
@@ -31,7 +31,7 @@ public:
     /// Like translate, for a rotation by `degrees` around world point (x, y).
     void rotate(float x, float y, float degrees);
 
-private:
+  private:
     const PhysicsConstraintData& data_;
     Skeleton& skeleton_;
     bool active_ = false;

@@ -21,7 +21,7 @@ class Skin;
 /// One posed instance of a SkeletonData (which must outlive it). Starts in the setup pose with identity
 /// world transforms until the first updateWorldTransform. Units: skeleton units, degrees, seconds.
 class Skeleton {
-public:
+  public:
     explicit Skeleton(const SkeletonData& data);
     ~Skeleton();
     Skeleton(const Skeleton&) = delete;
@@ -35,7 +35,9 @@ public:
     std::vector<Slot*>& drawOrder() { return drawOrder_; }
     const std::vector<Slot*>& drawOrder() const { return drawOrder_; }
     const std::vector<std::unique_ptr<IkConstraint>>& ikConstraints() const { return ik_; }
-    const std::vector<std::unique_ptr<TransformConstraint>>& transformConstraints() const { return transform_; }
+    const std::vector<std::unique_ptr<TransformConstraint>>& transformConstraints() const {
+        return transform_;
+    }
     const std::vector<std::unique_ptr<PathConstraint>>& pathConstraints() const { return path_; }
     const std::vector<std::unique_ptr<PhysicsConstraint>>& physicsConstraints() const { return physics_; }
     Bone* rootBone() const { return bones_.empty() ? nullptr : bones_[0].get(); }
@@ -99,7 +101,7 @@ public:
     /// Process-wide "y grows downward" flag, as renderers with a y-down screen use.
     static bool yDown;
 
-private:
+  private:
     /// Copies every bone's local pose to its applied pose.
     void resetApplied();
     void sortBone(Bone* bone);

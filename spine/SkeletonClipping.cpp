@@ -11,7 +11,8 @@ namespace {
 float polygonArea(const std::vector<float>& v) {
     float area = 0;
     size_t n = v.size() / 2;
-    for (size_t i = 0, j = n - 1; i < n; j = i++) area += v[j * 2] * v[i * 2 + 1] - v[i * 2] * v[j * 2 + 1];
+    for (size_t i = 0, j = n - 1; i < n; j = i++)
+        area += v[j * 2] * v[i * 2 + 1] - v[i * 2] * v[j * 2 + 1];
     return area;
 }
 
@@ -35,7 +36,8 @@ size_t SkeletonClipping::clipStart(const Slot& slot, const ClippingAttachment& c
     makeCounterClockwise(clippingPolygon_);
     const auto& triangles = triangulator_.triangulate(clippingPolygon_);
     clippingPolygons_ = triangulator_.decompose(clippingPolygon_, triangles);
-    for (auto& polygon : clippingPolygons_) makeCounterClockwise(polygon);
+    for (auto& polygon : clippingPolygons_)
+        makeCounterClockwise(polygon);
     return clippingPolygons_.size();
 }
 
@@ -70,8 +72,8 @@ void SkeletonClipping::clipTriangles(const float* vertices, size_t vertexCount, 
                 // Wholly inside this part: keep the triangle as it is.
                 clippedVertices_.insert(clippedVertices_.end(), {x1, y1, x2, y2, x3, y3});
                 clippedUVs_.insert(clippedUVs_.end(), {u1, v1, u2, v2, u3, v3});
-                clippedTriangles_.insert(clippedTriangles_.end(),
-                                         {base, static_cast<uint16_t>(base + 1), static_cast<uint16_t>(base + 2)});
+                clippedTriangles_.insert(clippedTriangles_.end(), {base, static_cast<uint16_t>(base + 1),
+                                                                   static_cast<uint16_t>(base + 2)});
                 continue;
             }
             size_t n = clipOutput_.size() / 2;
@@ -95,7 +97,8 @@ void SkeletonClipping::clipTriangles(const float* vertices, size_t vertexCount, 
 }
 
 bool SkeletonClipping::clip(float x1, float y1, float x2, float y2, float x3, float y3,
-                            const std::vector<float>& clip, std::vector<float>& out, std::vector<float>& scratch) {
+                            const std::vector<float>& clip, std::vector<float>& out,
+                            std::vector<float>& scratch) {
     // Sutherland-Hodgman: cut the triangle by each edge of the convex polygon.
     std::vector<float>* input = &scratch;
     std::vector<float>* output = &out;

@@ -13,7 +13,7 @@ class Slot;
 
 /// Clips triangles against the polygon of a clipping attachment while the renderer walks the draw order.
 class SkeletonClipping {
-public:
+  public:
     /// Starts clipping with the slot's clipping attachment (ignored while already clipping).
     /// Returns the number of convex parts.
     size_t clipStart(const Slot& slot, const ClippingAttachment& clip);
@@ -25,8 +25,8 @@ public:
 
     /// Clips triangles (world positions x, y; uvs u, v; both `vertexCount` long) against the current
     /// polygon. Results are in clippedVertices()/clippedUVs()/clippedTriangles(); UVs are interpolated.
-    void clipTriangles(const float* vertices, size_t vertexCount, const uint16_t* triangles, size_t triangleIndexCount,
-                       const float* uvs);
+    void clipTriangles(const float* vertices, size_t vertexCount, const uint16_t* triangles,
+                       size_t triangleIndexCount, const float* uvs);
 
     const std::vector<float>& clippedVertices() const { return clippedVertices_; }
     const std::vector<float>& clippedUVs() const { return clippedUVs_; }
@@ -34,10 +34,10 @@ public:
 
     /// Clips the convex polygon `clip` (x, y pairs, any winding) against triangle (x1..y3) into `out`.
     /// Returns false when the triangle lies entirely inside (out then untouched).
-    static bool clip(float x1, float y1, float x2, float y2, float x3, float y3, const std::vector<float>& clip,
-                     std::vector<float>& out, std::vector<float>& scratch);
+    static bool clip(float x1, float y1, float x2, float y2, float x3, float y3,
+                     const std::vector<float>& clip, std::vector<float>& out, std::vector<float>& scratch);
 
-private:
+  private:
     Triangulator triangulator_;
     const ClippingAttachment* clipAttachment_ = nullptr;
     std::vector<float> clippingPolygon_;

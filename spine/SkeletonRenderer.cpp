@@ -112,7 +112,8 @@ const std::vector<DrawBatch>& SkeletonRenderer::render(const Skeleton& skeleton)
         DrawBatch* batch = &batchFor(page ? page->rendererObject : nullptr, slot->data().blendMode, pma);
         size_t vertexCount = floatCount / 2;
         // 16-bit indices: a batch that would overflow starts a fresh one.
-        if (batch->vertexCount() + vertexCount > std::numeric_limits<uint16_t>::max() && batch->vertexCount() > 0) {
+        if (batch->vertexCount() + vertexCount > std::numeric_limits<uint16_t>::max() &&
+            batch->vertexCount() > 0) {
             if (used_ == batches_.size()) batches_.emplace_back();
             DrawBatch& fresh = batches_[used_++];
             fresh = DrawBatch{};
@@ -134,7 +135,8 @@ const std::vector<DrawBatch>& SkeletonRenderer::render(const Skeleton& skeleton)
             batch->colors.insert(batch->colors.end(), {r, g, b, a});
             batch->darkColors.insert(batch->darkColors.end(), {dr, dg, db, 1.f});
         }
-        for (size_t i = 0; i < indexCount; ++i) batch->indices.push_back(static_cast<uint16_t>(base + triangles[i]));
+        for (size_t i = 0; i < indexCount; ++i)
+            batch->indices.push_back(static_cast<uint16_t>(base + triangles[i]));
         clipper_.clipEnd(*slot);
     }
     clipper_.clipEnd();

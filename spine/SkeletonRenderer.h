@@ -15,12 +15,12 @@ class Skeleton;
 /// merges consecutive draws with the same texture, blend mode and pma flag. Skips slots whose bone is
 /// inactive or whose alpha (slot or attachment) is 0. Reusable: keeps its buffers between calls.
 class SkeletonRenderer {
-public:
+  public:
     /// The batches for the skeleton's current world transforms (call updateWorldTransform first). The
     /// returned vector is valid until the next call.
     const std::vector<DrawBatch>& render(const Skeleton& skeleton);
 
-private:
+  private:
     DrawBatch& batchFor(void* texture, BlendMode blend, bool pma);
     std::vector<DrawBatch> batches_;
     size_t used_ = 0;

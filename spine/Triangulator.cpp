@@ -14,7 +14,8 @@ float cross(float ax, float ay, float bx, float by, float cx, float cy) {
 float signedArea(const std::vector<float>& v) {
     float area = 0;
     size_t n = v.size() / 2;
-    for (size_t i = 0, j = n - 1; i < n; j = i++) area += v[j * 2] * v[i * 2 + 1] - v[i * 2] * v[j * 2 + 1];
+    for (size_t i = 0, j = n - 1; i < n; j = i++)
+        area += v[j * 2] * v[i * 2 + 1] - v[i * 2] * v[j * 2 + 1];
     return area / 2;
 }
 
@@ -27,7 +28,9 @@ bool leftTurn(const std::vector<float>& v, uint16_t a, uint16_t b, uint16_t c) {
     return cross(v[a * 2], v[a * 2 + 1], v[b * 2], v[b * 2 + 1], v[c * 2], v[c * 2 + 1]) >= 0;
 }
 
-uint32_t edgeKey(uint16_t from, uint16_t to) { return static_cast<uint32_t>(from) << 16 | to; }
+uint32_t edgeKey(uint16_t from, uint16_t to) {
+    return static_cast<uint32_t>(from) << 16 | to;
+}
 } // namespace
 
 const std::vector<uint16_t>& Triangulator::triangulate(const std::vector<float>& vertices) {
@@ -47,7 +50,8 @@ const std::vector<uint16_t>& Triangulator::triangulate(const std::vector<float>&
     };
     // Only reflex vertices can lie inside an ear, so only they are tested; a convex polygon has none.
     std::vector<char> reflex(n);
-    for (size_t i = 0; i < n; ++i) reflex[i] = reflexAt(i);
+    for (size_t i = 0; i < n; ++i)
+        reflex[i] = reflexAt(i);
 
     size_t i = 0;
     while (ring.size() > 3) {
@@ -125,8 +129,10 @@ const std::vector<std::vector<float>>& Triangulator::decompose(const std::vector
                 // Walk A from w round to u, then B's vertices strictly between u and w.
                 std::vector<uint16_t> joined;
                 joined.reserve(na + nb - 2);
-                for (size_t k = 0; k < na; ++k) joined.push_back(A[(ea + 1 + k) % na]);
-                for (size_t k = 2; k < nb; ++k) joined.push_back(B[(eb + k) % nb]);
+                for (size_t k = 0; k < na; ++k)
+                    joined.push_back(A[(ea + 1 + k) % na]);
+                for (size_t k = 2; k < nb; ++k)
+                    joined.push_back(B[(eb + k) % nb]);
                 owner.erase(edgeKey(u, w));
                 owner.erase(edgeKey(w, u));
                 for (size_t k = 0; k < B.size(); ++k) {
@@ -143,7 +149,8 @@ const std::vector<std::vector<float>>& Triangulator::decompose(const std::vector
     for (size_t p = 0; p < polys.size(); ++p) {
         if (!alive[p]) continue;
         std::vector<float> out;
-        for (uint16_t index : polys[p]) out.insert(out.end(), {vertices[index * 2], vertices[index * 2 + 1]});
+        for (uint16_t index : polys[p])
+            out.insert(out.end(), {vertices[index * 2], vertices[index * 2 + 1]});
         polygons_.push_back(std::move(out));
     }
     return polygons_;

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 namespace stage {
@@ -12,14 +13,27 @@ const ValueMap kEmptyMap;
 const ValueVector kEmptyVector;
 const Value::Data kEmptyData;
 
-double parseDouble(const std::string& s) {
-    double out = 0;
+// Where the number in `s` starts: past leading blanks and a '+' that from_chars does not take.
+const char* numberStart(const std::string& s) {
     const char* b = s.data();
     const char* e = b + s.size();
     while (b < e && (*b == ' ' || *b == '\t' || *b == '\n' || *b == '\r')) ++b;
     if (b < e && *b == '+') ++b;
-    std::from_chars(b, e, out); // locale independent
+    return b;
+}
+
+double parseDouble(const std::string& s) {
+    double out = 0;
+    std::from_chars(numberStart(s), s.data() + s.size(), out); // locale independent
     return out;
+}
+
+// Out-of-range reals saturate: a cast that cannot represent the value is undefined.
+int64_t saturate(double d) {
+    if (!std::isfinite(d)) return 0;
+    if (d >= 9.2233720368547758e18) return INT64_MAX;
+    if (d <= -9.2233720368547758e18) return INT64_MIN;
+    return static_cast<int64_t>(d);
 }
 
 } // namespace
@@ -41,19 +55,24 @@ int64_t Value::asInt64() const {
     switch (getType()) {
     case Type::Boolean: return std::get<bool>(v_) ? 1 : 0;
     case Type::Integer: return std::get<int64_t>(v_);
-    case Type::Real: {
-        double d = std::get<double>(v_);
-        return std::isfinite(d) ? static_cast<int64_t>(d) : 0;
-    }
+    case Type::Real: return saturate(std::get<double>(v_));
     case Type::String: {
-        double d = parseDouble(std::get<std::string>(v_));
-        return std::isfinite(d) ? static_cast<int64_t>(d) : 0;
+        // Whole numbers keep every digit; anything else goes through the real conversion.
+        const auto& str = std::get<std::string>(v_);
+        const char* e = str.data() + str.size();
+        int64_t whole = 0;
+        auto [end, ec] = std::from_chars(numberStart(str), e, whole);
+        if (ec == std::errc() && (end == e || (*end != '.' && *end != 'e' && *end != 'E'))) return whole;
+        return saturate(parseDouble(str));
     }
     default: return 0;
     }
 }
 
-int Value::asInt() const { return static_cast<int>(asInt64()); }
+int Value::asInt() const {
+    const int64_t v = asInt64();
+    return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : static_cast<int>(v);
+}
 
 double Value::asDouble() const {
     switch (getType()) {

@@ -82,8 +82,9 @@ template <class T> class Vector {
 
     T at(std::size_t i) const { return items_.at(i); }
     T operator[](std::size_t i) const { return items_[i]; }
-    T front() const { return items_.front(); }
-    T back() const { return items_.back(); }
+    /// Null when empty.
+    T front() const { return items_.empty() ? nullptr : items_.front(); }
+    T back() const { return items_.empty() ? nullptr : items_.back(); }
     std::size_t size() const { return items_.size(); }
     bool empty() const { return items_.empty(); }
     bool contains(T obj) const { return std::find(items_.begin(), items_.end(), obj) != items_.end(); }

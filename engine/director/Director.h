@@ -34,11 +34,14 @@ class Director {
     void reset();
 
     /// Makes `scene` the running scene at once (it enters the tree now). Use once, for the first scene;
-    /// later changes go through `replaceScene`. A transition (TransitionFade) is accepted too.
+    /// later changes go through `replaceScene` (a second call acts as one, with a warning). A transition
+    /// (TransitionFade) is accepted too. Null is refused with an error log.
     void runWithScene(Scene* scene);
     /// Replaces the running scene at the start of the next frame: the old one exits and is cleaned up,
-    /// the new one enters. With a TransitionFade, the two scenes cross through a colour and touches are
-    /// blocked until it ends. Safe from any callback. Without a running scene it acts as `runWithScene`.
+    /// the new one enters. With a TransitionFade, the two scenes cross through a colour; touches that
+    /// are down are cancelled and new ones blocked until it ends. A replace while a transition plays
+    /// ends that transition first. The last request before a frame wins. Safe from any callback.
+    /// Without a running scene it acts as `runWithScene`. Replacing a scene by itself is ignored.
     void replaceScene(Scene* scene);
     /// The scene being shown (a transition while one plays); null before the first scene.
     Scene* getRunningScene() const { return running_.get(); }

@@ -111,10 +111,14 @@ void ParticleSystem::loadTexture() {
     std::string problem;
 
     if (!c.textureFileName.empty()) {
-        // Files often carry the designer machine's folder in the name; only the base name is looked for.
-        std::string name = baseName(c.textureFileName);
-        std::string full = folder + name;
-        if (!name.empty() && fileExists(full)) {
+        // The name relative to the file's folder; failing that its base name, since files often carry
+        // the folder of the machine they were designed on.
+        std::string full;
+        if (FileUtils::isSafeRelativePath(c.textureFileName) && fileExists(folder + c.textureFileName))
+            full = folder + c.textureFileName;
+        else if (std::string name = baseName(c.textureFileName); !name.empty() && fileExists(folder + name))
+            full = folder + name;
+        if (!full.empty()) {
             if (Texture* t = cache->addImage(full)) {
                 texture_ = t;
                 return;

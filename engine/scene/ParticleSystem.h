@@ -19,7 +19,7 @@ class Texture;
 /// starts emitting as soon as it is made and updates itself every frame while on the tree.
 ///
 /// The file is read once and shared by every system made from it. Its texture is `textureFileName`
-/// beside the file (the base name alone if the name carries a folder), else the embedded picture,
+/// relative to the file's folder (or, failing that, its base name there), else the embedded picture,
 /// else a built-in soft dot; every fallback is logged with the file and the reason.
 class ParticleSystem : public Node {
 public:

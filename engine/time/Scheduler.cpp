@@ -1,5 +1,7 @@
 #include "engine/time/Scheduler.h"
 
+#include "engine/base/Log.h"
+
 #include <algorithm>
 
 namespace stage {
@@ -38,6 +40,10 @@ Scheduler::Scheduler() = default;
 Scheduler::~Scheduler() = default;
 
 void Scheduler::scheduleUpdate(const void* target, int priority, bool paused, UpdateCallback callback) {
+    if (!callback) {
+        logError("Scheduler::scheduleUpdate: empty callback ignored");
+        return;
+    }
     for (auto& u : updates_)
         if (u->target == target && !u->dead) {
             u->dead = true;
@@ -74,6 +80,10 @@ bool Scheduler::isUpdateScheduled(const void* target) const {
 
 void Scheduler::schedule(TimerCallback callback, const void* target, float interval, unsigned repeat,
                          float delay, bool paused, const std::string& key) {
+    if (!callback) {
+        logError("Scheduler::schedule: empty callback for \"%s\" ignored", key.c_str());
+        return;
+    }
     for (auto* list : {&timers_, &pendingTimers_})
         for (auto& t : *list)
             if (t->target == target && t->key == key && !t->dead) {

@@ -31,7 +31,8 @@ class Scheduler {
     /// scheduling), then timers (in order of scheduling).
     void update(float dt);
 
-    /// One per-frame update per target; scheduling again replaces callback and priority.
+    /// One per-frame update per target; scheduling again replaces callback and priority. Empty
+    /// callbacks (here and in `schedule`) are refused with an error log.
     void scheduleUpdate(const void* target, int priority, bool paused, UpdateCallback callback);
     void unscheduleUpdate(const void* target);
     bool isUpdateScheduled(const void* target) const;

@@ -127,6 +127,11 @@ TEST(ContentCheck, NamesTheFileAndTheFaultOfEachDamage) {
              });
          },
          "res/Pets/Pets.json", "attachment \"rash\" of slot \"rash3\" is named \"Rash\", which does not hold"},
+        {"pet event named past what the game can play",
+         [](const PackCopy& p) {
+             editJson(p, "res/Pets/Pets.json", [](nlohmann::json& d) { d["events"][std::string(117, 'x')] = nlohmann::json::object(); });
+         },
+         "res/Pets/Pets.json", "longer than 116 characters"},
         {"pet event without a sound", [](const PackCopy& p) { p.remove("res/Sounds/Magic Chimes 10.mp3"); },
          "res/Pets/Pets.json", "event \"Magic Chimes 10\" names no sound"},
         {"level map without a button bone",
@@ -158,6 +163,22 @@ TEST(ContentCheck, NamesTheFileAndTheFaultOfEachDamage) {
                            << ::testing::PrintToString(lines(problems));
         EXPECT_LE(problems.size(), 2u) << ::testing::PrintToString(lines(problems));
     }
+}
+
+TEST(ContentCheck, AFileCutShortAnywhereIsReportedAgainstThatFile) {
+    const char* files[] = {"res/Pets/Pets.json", "res/Pets/Pets.atlas", "res/GameData.plist",
+                           "res/particles/Sparkle.plist", "res/Star/star.png", "res/Backgrounds/Title.atlas"};
+    for (const char* file : files)
+        // (A cut inside the very last number of an atlas leaves a valid, smaller number: that one is not seen.)
+        for (double at : {0.0, 0.1, 0.5, 0.9}) {
+            SCOPED_TRACE(std::string(file) + " cut at " + std::to_string(at));
+            PackCopy pack;
+            const std::string text = pack.read(file);
+            pack.write(file, text.substr(0, static_cast<size_t>(double(text.size()) * at)));
+            const auto problems = checkContent(pack.dir());
+            ASSERT_FALSE(problems.empty());
+            EXPECT_EQ(problems.front().file, file) << ::testing::PrintToString(lines(problems));
+        }
 }
 
 // Runs `lumaro-content --check DIR`; returns its exit status and fills `out` with what it printed.

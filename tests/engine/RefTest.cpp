@@ -55,6 +55,8 @@ TEST(Ref, VectorRefusesNullsAndBadIndicesWithoutCrashing) {
     v.pushBack(stage::createWithInit<Counted>(false)); // a failed create
     v.insert(0, nullptr);
     EXPECT_TRUE(v.empty());
+    EXPECT_EQ(v.front(), nullptr);
+    EXPECT_EQ(v.back(), nullptr);
     auto* a = stage::createWithInit<Counted>(true);
     v.insert(0, a);
     v.insert(5, a);

@@ -1,4 +1,5 @@
 #include "engine/time/Scheduler.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -145,6 +146,18 @@ TEST(Scheduler, UnscheduleAllKeepsTheSystemUpdate) {
     s.unscheduleUpdate(&sys); // still removable by name
     s.update(kStep);
     EXPECT_EQ(sys, 1);
+}
+
+TEST(Scheduler, EmptyCallbacksAreRefused) {
+    support::LogCapture log;
+    stage::Scheduler s;
+    int t = 0;
+    s.schedule({}, &t, 0, stage::Scheduler::REPEAT_FOREVER, 0, false, "empty");
+    s.scheduleUpdate(&t, 0, false, {});
+    s.update(kStep); // would throw bad_function_call
+    EXPECT_FALSE(s.isScheduled("empty", &t));
+    EXPECT_FALSE(s.isUpdateScheduled(&t));
+    EXPECT_EQ(log.errors().size(), 2u);
 }
 
 TEST(Scheduler, TimeScale) {

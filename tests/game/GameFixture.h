@@ -1,15 +1,12 @@
 #pragma once
 
 #include "support/LogCapture.h"
+#include "support/SoundRecorder.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
-
-namespace stage {
-class HeadlessAudioDevice;
-}
 
 /// A clean world for one game test: an empty data folder for the settings store, a content folder,
 /// a headless audio device, an empty host bridge, and captured log lines.
@@ -28,6 +25,7 @@ protected:
     std::string root_;
     std::string dataDir_;
     std::string contentDir_;
-    stage::HeadlessAudioDevice* audio_ = nullptr;
+    std::unique_ptr<support::SoundRecorder> sounds_;
+    stage::HeadlessAudioDevice* audio_ = nullptr; ///< the recorder's device
     std::unique_ptr<support::LogCapture> log_;
 };

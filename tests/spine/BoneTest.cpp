@@ -21,7 +21,8 @@ struct Chain {
 
     Chain() {
         auto add = [&](const char* name, BoneData* parentData, float length) {
-            data.bones.push_back(std::make_unique<BoneData>(static_cast<int>(data.bones.size()), name, parentData));
+            data.bones.push_back(
+                std::make_unique<BoneData>(static_cast<int>(data.bones.size()), name, parentData));
             data.bones.back()->length = length;
             return data.bones.back().get();
         };
@@ -181,7 +182,7 @@ TEST(IkConstraint, TwoBonesReachTheTargetBendingEitherWay) {
         float reach; // expected distance from the child's tip to the target
     };
     const Case cases[] = {
-        {60, 30, 1, false, 0, 0},   {60, 30, -1, false, 0, 0}, {0, -70, 1, false, 0, 0},
+        {60, 30, 1, false, 0, 0},    {60, 30, -1, false, 0, 0}, {0, -70, 1, false, 0, 0},
         {200, 0, 1, false, 0, 110}, // out of reach: straight toward it, 90 + 110 = 200
         {200, 0, 1, true, 0, 0},    // stretch covers the gap
         {88, 0, 1, false, 10, 0.8f},
@@ -199,7 +200,7 @@ TEST(IkConstraint, TwoBonesReachTheTargetBendingEitherWay) {
         if (c.reach == 0 && c.softness == 0 && !c.stretch) {
             // The elbow bends to the requested side of the shoulder-target line.
             float cross = c.tx * (s.child->worldY) - c.ty * (s.child->worldX);
-            EXPECT_EQ(cross < 0, c.bend > 0) << c.tx << "," << c.ty;
+            EXPECT_EQ(cross<0, c.bend> 0) << c.tx << "," << c.ty;
         }
     }
 }

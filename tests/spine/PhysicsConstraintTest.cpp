@@ -16,7 +16,8 @@ namespace {
 std::unique_ptr<SkeletonData> physicsSkeleton(const std::string& physics) {
     std::string json = R"({"skeleton":{"spine":"4.2.22"},
       "bones":[{"name":"root"},{"name":"arm","parent":"root","length":50},{"name":"hand","parent":"arm","x":50}],
-      "physics":[{"name":"p","bone":"arm",)" + physics + "}]}";
+      "physics":[{"name":"p","bone":"arm",)" +
+                       physics + "}]}";
     return readUntextured(json, "physics.json");
 }
 
@@ -39,7 +40,8 @@ TEST(PhysicsConstraint, PositionLagsBehindAMoveThenSettles) {
     EXPECT_GT(arm.worldX, -1);
     // The child follows the constrained arm, not the arm's unconstrained pose.
     EXPECT_NEAR(skeleton.findBone("hand")->worldX, arm.worldX + 50 * arm.a, 1e-3f);
-    for (int i = 0; i < 600; ++i) step(skeleton);
+    for (int i = 0; i < 600; ++i)
+        step(skeleton);
     EXPECT_NEAR(arm.worldX, 20, 1e-2f);
     EXPECT_NEAR(arm.worldY, 0, 1e-2f);
 }
@@ -49,7 +51,8 @@ TEST(PhysicsConstraint, GravityBendsARotatingBoneAndModesBehave) {
     Skeleton skeleton(*data);
     Bone& arm = *skeleton.findBone("arm");
     step(skeleton);
-    for (int i = 0; i < 120; ++i) step(skeleton);
+    for (int i = 0; i < 120; ++i)
+        step(skeleton);
     float bent = arm.getWorldRotationX();
     EXPECT_LT(bent, -0.5f); // pulled down from pointing right
 
@@ -59,6 +62,22 @@ TEST(PhysicsConstraint, GravityBendsARotatingBoneAndModesBehave) {
     EXPECT_NEAR(arm.getWorldRotationX(), bent, 1e-3f);
     skeleton.updateWorldTransform(Physics::Reset);
     EXPECT_NEAR(arm.getWorldRotationX(), 0, 1e-4f);
+}
+
+// Gravity pulls toward the bottom of the screen, also when the world runs y-down.
+TEST(PhysicsConstraint, GravityFollowsTheYDownFlag) {
+    auto data = physicsSkeleton(R"("x":1,"y":1,"rotate":1,"gravity":20,"strength":50)");
+    for (bool yDown : {false, true}) {
+        Skeleton::yDown = yDown;
+        Skeleton skeleton(*data);
+        Bone& arm = *skeleton.findBone("arm");
+        for (int i = 0; i < 60; ++i)
+            step(skeleton);
+        float down = yDown ? 1.f : -1.f;
+        EXPECT_GT(arm.worldY * down, 0.1f) << "yDown " << yDown;
+        EXPECT_GT(skeleton.findBone("hand")->worldY * down, arm.worldY * down) << "yDown " << yDown;
+    }
+    Skeleton::yDown = false;
 }
 
 TEST(PhysicsConstraint, TranslateFeedsOrCancelsAMove) {

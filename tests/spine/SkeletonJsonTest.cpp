@@ -18,10 +18,12 @@ const char* kAtlas = "page.png\nsize: 64, 64\nhead\n  bounds: 0, 0, 32, 32\nbody
 std::string skeletonJson(const std::string& version = "4.2.22", const std::string& parent = "root",
                          const std::string& region = "head") {
     return R"({"skeleton":{"spine":")" + version + R"("},
-  "bones":[{"name":"root"},{"name":"neck","parent":")" + parent + R"(","x":10,"y":20,"length":30}],
+  "bones":[{"name":"root"},{"name":"neck","parent":")" +
+           parent + R"(","x":10,"y":20,"length":30}],
   "slots":[{"name":"head","bone":"neck","attachment":"head"},{"name":"body","bone":"root","attachment":"body"}],
   "skins":[{"name":"default","attachments":{
-    "head":{"head":{"name":")" + region + R"(","width":32,"height":32,"x":4}},
+    "head":{"head":{"name":")" +
+           region + R"(","width":32,"height":32,"x":4}},
     "body":{"body":{"type":"mesh","uvs":[0,0,1,0,1,1],"triangles":[0,1,2],"vertices":[0,0,8,0,8,8],"hull":3}}}}],
   "animations":{"nod":{"bones":{"neck":{"rotate":[{"value":0},{"time":1,"value":20}]}}}}})";
 }
@@ -70,7 +72,9 @@ TEST(SkeletonJson, DamagedInputGivesOneClearError) {
     std::string valid = skeletonJson();
     const Case cases[] = {
         {"truncated", valid.substr(0, valid.size() / 2), {"test.json"}},
-        {"unknown parent", skeletonJson("4.2.22", "nope"), {"test.json", "neck", "unknown parent bone 'nope'"}},
+        {"unknown parent",
+         skeletonJson("4.2.22", "nope"),
+         {"test.json", "neck", "unknown parent bone 'nope'"}},
         {"missing region", skeletonJson("4.2.22", "root", "hat"), {"test.json", "head", "no region 'hat'"}},
         {"wrong version", skeletonJson("3.8.99"), {"test.json", "version '3.8.99'"}},
         {"not an object", "[1, 2]", {"test.json"}},
@@ -115,7 +119,8 @@ TEST(SkeletonJson, RejectsOutOfRangeIndices) {
     for (const char* mesh : meshes) {
         std::string json = R"({"skeleton":{"spine":"4.2.22"},"bones":[{"name":"root"}],
           "slots":[{"name":"body","bone":"root","attachment":"body"}],
-          "skins":[{"name":"default","attachments":{"body":{"body":)" + std::string(mesh) + "}}}]}";
+          "skins":[{"name":"default","attachments":{"body":{"body":)" +
+                           std::string(mesh) + "}}}]}";
         Loaded loaded = load(json);
         EXPECT_FALSE(loaded.data) << mesh;
         EXPECT_NE(loaded.error.find("body"), std::string::npos) << loaded.error;

@@ -1,12 +1,13 @@
 #include "SpineFixtures.h"
 
+#include "spine/Animation.h"
 #include "spine/Attachment.h"
 #include "spine/Bone.h"
 #include "spine/MeshAttachment.h"
 #include "spine/PointAttachment.h"
 #include "spine/RegionAttachment.h"
-#include "spine/SkeletonData.h"
 #include "spine/Skeleton.h"
+#include "spine/SkeletonData.h"
 #include "spine/Skin.h"
 
 #include <gtest/gtest.h>
@@ -66,9 +67,9 @@ std::vector<float> slotVertices(Slot& slot) {
     return out;
 }
 
-class SetupPose : public ::testing::TestWithParam<Example> {};
+class ExampleSkeleton : public ::testing::TestWithParam<Example> {};
 
-TEST_P(SetupPose, MatchesReference) {
+TEST_P(ExampleSkeleton, SetupPoseMatchesReference) {
     const Example& ex = GetParam();
     LoadedSkeleton loaded = loadExample(ex.json, ex.atlas);
     ASSERT_TRUE(loaded.data) << loaded.error;
@@ -80,7 +81,8 @@ TEST_P(SetupPose, MatchesReference) {
     if (skins.size() == 1) {
         ASSERT_TRUE(skeleton.setSkin(skins[0].asString()));
     } else if (skins.size() > 1) {
-        for (const JsonValue& name : skins.items()) combined.addSkin(*loaded.data->findSkin(name.asString()));
+        for (const JsonValue& name : skins.items())
+            combined.addSkin(*loaded.data->findSkin(name.asString()));
         skeleton.setSkin(&combined);
     }
     skeleton.setSlotsToSetupPose();
@@ -89,13 +91,16 @@ TEST_P(SetupPose, MatchesReference) {
 
     // Evaluation order.
     std::vector<std::string> cache;
-    for (Updatable* item : skeleton.updateCacheList()) cache.push_back(cacheName(item));
+    for (Updatable* item : skeleton.updateCacheList())
+        cache.push_back(cacheName(item));
     std::vector<std::string> refCache;
-    for (const JsonValue& v : ref->find("updateCache")->items()) refCache.push_back(v.asString());
+    for (const JsonValue& v : ref->find("updateCache")->items())
+        refCache.push_back(v.asString());
     EXPECT_EQ(cache, refCache);
 
     std::vector<int> inactive;
-    for (const JsonValue& v : ref->find("inactiveBones")->items()) inactive.push_back(v.asInt());
+    for (const JsonValue& v : ref->find("inactiveBones")->items())
+        inactive.push_back(v.asInt());
     std::vector<int> ourInactive;
     for (const auto& bone : skeleton.bones())
         if (!bone->isActive()) ourInactive.push_back(bone->data().index);
@@ -104,13 +109,13 @@ TEST_P(SetupPose, MatchesReference) {
     // Bones: local pose, then world transform.
     const JsonValue& bones = *ref->find("setupBones");
     ASSERT_EQ(bones.size(), skeleton.bones().size());
-    const char* fields[] = {"x", "y", "rotation", "scaleX", "scaleY", "shearX", "shearY",
-                            "worldX", "worldY", "a", "b", "c", "d"};
+    const char* fields[] = {"x",      "y",      "rotation", "scaleX", "scaleY", "shearX", "shearY",
+                            "worldX", "worldY", "a",        "b",      "c",      "d"};
     for (size_t i = 0; i < bones.size(); ++i) {
         if (std::find(inactive.begin(), inactive.end(), static_cast<int>(i)) != inactive.end()) continue;
         const Bone& b = *skeleton.bones()[i];
-        float ours[] = {b.x, b.y, b.rotation, b.scaleX, b.scaleY, b.shearX, b.shearY,
-                        b.worldX, b.worldY, b.a, b.b, b.c, b.d};
+        float ours[] = {b.x,      b.y,      b.rotation, b.scaleX, b.scaleY, b.shearX, b.shearY,
+                        b.worldX, b.worldY, b.a,        b.b,      b.c,      b.d};
         for (int f = 0; f < 13; ++f) {
             float tolerance = f < 9 ? 1e-3f : 1e-5f;
             EXPECT_NEAR(ours[f], bones[i][f].asFloat(), tolerance)
@@ -126,8 +131,10 @@ TEST_P(SetupPose, MatchesReference) {
         const JsonValue& r = slots[i];
         std::string name = s.attachment() ? s.attachment()->name() : "<null>";
         EXPECT_EQ(name, r[0].isNull() ? "<null>" : r[0].asString()) << ex.name << " slot " << s.data().name;
-        float colors[] = {s.color.r, s.color.g, s.color.b, s.color.a, s.darkColor.r, s.darkColor.g, s.darkColor.b};
-        for (size_t f = 1; f < r.size(); ++f) EXPECT_NEAR(colors[f - 1], r[f].asFloat(), 1e-6f);
+        float colors[] = {s.color.r,     s.color.g,     s.color.b,    s.color.a,
+                          s.darkColor.r, s.darkColor.g, s.darkColor.b};
+        for (size_t f = 1; f < r.size(); ++f)
+            EXPECT_NEAR(colors[f - 1], r[f].asFloat(), 1e-6f);
         EXPECT_EQ(r.size() == 8, s.hasDarkColor());
     }
 
@@ -143,7 +150,8 @@ TEST_P(SetupPose, MatchesReference) {
         const JsonValue& xy = *v.find("xy");
         ASSERT_EQ(ours.size(), xy.size()) << slot->data().name;
         for (size_t j = 0; j < ours.size(); ++j)
-            EXPECT_NEAR(ours[j], xy[j].asFloat(), 1e-3f) << ex.name << " slot " << slot->data().name << " #" << j;
+            EXPECT_NEAR(ours[j], xy[j].asFloat(), 1e-3f)
+                << ex.name << " slot " << slot->data().name << " #" << j;
     }
     EXPECT_EQ(k, vertices.size());
 
@@ -164,6 +172,110 @@ TEST_P(SetupPose, MatchesReference) {
     EXPECT_NEAR(by, minY, 1e-2f);
     EXPECT_NEAR(bw, maxX - minX, 1e-2f);
     EXPECT_NEAR(bh, maxY - minY, 1e-2f);
+}
+
+// What the loader builds: counts and metadata, atlas pages, and every attachment's local geometry and UVs.
+TEST_P(ExampleSkeleton, LoadedDataMatchesReference) {
+    const Example& ex = GetParam();
+    LoadedSkeleton loaded = loadExample(ex.json, ex.atlas);
+    ASSERT_TRUE(loaded.data) << loaded.error;
+    const SkeletonData& data = *loaded.data;
+    auto ref = readJson(refDir() + "/" + ex.name + "-setup.json");
+
+    const JsonValue& meta = *ref->find("skeletonData");
+    EXPECT_EQ(data.version, meta.getString("version"));
+    EXPECT_EQ(data.hash, meta.getString("hash"));
+    EXPECT_FLOAT_EQ(data.width, meta.getFloat("width"));
+    EXPECT_FLOAT_EQ(data.referenceScale, meta.getFloat("referenceScale"));
+    EXPECT_EQ(data.bones.size(), static_cast<size_t>(meta.getInt("bones")));
+    EXPECT_EQ(data.slots.size(), static_cast<size_t>(meta.getInt("slots")));
+    EXPECT_EQ(data.skins.size(), static_cast<size_t>(meta.getInt("skins")));
+    EXPECT_EQ(data.ikConstraints.size(), static_cast<size_t>(meta.getInt("ik")));
+    EXPECT_EQ(data.transformConstraints.size(), static_cast<size_t>(meta.getInt("transform")));
+    EXPECT_EQ(data.pathConstraints.size(), static_cast<size_t>(meta.getInt("path")));
+    EXPECT_EQ(data.physicsConstraints.size(), static_cast<size_t>(meta.getInt("physics")));
+    EXPECT_EQ(data.events.size(), static_cast<size_t>(meta.getInt("events")));
+    const JsonValue& parents = *ref->find("boneParents");
+    for (size_t i = 0; i < data.bones.size(); ++i)
+        EXPECT_EQ(data.bones[i]->parent ? data.bones[i]->parent->index : -1, parents[i].asInt());
+
+    const JsonValue& pages = *ref->find("atlasPages");
+    ASSERT_EQ(pages.size(), loaded.atlas->pages().size());
+    for (size_t i = 0; i < pages.size(); ++i) {
+        const AtlasPage& page = *loaded.atlas->pages()[i];
+        EXPECT_EQ(page.name, pages[i].getString("name"));
+        EXPECT_EQ(page.width, pages[i].getInt("width"));
+        EXPECT_EQ(page.height, pages[i].getInt("height"));
+        EXPECT_EQ(page.pma, pages[i].getBool("pma"));
+        EXPECT_EQ(page.minFilter == AtlasPage::Filter::Linear, pages[i].getString("minFilter") == "Linear");
+    }
+
+    for (const JsonValue& r : ref->find("attachments")->items()) {
+        const Skin* skin = data.findSkin(r.getString("skin"));
+        const SlotData* slot = data.findSlot(r.getString("slot"));
+        ASSERT_TRUE(skin && slot);
+        const Attachment* attachment = skin->getAttachment(slot->index, r.getString("key"));
+        std::string what = r.getString("skin") + "/" + r.getString("slot") + "/" + r.getString("key");
+        ASSERT_TRUE(attachment) << what;
+        EXPECT_EQ(attachment->name(), r.getString("name")) << what;
+        std::string type = r.getString("type");
+        if (type == "region" && !r.getBool("sequence")) {
+            ASSERT_EQ(attachment->type(), AttachmentType::Region) << what;
+            auto* region = static_cast<const RegionAttachment*>(attachment);
+            const JsonValue& quad = *r.find("quad");
+            const JsonValue& uvs = *r.find("uvs");
+            for (size_t i = 0; i < 8; ++i) {
+                EXPECT_NEAR(region->offsets()[i], quad[i].asFloat(), 1e-3f) << what << " quad #" << i;
+                EXPECT_NEAR(region->uvs()[i], uvs[i].asFloat(), 1e-6f) << what << " uv #" << i;
+            }
+        } else if (type == "mesh") {
+            ASSERT_EQ(attachment->type(), AttachmentType::Mesh) << what;
+            auto* mesh = static_cast<const MeshAttachment*>(attachment);
+            EXPECT_EQ(mesh->isWeighted(), r.getBool("weighted")) << what;
+            EXPECT_EQ(mesh->parentMesh() != nullptr, r.getBool("linked")) << what;
+            EXPECT_EQ(mesh->hullLength, r.getInt("hull")) << what;
+            EXPECT_EQ(mesh->triangles.size(), static_cast<size_t>(r.getInt("triangles")) * 3) << what;
+            const JsonValue& uvs = *r.find("uvs");
+            ASSERT_EQ(mesh->uvs().size(), uvs.size()) << what;
+            for (size_t i = 0; i < uvs.size(); ++i)
+                EXPECT_NEAR(mesh->uvs()[i], uvs[i].asFloat(), 1e-6f) << what << " uv #" << i;
+        }
+    }
+}
+
+// Loading at scale 2 doubles every length: world positions and vertices double, matrices stay the same,
+// in the setup pose and in an animated one.
+TEST_P(ExampleSkeleton, ScaledLoadScalesTheWholePose) {
+    const Example& ex = GetParam();
+    LoadedSkeleton one = loadExample(ex.json, ex.atlas), two = loadExample(ex.json, ex.atlas, 2);
+    ASSERT_TRUE(one.data && two.data) << one.error << two.error;
+    Skeleton a(*one.data), b(*two.data);
+    // Part way into the first animation, so scaled timeline values are covered too.
+    for (Skeleton* s : {&a, &b}) {
+        if (s->data().findSkin("goblin")) s->setSkin("goblin");
+        s->setSlotsToSetupPose();
+        const Animation* walk = s->data().findAnimation("walk");
+        const Animation& animation = walk ? *walk : *s->data().findAnimation("run");
+        animation.apply(*s, 0, animation.duration() * 0.4f, false, nullptr, 1, MixBlend::First,
+                        MixDirection::In);
+        s->updateWorldTransform(Physics::Update);
+    }
+    for (size_t i = 0; i < a.bones().size(); ++i) {
+        const Bone &p = *a.bones()[i], &q = *b.bones()[i];
+        EXPECT_NEAR(q.worldX, 2 * p.worldX, 2e-3f) << p.data().name;
+        EXPECT_NEAR(q.worldY, 2 * p.worldY, 2e-3f) << p.data().name;
+        EXPECT_NEAR(q.a, p.a, 1e-4f) << p.data().name;
+        EXPECT_NEAR(q.d, p.d, 1e-4f) << p.data().name;
+    }
+    for (size_t i = 0; i < a.slots().size(); ++i) {
+        Slot &p = *a.slots()[i], &q = *b.slots()[i];
+        if (!p.attachment()) continue;
+        std::vector<float> vp = slotVertices(p), vq = slotVertices(q);
+        ASSERT_EQ(vp.size(), vq.size());
+        size_t positions = p.attachment()->type() == AttachmentType::Point ? 2 : vp.size();
+        for (size_t j = 0; j < positions; ++j)
+            EXPECT_NEAR(vq[j], 2 * vp[j], 2e-3f) << p.data().name << " #" << j;
+    }
 }
 
 // A hat on skin-required bones, tilted by a skin-required IK; two skins with their own faces.
@@ -264,6 +376,21 @@ TEST(Skeleton, FollowsAForeignParentBone) {
     EXPECT_NEAR(tip.getWorldScaleX(), 2, 1e-5f);
 }
 
+// A long chain must neither overflow the stack nor take quadratic time to load and sort.
+TEST(Skeleton, DeepBoneChainsLoadAndPose) {
+    const int depth = 50000;
+    std::string json = R"({"skeleton":{"spine":"4.2.22"},"bones":[{"name":"b0"})";
+    for (int i = 1; i < depth; ++i)
+        json += ",{\"name\":\"b" + std::to_string(i) + "\",\"parent\":\"b" + std::to_string(i - 1) +
+                "\",\"x\":1}";
+    json += "]}";
+    auto data = readUntextured(json, "chain.json");
+    Skeleton skeleton(*data);
+    skeleton.updateWorldTransform(Physics::Update);
+    EXPECT_EQ(skeleton.updateCacheList().size(), static_cast<size_t>(depth));
+    EXPECT_NEAR(skeleton.bones().back()->worldX, depth - 1, 1);
+}
+
 TEST(Slot, DeformSurvivesOnlySwitchesWithinOneTimelineAttachment) {
     auto data = readUntextured(kSkinsJson, "skins.json");
     Skeleton skeleton(*data);
@@ -287,11 +414,10 @@ TEST(Slot, DeformSurvivesOnlySwitchesWithinOneTimelineAttachment) {
     EXPECT_TRUE(slot.deform.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, SetupPose, ::testing::ValuesIn(kExamples),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
-                             std::replace(n.begin(), n.end(), '-', '_');
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Examples, ExampleSkeleton, ::testing::ValuesIn(kExamples), [](const auto& info) {
+    std::string n = info.param.name;
+    std::replace(n.begin(), n.end(), '-', '_');
+    return n;
+});
 
 } // namespace

@@ -62,6 +62,8 @@ protected:
 
 TEST_F(ParticleNodes, TextureComesFromTheFileBesideThenTheEmbeddedPictureThenADot) {
     writePng("fx/spark.png");
+    std::filesystem::create_directories(dir + "/fx/art");
+    writePng("fx/art/glow.png");
     const std::string embedded = "<key>textureImageData</key><string>" + base64(gzip(pngBytes())) + "</string>";
     const std::vector<uint8_t> tiff = {'M', 'M', 0, '*', 0, 0, 0, 8};
     struct Case {
@@ -70,6 +72,7 @@ TEST_F(ParticleNodes, TextureComesFromTheFileBesideThenTheEmbeddedPictureThenADo
         const char* error;   // "" when nothing is logged
     } cases[] = {
         {"<key>textureFileName</key><string>/Users/designer/art/spark.png</string>", "fx/spark.png", ""},
+        {"<key>textureFileName</key><string>art/glow.png</string>", "fx/art/glow.png", ""},
         {"<key>textureFileName</key><string>gone.png</string>" + embedded, "#gone.png", ""},
         {"<key>textureFileName</key><string>gone.png</string><key>textureImageData</key><string>" +
              base64(gzip(tiff)) + "</string>",

@@ -1,0 +1,138 @@
+#include "game/minigames/DraggablePartSprite.h"
+
+#include "game/data/SoundManager.h"
+
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerTouchOneByOne.h"
+#include "engine/events/Touch.h"
+#include "engine/scene/Sprite.h"
+#include "engine/services/AudioEngine.h"
+#include "engine/time/CallFunc.h"
+#include "engine/time/DelayTime.h"
+#include "engine/time/Sequence.h"
+
+#include <new>
+
+namespace {
+constexpr const char* kReturnKey = "returnUpdate";
+constexpr float kFollowRate = 15.0f;
+constexpr float kReturnSeconds = 0.5f;
+} // namespace
+
+DraggablePartSprite* DraggablePartSprite::createFromFileName(const std::string& name) {
+    auto* part = new (std::nothrow) DraggablePartSprite();
+    if (!part) return nullptr;
+    part->initAnimation(name);
+    if (!part->init()) {
+        delete part;
+        return nullptr;
+    }
+    part->autorelease();
+    return part;
+}
+
+DraggablePartSprite::~DraggablePartSprite() = default;
+
+bool DraggablePartSprite::initFromFileName(const std::string& name) {
+    initAnimation(name);
+    return init();
+}
+
+void DraggablePartSprite::initAnimation(const std::string& name) {
+    sprite = stage::Sprite::create(name);
+    addChild(sprite);
+    homePosition = sprite->getPosition();
+}
+
+bool DraggablePartSprite::init() {
+    CreateTouchListeners();
+    scheduleUpdate();
+    return true;
+}
+
+void DraggablePartSprite::CreateTouchListeners() {
+    auto* listener = stage::EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [this](stage::Touch* t) { return touchBegan(t); };
+    listener->onTouchMoved = [this](stage::Touch* t) { touchMoved(t); };
+    listener->onTouchEnded = [this](stage::Touch* t) { touchEnded(t, false); };
+    listener->onTouchCancelled = [this](stage::Touch* t) { touchEnded(t, true); };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+}
+
+bool DraggablePartSprite::touchBegan(stage::Touch* touch) {
+    if (!enabled) return true;
+    const stage::Vec2 p = convertTouchToNodeSpace(touch);
+    if (p.distance(sprite->getPosition()) < GRAB_DISTANCE && isVisible()) {
+        touchId = touch->getId();
+        if (!tapOnly) {
+            dragging = true;
+            dragTarget = p;
+        }
+        if (onPick) onPick();
+        // Unlike the skeleton part, every grab restarts both sounds.
+        if (!pickSound.empty()) SoundManager::getInstance()->playSound(pickSound, false, 1.0f);
+        if (!loopSound.empty()) loopSoundId = SoundManager::getInstance()->playSound(loopSound, true, 1.0f);
+    } else if (touch->getId() == touchId) {
+        dragging = false;
+    }
+    return true;
+}
+
+void DraggablePartSprite::touchMoved(stage::Touch* touch) {
+    if (!enabled || tapOnly || touch->getId() != touchId || !dragging) return;
+    dragTarget = convertTouchToNodeSpace(touch);
+}
+
+void DraggablePartSprite::touchEnded(stage::Touch* touch, bool cancelled) {
+    if (!enabled || tapOnly || touch->getId() != touchId) return;
+    if (!dragging) return;
+    if (!cancelled && onDrop) onDrop();
+    if (allowReturn) returnToOriginalPosition();
+    if (!dropSound.empty()) SoundManager::getInstance()->playSound(dropSound, false, 1.0f);
+    if (!loopSound.empty()) stage::AudioEngine::stop(loopSoundId);
+    dragging = false;
+}
+
+void DraggablePartSprite::pullSpriteToward(const stage::Vec2& target, float dt) {
+    const stage::Vec2 pos = sprite->getPosition();
+    sprite->setPosition(pos + (target - pos) * (kFollowRate * dt));
+}
+
+void DraggablePartSprite::update(float dt) {
+    if (dragging && enabled) pullSpriteToward(dragTarget, dt);
+}
+
+void DraggablePartSprite::returnToOriginalPosition() {
+    if (!loopSound.empty()) stage::AudioEngine::stop(loopSoundId);
+    if (!dropSound.empty()) SoundManager::getInstance()->playSound(dropSound, false, 1.0f);
+    unscheduleUpdate();
+    schedule([this](float dt) { returnUpdate(dt); }, 0.0f, kReturnKey);
+    runAction(stage::Sequence::create(
+        {stage::DelayTime::create(kReturnSeconds), stage::CallFunc::create([this] { turnOffSchedule(); })}));
+}
+
+void DraggablePartSprite::returnUpdate(float dt) {
+    dragTarget = homePosition;
+    pullSpriteToward(homePosition, dt);
+}
+
+void DraggablePartSprite::turnOffSchedule() {
+    scheduleUpdate();
+    unschedule(kReturnKey);
+}
+
+void DraggablePartSprite::setAllowReturn(bool allow) {
+    allowReturn = allow;
+    if (!allow) {
+        stopAllActions();
+        turnOffSchedule();
+    }
+}
+
+void DraggablePartSprite::setSounds(const std::string& pick, const std::string& drop, const std::string& loop) {
+    pickSound = pick;
+    dropSound = drop;
+    loopSound = loop;
+}
+
+void DraggablePartSprite::stopSounds() { stage::AudioEngine::stop(loopSoundId); }

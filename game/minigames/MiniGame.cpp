@@ -1,0 +1,204 @@
+// Built once the draggable part is in the tree.
+#if __has_include("game/props/DraggablePart.h")
+#include "game/minigames/MiniGame.h"
+
+#include "game/data/GameData.h"
+#include "game/minigames/EnemyMG.h"
+#include "game/minigames/MiniGameEnding.h"
+#include "game/props/DraggablePart.h"
+
+#include "engine/base/Log.h"
+#include "engine/scene/SkeletonAnimation.h"
+#include "engine/scene/Sprite.h"
+#include "engine/time/EaseInOut.h"
+#include "engine/time/RepeatForever.h"
+#include "engine/time/ScaleTo.h"
+#include "engine/time/Sequence.h"
+#include "spine/Bone.h"
+
+#include <cstdlib>
+
+namespace {
+
+constexpr int kGermCount = 4;
+constexpr int kTopZ = 2147483647;
+constexpr const char* kPickSound = "res/Sounds/Tools/Metal Tools 05.mp3";
+constexpr const char* kDropSound = "res/Sounds/Tools/Metal Tools 02.mp3";
+constexpr const char* kLaserLoop = "res/Sounds/Tools/Weapon 16 Loop (Laser).mp3";
+
+/// Uniform in [0, 1) from the C library's 48-bit generator.
+float draw01() { return static_cast<float>(static_cast<double>(lrand48()) / 2147483648.0); }
+
+/// Grows to `big` and shrinks to `small`, two seconds each, forever.
+stage::Action* pulse(float big, float small) {
+    return stage::RepeatForever::create(
+        stage::Sequence::create({stage::EaseInOut::create(stage::ScaleTo::create(2.0f, big), 2.0f),
+                                 stage::EaseInOut::create(stage::ScaleTo::create(2.0f, small), 2.0f)}));
+}
+
+} // namespace
+
+MiniGame* MiniGame::create() { return stage::createWithInit<MiniGame>(); }
+
+MiniGame::~MiniGame() = default;
+
+bool MiniGame::init() {
+    if (!Node::init()) return false;
+    GameData::rescale(this, 1);
+    scheduleUpdate();
+    return true;
+}
+
+void MiniGame::setType(GAME_TYPE type) {
+    gameType = type;
+    switch (type) {
+    case GERMS_BOARD_A: buildGermsBoard(true); break;
+    case GERMS_BOARD_B: buildGermsBoard(false); break;
+    case TEETH_GERMS: buildTeethGerms(); break;
+    case EAR_WAX: buildEarWax(); break;
+    case FEET_CLEAN: buildFeetClean(); break;
+    case TEETH_REPAIR: buildTeethRepair(); break;
+    default:
+        stage::logError("MiniGame::setType: unknown mini-game type %d (0-5); closing the game",
+                        static_cast<int>(type));
+        checkEndMiniGame();
+        break;
+    }
+}
+
+void MiniGame::addBoard(const std::string& file) {
+    board = stage::Sprite::create(file);
+    addChild(board);
+}
+
+void MiniGame::addSpotTool(const std::string& file, float x, const std::string& pick, const std::string& drop,
+                           const std::string& loop) {
+    tool = DraggablePart::createFromFileName(file);
+    if (!tool) {
+        stage::logError("MiniGame: the tool \"%s\" could not be made", file.c_str());
+        return;
+    }
+    tool->dragAnimation = "Action1";
+    tool->useDragAnimation = true;
+    tool->enabled = true;
+    tool->setPositionX(x);
+    tool->setSounds(pick, drop, loop);
+    addChild(tool, kTopZ);
+}
+
+EnemyMG* MiniGame::makeGerm(int k) {
+    return EnemyMG::createWithSpriteName("res/MiniGames/W3_MPGerms" + std::to_string(k) + ".png");
+}
+
+void MiniGame::buildGermsBoard(bool framed) {
+    addBoard(framed ? "res/MiniGames/W3_MPPopup.png" : "res/MiniGames/W3_EPPopup.png");
+    if (framed) addChild(stage::Sprite::create("res/MiniGames/W3_MPPopup1.png"), 2);
+    addSpotTool("res/Props/laser gun", 350, kPickSound, kDropSound, kLaserLoop);
+
+    const float W = board->getContentSize().width;
+    const float H = board->getContentSize().height;
+    for (int k = 1; k <= kGermCount; ++k) {
+        EnemyMG* germ = makeGerm(k);
+        if (!germ) continue;
+        // The germ node has no size of its own, so its half-width term is 0.
+        const float w = germ->getContentSize().width;
+        const float u = draw01();
+        const float x = framed ? w / 2 - W / 2 + u * (W - w / 2) : u * (W - w / 2 - EDGE_MARGIN) - W / 2;
+        germ->setPosition(x, H * static_cast<float>(k) / 5 - H / 2);
+        germ->health = 0;
+        addChild(germ, framed ? kGermCount - k : 0);
+        enemies.pushBack(germ);
+        if (draw01() < 0.5f) germ->setScaleX(-1);
+        germ->setTag(3 + static_cast<int>(lrand48() % 2));
+    }
+}
+
+void MiniGame::buildTeethGerms() {
+    addBoard("res/MiniGames/Teeth repair.png");
+    addSpotTool("res/Props/TeethLaser", 350, kPickSound, kDropSound, kLaserLoop);
+    enemiesMove = false;
+    // Germs 2 and 4 take the two places the layout names besides those of germs 1 and 3.
+    const stage::Vec2 places[kGermCount] = {{200, 150}, {400, 180}, {-200, 180}, {40, -180}};
+    for (int k = 1; k <= kGermCount; ++k) {
+        EnemyMG* germ = makeGerm(k);
+        if (!germ) continue;
+        germ->setScale(0.5f);
+        germ->runAction(pulse(0.55f, 0.45f));
+        addChild(germ, 0);
+        enemies.pushBack(germ);
+        germ->setPosition(places[k - 1]);
+        germ->setTag(3 + static_cast<int>(lrand48() % 2));
+    }
+}
+
+void MiniGame::buildEarWax() {
+    addBoard("res/MiniGames/Ear repair.png");
+    addSpotTool("res/Props/EarBudsCotton", 350, kPickSound, "", "");
+    enemiesMove = false;
+    struct Place {
+        stage::Vec2 at;
+        float rotation;
+    };
+    const Place places[kGermCount] = {{{53, 148}, 55}, {{163, -89}, 0}, {{-6, 43}, 0}, {{-167, 148}, -73}};
+    for (int k = 1; k <= kGermCount; ++k) {
+        EnemyMG* wax = EnemyMG::createWithSpriteName("res/MiniGames/Wax" + std::to_string(k) + ".png");
+        if (!wax) continue;
+        wax->runAction(pulse(1.0f, 0.9f));
+        addChild(wax, 0);
+        enemies.pushBack(wax);
+        wax->tintOnHit = false;
+        wax->fadeOnHit = true;
+        wax->setPosition(places[k - 1].at);
+        wax->setRotation(places[k - 1].rotation);
+        wax->setTag(3 + static_cast<int>(lrand48() % 2));
+    }
+}
+
+stage::Vec2 MiniGame::toolTip() const {
+    const spine::Bone* tip = tool->targetBone;
+    return tool->getPosition() + (tip ? stage::Vec2(tip->worldX, tip->worldY) : stage::Vec2());
+}
+
+void MiniGame::update(float dt) {
+    if (enemiesMove && board) {
+        const float W = board->getContentSize().width;
+        for (EnemyMG* enemy : enemies) {
+            const float tag = static_cast<float>(enemy->getTag());
+            // The speed is read before the turn, so a germ that just turned moves once more the old way.
+            const float v = enemy->getScaleX() < 0 ? -tag : tag;
+            const float w = enemy->sprite->getContentSize().width;
+            if (enemy->getPositionX() < w / 2 - W / 2 + EDGE_MARGIN) enemy->setScaleX(1);
+            if (enemy->getPositionX() > W / 2 - w / 2 - EDGE_MARGIN) enemy->setScaleX(-1);
+            enemy->setPositionX(enemy->getPositionX() + v * dt * 60);
+        }
+    }
+
+    if (!tool || !tool->dragging || enemies.empty()) return;
+    const stage::Vec2 tip = toolTip();
+    for (std::size_t i = 0; i < enemies.size(); ++i) {
+        EnemyMG* enemy = enemies[i];
+        if (enemy->getPosition().distance(tip) >= HIT_RADIUS) continue;
+        if (enemy->gotHit(HIT_DAMAGE)) {
+            PlayAnimationAt(enemy->getPosition());
+            enemy->removeFromParent();
+            enemies.erase(i);
+            checkEndMiniGame();
+        }
+        return;
+    }
+}
+
+void MiniGame::PlayAnimationAt(const stage::Vec2& position) { MiniGameEnding::playBurst(this, position); }
+
+void MiniGame::checkEndMiniGame() {
+    if (!enemies.empty() || propsDone != propCount) return;
+    unscheduleUpdate();
+    if (tool) tool->stopSounds();
+    MiniGameEnding::closePopupLater(this, &popup);
+}
+
+void MiniGame::buildFeetClean() {}
+void MiniGame::buildTeethRepair() {}
+ActionProp* MiniGame::addCareTool(const std::string&, float, float) { return nullptr; }
+
+#endif

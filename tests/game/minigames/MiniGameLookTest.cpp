@@ -1,0 +1,60 @@
+// Each mini-game drawn by the software renderer at 1920 × 1080: the board shows where the popup puts
+// it, and the frame is written as a PNG for a person to look at (MINIGAME_SHOTS=folder keeps them).
+#include "MiniGameFixture.h"
+
+#include "game/minigames/DraggablePartSprite.h"
+#include "game/minigames/MiniGameX.h"
+
+#include "backend/sdl/SdlRenderer.h"
+#include "engine/director/Director.h"
+#include "engine/scene/Sprite.h"
+#include "engine/services/TextureCache.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+class MiniGameLookTest : public MiniGameFixture {
+protected:
+    void SetUp() override {
+        MiniGameFixture::SetUp();
+        renderer_ = stage::SdlRenderer::createOffscreen(1920, 1080);
+        ASSERT_TRUE(renderer_);
+        stage::TextureCache::getInstance()->setRenderer(renderer_.get());
+        stage::Director::getInstance()->setRenderer(renderer_.get());
+    }
+    void TearDown() override {
+        stage::Director::getInstance()->setRenderer(nullptr);
+        stage::TextureCache::getInstance()->removeAllTextures();
+        stage::TextureCache::getInstance()->setRenderer(nullptr);
+        MiniGameFixture::TearDown();
+        renderer_.reset();
+    }
+    /// Draws a frame and writes it; the picture's pixel at world point `p`.
+    stage::Image shot(const std::string& name) {
+        step();
+        const char* dir = std::getenv("MINIGAME_SHOTS");
+        const std::string folder = dir ? dir : root_;
+        std::filesystem::create_directories(folder);
+        EXPECT_TRUE(renderer_->saveScreenshot(folder + "/" + name + ".png"));
+        return renderer_->readPixels();
+    }
+    static bool isLit(const stage::Image& img, stage::Vec2 world) {
+        const uint8_t* p = img.at(static_cast<int>(world.x), 1079 - static_cast<int>(world.y));
+        return p[3] > 0 && (p[0] > 20 || p[1] > 20 || p[2] > 20);
+    }
+    std::unique_ptr<stage::SdlRenderer> renderer_;
+};
+
+TEST_F(MiniGameLookTest, XrayBoardAndBonesShowOnThePanelAndInTheirPlaces) {
+    MiniGameX* game = host(MiniGameX::create());
+    const stage::Image img = shot("xray");
+    EXPECT_TRUE(isLit(img, {960, 540 + 150})) << "board";
+    EXPECT_TRUE(isLit(img, {960 - 600, 240})) << "first bone";
+    for (DraggablePartSprite* bone : game->parts) bone->sprite->setPosition(bone->targetPoint);
+    const stage::Image placed = shot("xray-placed");
+    EXPECT_TRUE(isLit(placed, {960 + 230, 540 + 210})) << "first bone in its place";
+}
+
+} // namespace
