@@ -1,5 +1,3 @@
-// Built once the draggable part is in the tree.
-#if __has_include("game/props/DraggablePart.h")
 #include "game/minigames/MiniGame.h"
 
 #include "game/data/GameData.h"
@@ -338,6 +336,4 @@ void MiniGame::buildTeethRepair() { checkEndMiniGame(); }
 ActionProp* MiniGame::addCareTool(const std::string&, float, float) { return nullptr; }
 void MiniGame::addCareTools(const CareTool*, std::size_t) {}
 void MiniGame::parkSpotTool() {}
-#endif
-
 #endif

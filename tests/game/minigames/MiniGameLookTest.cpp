@@ -4,11 +4,9 @@
 
 #include "game/minigames/DraggablePartSprite.h"
 #include "game/minigames/MiniGameX.h"
-#if __has_include("game/props/DraggablePart.h")
 #include "game/minigames/EnemyMG.h"
 #include "game/minigames/MiniGame.h"
 #include "game/props/DraggablePart.h"
-#endif
 
 #include "backend/sdl/SdlRenderer.h"
 #include "engine/director/Director.h"
@@ -60,7 +58,6 @@ TEST_F(MiniGameLookTest, XrayBoardAndBonesShowOnThePanelAndInTheirPlaces) {
     EXPECT_TRUE(isLit(placed, {960 + 230, 540 + 210})) << "first bone in its place";
 }
 
-#if __has_include("game/props/DraggablePart.h")
 TEST_F(MiniGameLookTest, EachBoardShowsItsPictureEnemiesAndTool) {
     struct Case {
         MiniGame::GAME_TYPE type;
@@ -82,6 +79,5 @@ TEST_F(MiniGameLookTest, EachBoardShowsItsPictureEnemiesAndTool) {
         game->removeFromParent();
     }
 }
-#endif
 
 } // namespace

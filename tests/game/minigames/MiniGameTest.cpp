@@ -1,5 +1,3 @@
-// Built once the draggable part is in the tree.
-#if __has_include("game/props/DraggablePart.h")
 #include "MiniGameFixture.h"
 
 #include "game/minigames/EnemyMG.h"
@@ -188,4 +186,3 @@ TEST_F(MiniGameTest, UnknownTypeIsReportedAndClosesRatherThanTrappingThePlayer) 
 }
 
 } // namespace
-#endif
