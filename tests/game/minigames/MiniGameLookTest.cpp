@@ -10,6 +10,7 @@
 
 #include "backend/sdl/SdlRenderer.h"
 #include "engine/director/Director.h"
+#include "engine/services/SettingsStore.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/TextureCache.h"
 
@@ -79,5 +80,25 @@ TEST_F(MiniGameLookTest, EachBoardShowsItsPictureEnemiesAndTool) {
         game->removeFromParent();
     }
 }
+
+#if __has_include("game/props/ActionProp.h")
+TEST_F(MiniGameLookTest, CloseUpsShowThePetInsideTheBoardAndTheCareToolsBelow) {
+    stage::SettingsStore::getInstance()->setIntegerForKey("CurrentBuilding", 1);
+    for (auto type : {MiniGame::FEET_CLEAN, MiniGame::TEETH_REPAIR}) {
+        SCOPED_TRACE(type);
+        MiniGame* game = host(MiniGame::create());
+        game->setType(type);
+        step(30);
+        const stage::Image img = shot(type == MiniGame::FEET_CLEAN ? "feet" : "teeth");
+        EXPECT_TRUE(isLit(img, world(game, {0, 0}))) << "pet";
+        for (stage::Node* child : game->getChildren()) {
+            if (child->getLocalZOrder() == 5) {
+                EXPECT_TRUE(isLit(img, world(child, {0, 0}))) << "care tool";
+            }
+        }
+        game->removeFromParent();
+    }
+}
+#endif
 
 } // namespace
