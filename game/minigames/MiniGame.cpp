@@ -65,12 +65,18 @@ void MiniGame::setType(GAME_TYPE type) {
     case EAR_WAX: buildEarWax(); break;
     case FEET_CLEAN: buildFeetClean(); break;
     case TEETH_REPAIR: buildTeethRepair(); break;
-    default:
-        stage::logError("MiniGame::setType: unknown mini-game type %d (0-5); closing the game",
-                        static_cast<int>(type));
-        checkEndMiniGame();
-        break;
+    default: giveUp("unknown mini-game type (0-5)"); return;
     }
+    // A game that cannot be won would keep the player in a popup that only winning closes.
+    const bool closeUp = type == FEET_CLEAN || type == TEETH_REPAIR;
+    if (!closeUp && !tool) giveUp("its tool could not be made");
+    if (closeUp && (!pet || !pet->isLoaded())) giveUp("its close-up skeleton could not be loaded");
+}
+
+void MiniGame::giveUp(const char* why) {
+    stage::logError("MiniGame::setType: type %d cannot be played: %s; closing it", static_cast<int>(gameType), why);
+    unscheduleUpdate();
+    MiniGameEnding::closePopupLater(this, &popup);
 }
 
 void MiniGame::addBoard(const std::string& file) {

@@ -7,6 +7,7 @@
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/SkeletonAnimation.h"
 #include "engine/scene/Sprite.h"
+#include "engine/services/FileUtils.h"
 #include "spine/Bone.h"
 
 #include <cstdlib>
@@ -177,12 +178,19 @@ TEST_F(MiniGameTest, ClearBoardStopsTheLaserAndClosesThePopupOneSecondLaterOnce)
     EXPECT_EQ(dismissals_, 1);
 }
 
-TEST_F(MiniGameTest, UnknownTypeIsReportedAndClosesRatherThanTrappingThePlayer) {
+TEST_F(MiniGameTest, UnplayableGamesAreReportedAndCloseRatherThanTrappingThePlayer) {
     MiniGame* game = start(static_cast<MiniGame::GAME_TYPE>(9));
-    EXPECT_TRUE(log_->hasError("unknown mini-game type 9"));
+    EXPECT_TRUE(log_->hasError("type 9 cannot be played: unknown mini-game type"));
     EXPECT_EQ(game->tool, nullptr);
     step(61);
     EXPECT_EQ(dismissals_, 1);
+
+    // A content folder without the laser gun.
+    stage::FileUtils::getInstance()->setResourceRoot(contentDir_);
+    start(MiniGame::GERMS_BOARD_A);
+    EXPECT_TRUE(log_->hasError("type 0 cannot be played: its tool could not be made"));
+    step(61);
+    EXPECT_EQ(dismissals_, 2);
 }
 
 } // namespace
