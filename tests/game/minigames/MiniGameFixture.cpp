@@ -13,7 +13,6 @@ void MiniGameFixture::SetUp() {
     stage_ = std::make_unique<support::HeadlessStage>();
     // Pictures get their true sizes; board and enemy layouts depend on them.
     stage::TextureCache::getInstance()->setRenderer(&stage_->renderer());
-    sounds_ = std::make_unique<support::SoundRecorder>();
     scene_ = stage::Scene::create();
     stage_->run(scene_);
 }
@@ -22,7 +21,6 @@ void MiniGameFixture::TearDown() {
     stage::TextureCache::getInstance()->removeAllTextures();
     stage::TextureCache::getInstance()->setRenderer(nullptr);
     stage_.reset();
-    sounds_.reset();
     GameFixture::TearDown();
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "../GameFixture.h"
+#include "GameFixture.h"
 #include "support/HeadlessStage.h"
-#include "support/SoundRecorder.h"
 #include "support/TouchDriver.h"
 
 #include <memory>
@@ -16,7 +15,7 @@ class PopupDelegates;
 }
 
 /// GameFixture on the generated content pack, with a 1920 × 1080 headless stage running an empty
-/// scene, a touch driver and a sound recorder. `host(node)` puts a node at the centre of the window;
+/// scene and a touch driver. `host(node)` puts a node at the centre of the window;
 /// `open(game)` opens a mini-game the way a tool does: in a bare popup that only the game can close,
 /// counting the popup's dismissals in `dismissals_`.
 class MiniGameFixture : public GameFixture {
@@ -43,7 +42,6 @@ protected:
     void step(int frames = 1) { stage_->step(frames); }
 
     std::unique_ptr<support::HeadlessStage> stage_;
-    std::unique_ptr<support::SoundRecorder> sounds_;
     support::TouchDriver touch_;
     stage::Scene* scene_ = nullptr;
     UICustom::PopupDelegates* popup_ = nullptr;
