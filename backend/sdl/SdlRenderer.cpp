@@ -267,6 +267,8 @@ SDL_Vertex midpoint(const SDL_Vertex& a, const SDL_Vertex& b) {
 // million pixels of the frame, and loses precision well before; big ones are halved along their
 // longest edge until their visible box is small.
 void SdlRenderer::Impl::addLoose(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, int depth) {
+    for (const SDL_Vertex* v : {&a, &b, &c})
+        if (!std::isfinite(v->position.x) || !std::isfinite(v->position.y)) return; // a broken transform
     float x0 = std::max(0.f, std::min({a.position.x, b.position.x, c.position.x}));
     float x1 = std::min(static_cast<float>(outW), std::max({a.position.x, b.position.x, c.position.x}));
     float y0 = std::max(0.f, std::min({a.position.y, b.position.y, c.position.y}));

@@ -256,3 +256,28 @@ TEST(SdlRendererBigTriangles, FrameSizedPicturesTurnedOrHangingOffTheEdge) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SdlRendererTest, TrianglesWithBrokenCoordinatesAreSkipped) {
+    const float nan = std::nanf(""), inf = INFINITY;
+    begin(Color4B(0, 0, 0, 255));
+    for (float bad : {nan, inf, -inf}) {
+        std::array<Vertex, 3> v{Vertex{bad, 0, 0, 0, Color4B::WHITE}, Vertex{60, 0, 1, 0, Color4B::WHITE},
+                                Vertex{60, 60, 1, 1, Color4B::WHITE}};
+        const uint16_t idx[3] = {0, 1, 2};
+        DrawCommand c;
+        c.texture = whiteTex.get();
+        c.vertices = v.data();
+        c.vertexCount = 3;
+        c.indices = idx;
+        c.indexCount = 3;
+        r->draw(c);
+    }
+    quad(Rect(0, 0, 8, 8), Color4B(0, 255, 0, 255)); // later draws still land
+    r->endFrame();
+    expectNear(at(50, 20), {0, 0, 0, 255}, "nothing of the broken triangles");
+    expectNear(at(4, 4), {0, 255, 0, 255}, "the next quad");
+}
+
+} // namespace
