@@ -222,6 +222,8 @@ void SdlRenderer::Impl::composite(const DrawCommand& c, SDL_Texture* tex, const 
 void SdlRenderer::Impl::geometry(SDL_Texture* tex, const Texture* texture, const uint16_t* indices, int indexCount) {
     const int n = static_cast<int>(verts.size());
     if (!software) {
+        for (const SDL_Vertex& v : verts)
+            if (!std::isfinite(v.position.x) || !std::isfinite(v.position.y)) return; // a broken transform
         SDL_RenderGeometryRaw(renderer, tex, &verts[0].position.x, sizeof(SDL_Vertex), &verts[0].color,
                               sizeof(SDL_Vertex), &verts[0].tex_coord.x, sizeof(SDL_Vertex), n, indices, indexCount,
                               2);
