@@ -8,6 +8,7 @@
 
 #include "engine/scene/Label.h"
 #include "engine/scene/SkeletonAnimation.h"
+#include "engine/services/FileUtils.h"
 #include "engine/services/SettingsStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
@@ -162,4 +163,23 @@ TEST_F(SelectLevelSceneTest, FirstVisitToursTheMapAndADragEndsTheTour) {
     SelectLevelScene* again = enter(1, 7);
     EXPECT_EQ(again->getNumberOfRunningActions(), 0u);
     EXPECT_NEAR(again->scrollView->getScrolledPercentHorizontal(), 46.67, 0.01);
+}
+
+TEST_F(SelectLevelSceneTest, MissingContentLeavesAPlainMapWhoseOpenLevelsStillStart) {
+    stage::FileUtils::getInstance()->setResourceRoot(contentDir_); // empty
+    SelectLevelScene* scene = enter(1, 0);
+    ASSERT_NE(scene, nullptr);
+    EXPECT_TRUE(log_->has(stage::LogLevel::Error, "LevelSelectBg1.json"));
+    EXPECT_TRUE(log_->has(stage::LogLevel::Error, "Pets.atlas"));
+    const std::vector<Level> all = levels(scene);
+    for (int n = 1; n <= 15; ++n) {
+        const Level& l = all.at(static_cast<std::size_t>(n));
+        ASSERT_TRUE(l.base && l.top) << n;
+        EXPECT_EQ(l.base->getPosition(), stage::Vec2::ZERO) << n;
+        EXPECT_EQ(l.pet, nullptr) << n;
+    }
+    SelectLevelScene::buttonCallback(1);
+    EXPECT_EQ(GameSharedData::getInstance()->lvl, 1);
+    EXPECT_EQ(playScenesMade_, 1);
+    EXPECT_EQ(events_, std::vector<std::string>{"Level_1_1"});
 }
