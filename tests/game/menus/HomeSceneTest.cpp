@@ -121,3 +121,31 @@ TEST_F(HomeSceneTest, ShineShaderCarriesItsUniforms) {
     EXPECT_EQ(plain->getProgramState(), nullptr);
     HomeScene::applyShader(nullptr, "res/shader/none.fsh", stage::Color4F(1, 1, 1, 1));
 }
+
+TEST_F(HomeSceneTest, MenuBackgroundsWidenWithTheWindowButNeverShrink) {
+    struct Case {
+        stage::Size frame;
+        float home, buildings;
+    };
+    const Case cases[] = {
+        {{1920, 1080}, 1, 1.4f},
+        {{2340, 1080}, 1, 1.4f},
+        {{3600, 1080}, 1.5f, 1.875f},
+        {{2048, 1536}, 1, 1.4f}, // 4:3, the layer scales by 2048 / 1920
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.frame.width << "x" << c.frame.height);
+        setFrame(c.frame);
+        for (auto createScene : {&HomeScene::createScene, &SelectBuildingScene::createScene}) {
+            show(createScene());
+            stage::Node* background = nullptr;
+            for (stage::Node* child : shownLayer()->getChildren())
+                if (child->getLocalZOrder() == -1) background = child;
+            ASSERT_NE(background, nullptr);
+            EXPECT_FLOAT_EQ(background->getScale(), shown<HomeScene>() ? c.home : c.buildings);
+            // Centred on the window, standing on its bottom edge.
+            EXPECT_NEAR(background->convertToWorldSpace(stage::Vec2(background->getContentSize().width / 2, 0)).x,
+                        c.frame.width / 2, 0.01);
+        }
+    }
+}
