@@ -1,0 +1,57 @@
+#include "PlayFixture.h"
+
+#include "engine/director/Director.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/scene/Scene.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/SettingsStore.h"
+#include "game/data/GameSharedData.h"
+#include "game/data/PlayerPrefs.h"
+#include "game/scene/GameScene.h"
+#include "game/scene/PointerTutorial.h"
+
+#include <cstdlib>
+
+void PlayFixture::SetUp() {
+    GameFixture::SetUp();
+    stage::FileUtils::getInstance()->setResourceRoot(LUMARO_CONTENT_DIR);
+    stage_ = std::make_unique<support::HeadlessStage>();
+    srand48(7);
+}
+
+void PlayFixture::TearDown() {
+    GameSharedData::getInstance()->helpPointers.clear();
+    stage_.reset();
+    GameFixture::TearDown();
+}
+
+GameScene* PlayFixture::start(int kind, int lvl, int completedBefore) {
+    stage::SettingsStore::getInstance()->setIntegerForKey("CurrentBuilding", 1);
+    PlayerPrefs::setCompletedLevelsOnCurrentBuilding(completedBefore);
+    auto* shared = GameSharedData::getInstance();
+    shared->sceneType = kind;
+    shared->lvl = lvl;
+    stage::Scene* scene = GameScene::createScene();
+    if (!scene) return nullptr;
+    stage_->run(scene);
+    step();
+    return runningGameScene();
+}
+
+GameScene* PlayFixture::runningGameScene() {
+    stage::Scene* scene = stage::Director::getInstance()->getRunningScene();
+    if (!scene) return nullptr;
+    for (stage::Node* child : scene->getChildren()) {
+        if (auto* layer = dynamic_cast<GameScene*>(child)) return layer;
+    }
+    return nullptr;
+}
+
+bool PlayFixture::stepUntilReplaced(const stage::Scene* scene, double seconds) {
+    return stage_->stepUntil([scene] { return stage::Director::getInstance()->getRunningScene() != scene; },
+                             static_cast<int>(seconds * 60));
+}
+
+void PlayFixture::sendEvent(const char* name) {
+    stage::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(name);
+}
