@@ -136,8 +136,16 @@ bool GameScene::init() {
     log("GameSharedData::getInstance()->lvl  %d", GameSharedData::getInstance()->lvl);
     initHelp();
     initListener();
-    SetupScene(static_cast<SCENE_TYPE>(GameSharedData::getInstance()->sceneType));
+    const int32_t kind = GameSharedData::getInstance()->sceneType;
+    SetupScene(static_cast<SCENE_TYPE>(kind));
     installPetSoundListener();
+
+    // Without a single tool nothing would ever report completion and the level could not go on.
+    if (kind >= SCENE_HOSPITAL && kind <= SCENE_TOILET && gametools::available() && gametools::toolCount(panel) == 0) {
+        logWarning("GameScene: level %d of building %d has no tools in scene kind %d; the scene ends at once",
+                   GameSharedData::getInstance()->lvl, currentBuilding(), kind);
+        sceneComplete();
+    }
     return true;
 }
 

@@ -53,7 +53,12 @@ void InGameUI::openPause() {
     if (label) label->setDimensions(600, label->getDimensions().height);
     SoundManager::getInstance()->playSound(SOUND::BUTTON_CLICK, false, 1.0f);
 
-    UICustom::Popup* popup = UICustom::Popup::create("PAUSE", "", label, [] { goHome(); });
+    RefPtr<Node> self(this);
+    UICustom::Popup* popup = UICustom::Popup::create("PAUSE", "", label, [self] {
+        // The scene stays paused while it fades out, so no timer of it can open another scene.
+        static_cast<InGameUI*>(self.get())->leaving = true;
+        goHome();
+    });
     if (!popup) {
         logError("InGameUI: the pause popup could not be made");
         return;
@@ -65,10 +70,9 @@ void InGameUI::openPause() {
     Node* playLayer = getParent();
     if (playLayer) pauseTree(playLayer);
     paused = true;
-    RefPtr<Node> self(this);
     popup->setDismissCallback([self, playLayer] {
         auto* ui = static_cast<InGameUI*>(self.get());
-        if (!ui->paused) return;
+        if (!ui->paused || ui->leaving) return;
         ui->paused = false;
         if (playLayer && ui->getParent() == playLayer) resumeTree(playLayer);
     });

@@ -8,7 +8,7 @@ class Node;
 /// The pause button of the play scene. Touching it opens the pause popup over the running scene with
 /// resume and home. While the popup shows, the play layer (the button's parent) and everything under
 /// it are paused: actions, timers, per-frame updates and listeners stand still, and they go on from
-/// where they stood when the popup closes. Home counts the level as completed (the count never
+/// where they stood when the popup closes (not when home was chosen). Home counts the level as completed (the count never
 /// shrinks) and fades to level select in 0.5 s. Main thread only.
 class InGameUI : public stage::Node {
 public:
@@ -29,6 +29,8 @@ public:
 
     /// True while the pause popup of this button is open.
     bool paused = false;
+    /// Set once home was chosen: the play layer then stays paused until it is gone.
+    bool leaving = false;
 
 protected:
     InGameUI() = default;

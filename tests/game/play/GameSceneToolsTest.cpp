@@ -5,6 +5,7 @@
 
 #include "engine/scene/SkeletonAnimation.h"
 #include "engine/scene/Sprite.h"
+#include "game/data/GameData.h"
 #include "game/data/GameSharedData.h"
 #include "game/props/ActionProp.h"
 #include "game/scene/GameScene.h"
@@ -126,6 +127,23 @@ TEST_F(SceneToolsTest, KitchenAsksForEachFoodOnceThenSwitchesOnTheTissueWhichEnd
 
     sendEvent(TOOL_DONE);
     EXPECT_EQ(GameSharedData::getInstance()->sceneType, GameScene::SCENE_PLAYGROUND);
+}
+
+TEST_F(SceneToolsTest, HospitalWithoutAKnownComplaintEndsAtOnceInsteadOfWaitingForever) {
+    stage::ValueMap& catalogue = GameData::getInstance()->catalogue;
+    stage::ValueMap& level = catalogue["Building1"].asValueMap()["Level2"].asValueMap();
+    const stage::Value saved = level["Tools"];
+    level["Tools"] = "zYw";
+    GameScene* scene = start(GameScene::SCENE_HOSPITAL, 2);
+    level["Tools"] = saved;
+    ASSERT_NE(scene, nullptr);
+    EXPECT_TRUE(scene->panel->items.empty());
+    EXPECT_EQ(GameSharedData::getInstance()->sceneType, GameScene::SCENE_KITCHEN);
+    stepSeconds(4.7);
+    GameScene* next = runningGameScene();
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(next, scene);
+    EXPECT_EQ(next->panel->items.size(), 9u);
 }
 
 #endif

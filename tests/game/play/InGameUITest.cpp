@@ -78,3 +78,31 @@ TEST_F(InGameUITest, HomeCountsTheLevelAsCompletedWithoutLoweringTheCount) {
         EXPECT_EQ(PlayerPrefs::getCompletedLevelsOnCurrentBuilding(), c.after) << c.lvl << " after " << c.before;
     }
 }
+
+TEST_F(InGameUITest, HomeLeavesTheSceneStillSoItsTimersCannotOpenAnotherScene) {
+    GameScene* scene = start(GameScene::SCENE_KITCHEN, 3, 2);
+    ASSERT_NE(scene, nullptr);
+    stage::Scene* root = stage::Director::getInstance()->getRunningScene();
+    sendEvent("EVENT_END");
+    stepSeconds(3);
+
+    touch_.tap(support::TouchDriver::at(scene->pauseButton, {0, 0}));
+    step();
+    UICustom::PopupDelegates* popup = openPopup();
+    ASSERT_NE(popup, nullptr);
+    stage::Node* menu = nullptr;
+    for (stage::Node* child : popup->container->getChildren())
+        if (child->getChildrenCount() == 2) menu = child;
+    ASSERT_NE(menu, nullptr);
+    stage::Node* home = menu->getChildren()[1];
+    const stage::Size size = home->getContentSize();
+    touch_.tap(support::TouchDriver::at(home, {size.width / 2, size.height / 2}));
+    step();
+    EXPECT_EQ(PlayerPrefs::getCompletedLevelsOnCurrentBuilding(), 3);
+
+    stepSeconds(2); // well past the end of the celebration
+    EXPECT_EQ(GameSharedData::getInstance()->helpPointers.size(), 11u);
+    if (stage::Director::getInstance()->getRunningScene() != root) {
+        EXPECT_EQ(runningGameScene(), nullptr) << "home must lead to level select, not the next play scene";
+    }
+}
