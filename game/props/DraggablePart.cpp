@@ -1,0 +1,173 @@
+#include "game/props/DraggablePart.h"
+
+#include "engine/base/Log.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerTouchOneByOne.h"
+#include "engine/events/Touch.h"
+#include "engine/scene/SkeletonAnimation.h"
+#include "engine/services/AudioEngine.h"
+#include "engine/time/CallFunc.h"
+#include "engine/time/DelayTime.h"
+#include "engine/time/Sequence.h"
+#include "game/data/SoundManager.h"
+#include "spine/Bone.h"
+
+#include <new>
+
+namespace {
+constexpr const char* RETURN_KEY = "returnUpdate";
+}
+
+DraggablePart* DraggablePart::createFromFileName(const std::string& name) {
+    auto* part = new (std::nothrow) DraggablePart();
+    if (!part) return nullptr;
+    if (!part->initFromFileName(name)) {
+        delete part;
+        return nullptr;
+    }
+    part->autorelease();
+    return part;
+}
+
+DraggablePart::~DraggablePart() = default;
+
+bool DraggablePart::initFromFileName(const std::string& name) {
+    return initAnimation(name) && init();
+}
+
+bool DraggablePart::initAnimation(const std::string& name) {
+    skeleton = stage::SkeletonAnimation::createWithJsonFile(name + ".json", name + ".atlas", 1.0f);
+    if (!skeleton || !skeleton->isLoaded()) {
+        stage::logError("DraggablePart: skeleton \"%s\" (.json/.atlas) could not be loaded", name.c_str());
+        skeleton = nullptr;
+        return false;
+    }
+    mainBone = skeleton->findBone("mainBone");
+    if (!mainBone) {
+        stage::logError("DraggablePart: skeleton \"%s.json\" has no bone \"mainBone\"", name.c_str());
+        skeleton = nullptr;
+        return false;
+    }
+    addChild(skeleton);
+    targetBone = skeleton->findBone("targetBone");
+    if (!targetBone) targetBone = mainBone;
+    homePosition = stage::Vec2(mainBone->x, mainBone->y);
+    return true;
+}
+
+bool DraggablePart::init() {
+    CreateTouchListeners();
+    scheduleUpdate();
+    return true;
+}
+
+void DraggablePart::CreateTouchListeners() {
+    auto* listener = stage::EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [this](stage::Touch* t) { return onTouchBegan(t); };
+    listener->onTouchMoved = [this](stage::Touch* t) { onTouchMoved(t); };
+    listener->onTouchEnded = [this](stage::Touch* t) { onTouchEnded(t); };
+    listener->onTouchCancelled = [this](stage::Touch* t) { onTouchCancelled(t); };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+}
+
+bool DraggablePart::isPlaying(int audioId) {
+    return audioId != 0 && stage::AudioEngine::getState(audioId) == stage::AudioEngine::AudioState::PLAYING;
+}
+
+bool DraggablePart::onTouchBegan(stage::Touch* touch) {
+    if (!enabled) return true;
+    const stage::Vec2 p = convertToNodeSpace(touch->getLocation());
+    const stage::Vec2 bone = skeleton->getPosition() + stage::Vec2(mainBone->worldX, mainBone->worldY);
+    if (p.distance(bone) < GRAB_RADIUS && isVisible()) {
+        touchId = touch->getId();
+        if (!tapOnly) {
+            dragging = true;
+            dragTarget = p;
+        }
+        if (onPick) onPick();
+        if (!pickSound.empty() && !isPlaying(pickSoundId))
+            pickSoundId = SoundManager::getInstance()->playSound(pickSound, false, 1.0f);
+        if (!loopSound.empty() && !isPlaying(loopSoundId))
+            loopSoundId = SoundManager::getInstance()->playSound(loopSound, true, 1.0f);
+        if (useDragAnimation) skeleton->setAnimation(0, dragAnimation, true);
+    } else if (touch->getId() == touchId) {
+        dragging = false;
+    }
+    return true;
+}
+
+void DraggablePart::onTouchMoved(stage::Touch* touch) {
+    if (!enabled || tapOnly || touch->getId() != touchId || !dragging) return;
+    dragTarget = convertToNodeSpace(touch->getLocation());
+}
+
+void DraggablePart::onTouchEnded(stage::Touch* touch) {
+    if (!enabled || tapOnly || touch->getId() != touchId) return;
+    clearDragAnimation();
+    if (!dragging) return;
+    if (onDrop) onDrop();
+    if (allowReturn) returnToOriginalPosition();
+    if (!dropSound.empty()) SoundManager::getInstance()->playSound(dropSound, false, 1.0f);
+    if (!loopSound.empty()) stage::AudioEngine::stop(loopSoundId);
+    dragging = false;
+}
+
+void DraggablePart::onTouchCancelled(stage::Touch* touch) {
+    if (!enabled || tapOnly || touch->getId() != touchId) return;
+    clearDragAnimation();
+    if (!dragging) return;
+    if (allowReturn) returnToOriginalPosition();
+    if (!dropSound.empty()) SoundManager::getInstance()->playSound(dropSound, false, 1.0f);
+    if (!loopSound.empty()) stage::AudioEngine::stop(loopSoundId);
+    dragging = false;
+    if (useDragAnimation) clearDragAnimation();
+}
+
+void DraggablePart::clearDragAnimation() {
+    skeleton->setEmptyAnimation(0, 0.0f);
+}
+
+void DraggablePart::pullBoneTowards(const stage::Vec2& target, float dt) {
+    mainBone->x += (target.x - mainBone->x) * FOLLOW_RATE * dt;
+    mainBone->y += (target.y - mainBone->y) * FOLLOW_RATE * dt;
+}
+
+void DraggablePart::update(float dt) {
+    if (dragging && enabled) pullBoneTowards(dragTarget, dt);
+}
+
+void DraggablePart::returnToOriginalPosition() {
+    if (!loopSound.empty()) stage::AudioEngine::stop(loopSoundId);
+    if (!dropSound.empty()) SoundManager::getInstance()->playSound(dropSound, false, 1.0f);
+    unscheduleUpdate();
+    schedule([this](float dt) { returnUpdate(dt); }, 0.0f, RETURN_KEY);
+    runAction(stage::Sequence::create(
+        {stage::DelayTime::create(RETURN_TIME), stage::CallFunc::create([this] { turnOffSchedule(); })}));
+}
+
+void DraggablePart::returnUpdate(float dt) {
+    dragTarget = homePosition;
+    pullBoneTowards(homePosition, dt);
+}
+
+void DraggablePart::turnOffSchedule() {
+    scheduleUpdate();
+    unschedule(RETURN_KEY);
+}
+
+void DraggablePart::setAllowReturn(bool allow) {
+    allowReturn = allow;
+    if (allow) return;
+    stopAllActions();
+    turnOffSchedule();
+}
+
+void DraggablePart::setSounds(const std::string& pick, const std::string& drop, const std::string& loop) {
+    pickSound = pick;
+    dropSound = drop;
+    loopSound = loop;
+}
+
+void DraggablePart::stopSounds() {
+    if (loopSoundId != 0) stage::AudioEngine::stop(loopSoundId);
+}
