@@ -20,16 +20,13 @@
 #include "game/scene/GameSceneTools.h"
 #include "game/scene/InGameUI.h"
 #include "game/scene/PointerTutorial.h"
+#include "game/scene/SelectLevelScene.h"
 #include "spine/Event.h"
 #include "spine/EventData.h"
 
 #include <cstdio>
 #include <cstring>
 
-#if __has_include("game/menus/SelectLevelScene.h")
-#include "game/menus/SelectLevelScene.h"
-#define LUMARO_HAS_LEVEL_SELECT 1
-#endif
 
 using namespace stage;
 
@@ -274,9 +271,5 @@ void GameScene::levelEnd(int32_t finishedKind) {
     }
     const int32_t lvl = GameSharedData::getInstance()->lvl;
     if (PlayerPrefs::getCompletedLevelsOnCurrentBuilding() < lvl) PlayerPrefs::setCompletedLevelsOnCurrentBuilding(lvl);
-#ifdef LUMARO_HAS_LEVEL_SELECT
     if (Scene* next = SelectLevelScene::createScene()) director->replaceScene(TransitionFade::create(TRANSITION_TIME, next));
-#else
-    logError("GameScene: level select is not part of this build; the level ends in the play scene");
-#endif
 }

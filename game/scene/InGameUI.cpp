@@ -13,12 +13,9 @@
 #include "game/data/PlayerPrefs.h"
 #include "game/data/Resources.h"
 #include "game/data/SoundManager.h"
+#include "game/scene/SelectLevelScene.h"
 #include "game/ui/Popup.h"
 
-#if __has_include("game/menus/SelectLevelScene.h")
-#include "game/menus/SelectLevelScene.h"
-#define LUMARO_HAS_LEVEL_SELECT 1
-#endif
 
 using namespace stage;
 
@@ -82,14 +79,10 @@ void InGameUI::goHome() {
     int lvl = GameSharedData::getInstance()->lvl;
     log("GameSharedData::getInstance()->lvl  %d", lvl);
     if (lvl >= PlayerPrefs::getCompletedLevelsOnCurrentBuilding()) PlayerPrefs::setCompletedLevelsOnCurrentBuilding(lvl);
-#ifdef LUMARO_HAS_LEVEL_SELECT
     if (Scene* next = SelectLevelScene::createScene())
         Director::getInstance()->replaceScene(TransitionFade::create(0.5f, next));
     else
         logError("InGameUI: level select could not be made; staying in the play scene");
-#else
-    logError("InGameUI: level select is not part of this build; staying in the play scene");
-#endif
 }
 
 void InGameUI::pauseTree(Node* root) {

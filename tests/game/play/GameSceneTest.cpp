@@ -10,6 +10,7 @@
 #include "game/scene/GameSceneTools.h"
 #include "game/scene/InGameUI.h"
 #include "game/scene/PointerTutorial.h"
+#include "game/scene/SelectLevelScene.h"
 #include "spine/Skeleton.h"
 #include "spine/Skin.h"
 
@@ -92,8 +93,10 @@ TEST_F(GameSceneTest, EachKindChainsToTheNextExactlyOnceAndOnlyTheToiletSavesPro
         EXPECT_TRUE(GameSharedData::getInstance()->helpPointers.size() == 11u || c.kind == GameScene::SCENE_TOILET);
         EXPECT_EQ(sceneType(), c.next);
 
-        if (c.kind != GameScene::SCENE_TOILET) {
-            stepSeconds(1.2);
+        stepSeconds(1.2);
+        if (c.kind == GameScene::SCENE_TOILET) {
+            EXPECT_NE(runningLayer<SelectLevelScene>(), nullptr);
+        } else {
             GameScene* next = runningGameScene();
             ASSERT_NE(next, nullptr);
             EXPECT_NE(next, scene);

@@ -7,6 +7,7 @@
 #include "game/data/PlayerPrefs.h"
 #include "game/scene/GameScene.h"
 #include "game/scene/InGameUI.h"
+#include "game/scene/SelectLevelScene.h"
 #include "game/ui/PopupDelegates.h"
 #include "spine/TrackEntry.h"
 
@@ -82,9 +83,8 @@ TEST_F(InGameUITest, HomeCountsTheLevelAsCompletedWithoutLoweringTheCount) {
 TEST_F(InGameUITest, HomeLeavesTheSceneStillSoItsTimersCannotOpenAnotherScene) {
     GameScene* scene = start(GameScene::SCENE_KITCHEN, 3, 2);
     ASSERT_NE(scene, nullptr);
-    stage::Scene* root = stage::Director::getInstance()->getRunningScene();
     sendEvent("EVENT_END");
-    stepSeconds(3);
+    stepSeconds(3.3);
 
     touch_.tap(support::TouchDriver::at(scene->pauseButton, {0, 0}));
     step();
@@ -100,9 +100,9 @@ TEST_F(InGameUITest, HomeLeavesTheSceneStillSoItsTimersCannotOpenAnotherScene) {
     step();
     EXPECT_EQ(PlayerPrefs::getCompletedLevelsOnCurrentBuilding(), 3);
 
-    stepSeconds(2); // well past the end of the celebration
+    stepSeconds(0.45); // past the end of the celebration, still fading out
     EXPECT_EQ(GameSharedData::getInstance()->helpPointers.size(), 11u);
-    if (stage::Director::getInstance()->getRunningScene() != root) {
-        EXPECT_EQ(runningGameScene(), nullptr) << "home must lead to level select, not the next play scene";
-    }
+    stepSeconds(0.3);
+    EXPECT_NE(runningLayer<SelectLevelScene>(), nullptr);
+    EXPECT_EQ(runningGameScene(), nullptr);
 }

@@ -38,19 +38,9 @@ GameScene* PlayFixture::start(int kind, int lvl, int completedBefore) {
     return runningGameScene();
 }
 
-GameScene* PlayFixture::runningGameScene() {
-    stage::Scene* scene = stage::Director::getInstance()->getRunningScene();
-    if (!scene) return nullptr;
-    for (stage::Node* child : scene->getChildren()) {
-        if (auto* layer = dynamic_cast<GameScene*>(child)) return layer;
-    }
-    return nullptr;
-}
+GameScene* PlayFixture::runningGameScene() { return runningLayer<GameScene>(); }
 
-bool PlayFixture::stepUntilReplaced(const stage::Scene* scene, double seconds) {
-    return stage_->stepUntil([scene] { return stage::Director::getInstance()->getRunningScene() != scene; },
-                             static_cast<int>(seconds * 60));
-}
+stage::Scene* PlayFixture::runningScene() { return stage::Director::getInstance()->getRunningScene(); }
 
 void PlayFixture::sendEvent(const char* name) {
     stage::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(name);

@@ -3,6 +3,8 @@
 #include "support/HeadlessStage.h"
 #include "support/TouchDriver.h"
 
+#include "engine/scene/Scene.h"
+
 #include <memory>
 
 class GameScene;
@@ -18,10 +20,16 @@ protected:
     void TearDown() override;
     /// Runs a new play scene of `kind` for level `lvl` and steps one frame; the scene's layer.
     GameScene* start(int kind, int lvl, int completedBefore = 0);
-    /// The play layer of the running scene, or null when another kind of scene runs.
+    /// The first layer of type T in the running scene, or null.
+    template <class T> static T* runningLayer() {
+        stage::Scene* scene = runningScene();
+        if (!scene) return nullptr;
+        for (stage::Node* child : scene->getChildren())
+            if (auto* layer = dynamic_cast<T*>(child)) return layer;
+        return nullptr;
+    }
     static GameScene* runningGameScene();
-    /// Steps until the running scene is no longer `scene` (a replacement landed), at most `seconds`.
-    bool stepUntilReplaced(const stage::Scene* scene, double seconds);
+    static stage::Scene* runningScene();
     void step(int frames = 1) { stage_->step(frames); }
     void stepSeconds(double s) { stage_->stepSeconds(s); }
     static void sendEvent(const char* name);
