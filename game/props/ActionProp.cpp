@@ -132,9 +132,13 @@ int ActionProp::isBoneInRange(const std::string& baseName, float maxDistance, in
             if (!step.reachSound.empty()) playSound(step.reachSound, 1.0f);
             auto reached = step.onReach;
             if (reached) reached();
-            const stage::Vec2 local = toToolSpace(point);
-            targetBone->x = local.x;
-            targetBone->y = local.y;
+            // The tip is usually a child of the main bone: place it in its parent's space so that it
+            // really lands on the target.
+            const stage::Vec2 onTarget = toToolSpace(point);
+            float x = onTarget.x, y = onTarget.y;
+            if (const spine::Bone* parent = targetBone->parent()) parent->worldToLocal(onTarget.x, onTarget.y, x, y);
+            targetBone->x = x;
+            targetBone->y = y;
             helpOff();
         }
         currentSlot = name;

@@ -56,7 +56,10 @@ std::string petJson() {
     for (auto& s : shown) {
         if (!first) json += ",";
         first = false;
-        json += std::string("\"") + s[0] + "\":{\"" + s[1] + "\":{\"path\":\"box\",\"width\":16,\"height\":16}}";
+        // The bubble starts hidden: it is rubbed on.
+        const char* color = std::string(s[1]) == "bubble" ? ",\"color\":\"ffffff00\"" : "";
+        json += std::string("\"") + s[0] + "\":{\"" + s[1] + "\":{\"path\":\"box\",\"width\":16,\"height\":16" +
+                color + "}}";
     }
     json += "}}],\"animations\":{";
     const char* names[] = {"Happy", "Eating", "dance3", "HappyJump", "Afraid", "Upset"};
@@ -145,6 +148,24 @@ stage::Vec2 PropsFixture::dragTo(ActionProp* tool, stage::Vec2 to, int frames, i
     }
     step(hold);
     return finger;
+}
+
+void PropsFixture::placeTipOn(ActionProp* tool, stage::Vec2 point) {
+    tool->setPosition(tool->getPosition() + (point - tip(tool)));
+}
+
+void PropsFixture::hold(const ActionProp* tool, intptr_t finger) {
+    tool->skeleton->updateWorldTransform();
+    touch_.down(tool->convertToWorldSpace(stage::Vec2(tool->mainBone->worldX, tool->mainBone->worldY)), finger);
+}
+
+void PropsFixture::makeHelpPointers() {
+    for (int i = 0; i < 11; ++i) {
+        PointerTutorial* pointer = PointerTutorial::create();
+        ASSERT_NE(pointer, nullptr);
+        layer_->addChild(pointer, 100);
+        GameSharedData::getInstance()->helpPointers.pushBack(pointer);
+    }
 }
 
 std::string PropsFixture::attachmentOf(const std::string& slot) const {

@@ -45,6 +45,12 @@ protected:
     /// Grabs the tool at its main bone and moves the finger over `frames` frames to where the tip would
     /// sit on `to`, then holds it there for `hold` frames. The finger stays down; returns where it is.
     stage::Vec2 dragTo(ActionProp* tool, stage::Vec2 to, int frames = 20, int hold = 30);
+    /// Moves the tool so that its resting tip sits on `point` (layer space).
+    static void placeTipOn(ActionProp* tool, stage::Vec2 point);
+    /// Puts a finger down on the tool's main bone (a grab that does not move the bone).
+    void hold(const ActionProp* tool, intptr_t finger = 1);
+    /// Eleven help pointers on the layer, in GameSharedData.
+    void makeHelpPointers();
     /// Name of the attachment in a pet slot, "" when empty.
     std::string attachmentOf(const std::string& slot) const;
     /// The animation playing on track `track` of `skeleton`, "" when none.
