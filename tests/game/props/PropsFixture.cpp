@@ -4,6 +4,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SkeletonAnimation.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/TextureCache.h"
 #include "game/data/GameSharedData.h"
 #include "game/props/ActionProp.h"
 #include "game/scene/PointerTutorial.h"
@@ -80,6 +81,8 @@ void PropsFixture::SetUp() {
     std::filesystem::copy_file(std::string(LUMARO_CONTENT_DIR) + "/res/Props/plate.png",
                                contentDir_ + "/res/Test/test.png");
     stage_ = std::make_unique<support::HeadlessStage>();
+    // Pictures get their true sizes (the plate's width places it).
+    stage::TextureCache::getInstance()->setRenderer(&stage_->renderer());
     events_ = std::make_unique<support::EventRecorder>(std::initializer_list<std::string>{
         ActionProp::EVENT_COMPLETE, "__cc_Action_Event_Prop_Complete", "__cc_Action_Event_Disable_All",
         "__cc_Action_Event_Disable_Navigation", "__cc_Action_Event_Enable_Navigation",
@@ -98,6 +101,8 @@ void PropsFixture::SetUp() {
 void PropsFixture::TearDown() {
     GameSharedData::getInstance()->helpPointers.clear();
     events_.reset();
+    stage::TextureCache::getInstance()->removeAllTextures();
+    stage::TextureCache::getInstance()->setRenderer(nullptr);
     stage_.reset();
     GameFixture::TearDown();
 }
