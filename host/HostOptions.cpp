@@ -41,8 +41,8 @@ std::string hostUsage() {
            "  --touch-script FILE      replay touches: lines of 'frame down|move|up id x y' (screen pixels)\n"
            "  --window WxH             frame size in pixels (default 1920x1080)\n"
            "  --seed N                 seed of the random generator (default 1)\n"
-           "  --show-hosp [BOOL]       the host answers showHosp = true (or BOOL: true/false, yes/no, on/off, 1/0)\n"
-           "  --check-content          check the content folder, list problems, exit 0 when complete\n"
+           "  --show-hosp [BOOL]       what the host answers showHosp: true (default) or BOOL (true/false, yes/no, on/off, 1/0)\n"
+           "  --check-content [DIR]    check DIR (default: the content folder), list problems, exit 0 when complete\n"
            "  --demo                   run the built-in demo scene instead of the game\n"
            "  --help                   this text\n";
 }
@@ -69,6 +69,7 @@ HostOptionsResult parseHostOptions(const std::vector<std::string>& args) {
             o.showHosp = *v;
         } else if (a == "--check-content") {
             o.checkContent = true;
+            if (const std::string* dir = value()) o.checkDir = *dir;
         } else if (a == "--demo") {
             o.demo = true;
         } else if (a == "--help" || a == "-h") {

@@ -20,8 +20,9 @@ struct HostOptions {
     int windowWidth = 1920;
     int windowHeight = 1080;
     uint64_t seed = 1;
-    bool showHosp = false;
+    bool showHosp = true; ///< what the host answers the game's "showHosp" call
     bool checkContent = false;
+    std::string checkDir; ///< folder to check; empty: the content folder
     bool demo = false; ///< the built-in demo scene instead of the game
     bool help = false;
 };

@@ -30,6 +30,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <optional>
+#include <vector>
 
 namespace lumaro_host {
 namespace {
@@ -41,16 +43,27 @@ bool isFolder(const std::string& path) {
     return fs::is_directory(path, ec);
 }
 
-int checkContent(const std::string& dir) {
+// The problems of a content folder as "file: reason" lines; nullopt when this build has no check.
+std::optional<std::vector<std::string>> contentProblems(const std::string& dir) {
 #ifdef LUMARO_HAS_CONTENT_CHECK
-    auto problems = content::checkContent(dir);
-    for (const auto& p : problems) std::printf("%s\n", content::formatProblem(p).c_str());
-    std::printf("lumaro: %s: %zu problem(s)\n", dir.c_str(), problems.size());
-    return problems.empty() ? 0 : 1;
+    std::vector<std::string> lines;
+    for (const auto& p : content::checkContent(dir)) lines.push_back(content::formatProblem(p));
+    return lines;
 #else
-    std::fprintf(stderr, "lumaro: --check-content: this build has no content check\n");
-    return 1;
+    (void)dir;
+    return std::nullopt;
 #endif
+}
+
+int checkContent(const std::string& dir) {
+    auto problems = contentProblems(dir);
+    if (!problems) {
+        std::fprintf(stderr, "lumaro: --check-content: this build has no content check\n");
+        return 1;
+    }
+    for (const auto& line : *problems) std::printf("%s\n", line.c_str());
+    std::printf("lumaro: %s: %zu problem(s)\n", dir.c_str(), problems->size());
+    return problems->empty() ? 0 : 1;
 }
 
 std::unique_ptr<stage::Application> makeApplication(const HostOptions& o, const ApplicationFactory& game,
@@ -79,7 +92,9 @@ HostRunReport runHost(const HostOptions& o, const ApplicationFactory& game) {
     const std::string resDir = o.resDir.empty() ? defaultContentDir() : o.resDir;
     if (!isFolder(resDir)) return fail(2, "--res: content folder '" + resDir + "' does not exist");
     if (o.checkContent) {
-        report.exitCode = checkContent(resDir);
+        const std::string dir = o.checkDir.empty() ? resDir : o.checkDir;
+        if (!isFolder(dir)) return fail(2, "--check-content: folder '" + dir + "' does not exist");
+        report.exitCode = checkContent(dir);
         return report;
     }
     std::optional<TouchScript> script;
@@ -119,6 +134,13 @@ HostRunReport runHost(const HostOptions& o, const ApplicationFactory& game) {
     director->setRenderer(&backend->renderer());
 
     std::unique_ptr<stage::Application> app = makeApplication(o, game, report.application);
+    if (report.application == "game") {
+        // The game runs on whatever is there; what is missing or malformed is said once, up front.
+        if (auto problems = contentProblems(resDir); problems && !problems->empty()) {
+            stage::logWarning("content: %s has %zu problem(s):", resDir.c_str(), problems->size());
+            for (const auto& line : *problems) stage::logWarning("content: %s", line.c_str());
+        }
+    }
 
     const long frames = o.frames >= 0 ? o.frames : (o.headless ? 300 : -1);
     long frame = 0;

@@ -67,7 +67,16 @@ struct SdlRenderer::Impl {
     /// Draws `verts` through `indices` with the blend mode already set (on the texture, or on the
     /// renderer for solid colour).
     void geometry(SDL_Texture* tex, const Texture* texture, const uint16_t* indices, int indexCount);
-    bool drawAsRect(SDL_Texture* tex, const Texture* texture, const uint16_t* a, const uint16_t* b);
+    struct RectCopy {
+        SDL_Rect src{};
+        SDL_FRect dst{};
+        SDL_Color color{};
+        SDL_RendererFlip flip = SDL_FLIP_NONE;
+    };
+    /// Whether triangles `a` and `b` make an upright one-colour quad that a rectangle copy draws
+    /// exactly; fills `out` when they do.
+    bool asRect(SDL_Texture* tex, const Texture* texture, const uint16_t* a, const uint16_t* b, RectCopy& out);
+    void drawRect(SDL_Texture* tex, const RectCopy& r);
     void addLoose(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, int depth = 0);
     std::vector<SDL_Vertex> loose; // triangles with vertices of their own
     std::vector<int> looseIndices;
@@ -204,11 +213,12 @@ void SdlRenderer::Impl::composite(const DrawCommand& c, SDL_Texture* tex, const 
     }
 }
 
-// SDL's software renderer turns two triangles that share an edge and form an upright rectangle into a
-// rectangle copy, and takes the wrong texture area when the shared edge runs bottom-left to top-right
-// (as every quad of ours does). So on that renderer, upright one-colour quads are copied here with the
-// right source rectangle (fast and exact), and every other triangle gets vertices of its own, which
-// SDL never takes for a rectangle.
+// SDL's software renderer (2.26) maps textures onto triangles with little precision: a magnified
+// part of a texture comes out shifted by up to a texel, triangles that reach far past the frame show
+// the wrong part of the texture, and triangles of about a million pixels crash it. So there, upright
+// one-colour quads are copied with their exact source rectangle (also the fastest way), and other
+// triangles get vertices of their own (SDL then never merges them into a copy of its own making)
+// and are split until small.
 void SdlRenderer::Impl::geometry(SDL_Texture* tex, const Texture* texture, const uint16_t* indices, int indexCount) {
     const int n = static_cast<int>(verts.size());
     if (!software) {
@@ -231,12 +241,12 @@ void SdlRenderer::Impl::geometry(SDL_Texture* tex, const Texture* texture, const
         const uint16_t* a = indices + 3 * t;
         if (t + 1 < triangles && a[0] < n && a[1] < n && a[2] < n) {
             const uint16_t* b = a + 3;
-            if (b[0] < n && b[1] < n && b[2] < n) {
+            RectCopy copy;
+            if (b[0] < n && b[1] < n && b[2] < n && asRect(tex, texture, a, b, copy)) {
                 flush(); // keep the order of overlapping triangles
-                if (drawAsRect(tex, texture, a, b)) {
-                    ++t;
-                    continue;
-                }
+                drawRect(tex, copy);
+                ++t;
+                continue;
             }
         }
         if (a[0] < n && a[1] < n && a[2] < n) addLoose(verts[a[0]], verts[a[1]], verts[a[2]]);
@@ -290,7 +300,8 @@ void SdlRenderer::Impl::addLoose(const SDL_Vertex& a, const SDL_Vertex& b, const
     }
 }
 
-bool SdlRenderer::Impl::drawAsRect(SDL_Texture* tex, const Texture* texture, const uint16_t* a, const uint16_t* b) {
+bool SdlRenderer::Impl::asRect(SDL_Texture* tex, const Texture* texture, const uint16_t* a, const uint16_t* b,
+                               RectCopy& out) {
     // Exactly four corners, the shared pair a diagonal.
     uint16_t corner[4];
     int count = 0, shared = 0;
@@ -333,13 +344,9 @@ bool SdlRenderer::Impl::drawAsRect(SDL_Texture* tex, const Texture* texture, con
     if (x0 < static_cast<float>(bounds.x) || y0 < static_cast<float>(bounds.y) ||
         x1 > static_cast<float>(bounds.x + bounds.w) || y1 > static_cast<float>(bounds.y + bounds.h))
         return false;
-    const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
-    const SDL_Color col = v[0]->color;
-    if (!tex) {
-        SDL_SetRenderDrawColor(renderer, col.r, col.g, col.b, col.a);
-        SDL_RenderFillRectF(renderer, &dst);
-        return true;
-    }
+    out.dst = SDL_FRect{x0, y0, x1 - x0, y1 - y0};
+    out.color = v[0]->color;
+    if (!tex) return true;
     // The source must be whole texels; anything else is left to the triangles.
     const float tw = static_cast<float>(texture->getPixelsWide()), th = static_cast<float>(texture->getPixelsHigh());
     const float sx0 = std::min(uAt[0], uAt[1]) * tw, sx1 = std::max(uAt[0], uAt[1]) * tw;
@@ -348,17 +355,27 @@ bool SdlRenderer::Impl::drawAsRect(SDL_Texture* tex, const Texture* texture, con
     if (!whole(sx0) || !whole(sx1) || !whole(sy0) || !whole(sy1) || sx0 < -0.01f || sy0 < -0.01f ||
         sx1 > tw + 0.01f || sy1 > th + 0.01f || sx1 - sx0 < 0.5f || sy1 - sy0 < 0.5f)
         return false;
-    const SDL_Rect src{static_cast<int>(std::lround(sx0)), static_cast<int>(std::lround(sy0)),
+    out.src = SDL_Rect{static_cast<int>(std::lround(sx0)), static_cast<int>(std::lround(sy0)),
                        static_cast<int>(std::lround(sx1 - sx0)), static_cast<int>(std::lround(sy1 - sy0))};
     int flip = SDL_FLIP_NONE;
     if (uAt[0] > uAt[1]) flip |= SDL_FLIP_HORIZONTAL;
     if (vAt[0] > vAt[1]) flip |= SDL_FLIP_VERTICAL;
-    SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
-    SDL_SetTextureAlphaMod(tex, col.a);
-    SDL_RenderCopyExF(renderer, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    out.flip = static_cast<SDL_RendererFlip>(flip);
+    return true;
+}
+
+void SdlRenderer::Impl::drawRect(SDL_Texture* tex, const RectCopy& r) {
+    const SDL_Color c = r.color;
+    if (!tex) {
+        SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRectF(renderer, &r.dst);
+        return;
+    }
+    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(tex, c.a);
+    SDL_RenderCopyExF(renderer, tex, &r.src, &r.dst, 0, nullptr, r.flip);
     SDL_SetTextureColorMod(tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(tex, 255);
-    return true;
 }
 
 SdlRenderer::SdlRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}

@@ -1,8 +1,8 @@
 #include "game/app/GameApplication.h"
 
-#include "game/app/StartingScene.h"
 #include "game/data/PlayerPrefs.h"
 #include "game/data/Resources.h"
+#include "game/scene/HomeScene.h"
 
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
@@ -38,7 +38,7 @@ void writeFirstLaunchRecord() {
     store->flush();
 }
 
-stage::Scene* createFirstScene() { return StartingScene::create(); }
+stage::Scene* createFirstScene() { return HomeScene::createScene(); }
 } // namespace
 
 GameApplication::GameApplication() = default;

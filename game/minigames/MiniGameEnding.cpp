@@ -1,6 +1,7 @@
 #include "game/minigames/MiniGameEnding.h"
 
 #include "game/data/SoundManager.h"
+#include "game/ui/PopupDelegates.h"
 
 #include "engine/base/Log.h"
 #include "engine/scene/ParticleSystem.h"
@@ -9,10 +10,6 @@
 #include "engine/time/RemoveSelf.h"
 #include "engine/time/Sequence.h"
 
-#if __has_include("game/ui/PopupDelegates.h")
-#include "game/ui/PopupDelegates.h"
-#define LUMARO_HAS_POPUP 1
-#endif
 
 namespace MiniGameEnding {
 
@@ -35,10 +32,8 @@ void closePopupLater(stage::Node* game, UICustom::PopupDelegates* const* popup) 
             stage::logWarning("mini-game finished with no popup to close");
             return;
         }
-#ifdef LUMARO_HAS_POPUP
         host->dismissible = true;
         host->dismiss(false);
-#endif
     })}));
 }
 

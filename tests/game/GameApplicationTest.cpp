@@ -2,7 +2,7 @@
 
 #include "game/app/GameApplication.h"
 #include "game/app/LumaroEntry.h"
-#include "game/app/StartingScene.h"
+#include "game/scene/HomeScene.h"
 
 #include "backend/headless/HeadlessAudioDevice.h"
 #include "engine/director/Director.h"
@@ -19,6 +19,10 @@ using stage::Director;
 using stage::SettingsStore;
 
 namespace {
+bool holdsHomeScene(const stage::Node* scene) {
+    return scene && scene->getChildrenCount() == 1 && dynamic_cast<HomeScene*>(scene->getChildren().at(0));
+}
+
 std::tm today() {
     std::time_t now = std::time(nullptr);
     std::tm t{};
@@ -87,9 +91,9 @@ TEST_F(GameApplicationTest, LaunchSetsUpTheViewAndFadesInTheFirstScene) {
     auto* fade = dynamic_cast<stage::TransitionFade*>(director->getRunningScene());
     ASSERT_NE(fade, nullptr);
     EXPECT_FLOAT_EQ(fade->getDuration(), 0.5f);
-    EXPECT_NE(dynamic_cast<StartingScene*>(fade->getInScene()), nullptr);
+    EXPECT_TRUE(holdsHomeScene(fade->getInScene()));
     step(40);
-    EXPECT_NE(dynamic_cast<StartingScene*>(director->getRunningScene()), nullptr);
+    EXPECT_TRUE(holdsHomeScene(director->getRunningScene()));
 }
 
 TEST_F(GameApplicationTest, LaunchWithoutAViewMakesOneTitledLumaro) {

@@ -23,20 +23,26 @@ TEST(HostOptions, ReadsEveryFlag) {
     EXPECT_EQ(o.seed, 42u);
     EXPECT_TRUE(o.showHosp);
     EXPECT_TRUE(o.checkContent);
+    EXPECT_TRUE(o.checkDir.empty());
+
+    auto withDir = parseHostOptions({"--check-content", "/packs/alt", "--headless"});
+    ASSERT_TRUE(withDir.options) << withDir.error;
+    EXPECT_EQ(withDir.options->checkDir, "/packs/alt");
+    EXPECT_TRUE(withDir.options->headless);
 }
 
-TEST(HostOptions, ShowHospTakesAnOptionalBoolean) {
+TEST(HostOptions, ShowHospDefaultsToTrueAndTakesAnOptionalBoolean) {
     struct Case {
         std::vector<std::string> args;
         bool expected;
     } cases[] = {
         {{"--show-hosp"}, true},           {{"--show-hosp", "false"}, false}, {{"--show-hosp=No"}, false},
-        {{"--show-hosp", "ON"}, true},     {{"--show-hosp", "--headless"}, true},
+        {{"--show-hosp", "ON"}, true},     {{"--show-hosp", "0", "--headless"}, false},
     };
     for (const auto& c : cases) {
         auto r = parseHostOptions(c.args);
         ASSERT_TRUE(r.options) << r.error;
-        EXPECT_EQ(r.options->showHosp, c.expected) << c.args.back();
+        EXPECT_EQ(r.options->showHosp, c.expected) << c.args[c.args.size() > 1 ? 1 : 0];
     }
     EXPECT_FALSE(parseHostOptions({"--show-hosp=maybe"}).options);
     EXPECT_FALSE(parseHostOptions({"--show-hosp", "maybe"}).options) << "not a flag value, not a flag either";
@@ -46,6 +52,7 @@ TEST(HostOptions, Defaults) {
     auto r = parseHostOptions(std::vector<std::string>{});
     ASSERT_TRUE(r.options);
     EXPECT_FALSE(r.options->headless);
+    EXPECT_TRUE(r.options->showHosp);
     EXPECT_EQ(r.options->windowWidth, 1920);
     EXPECT_EQ(r.options->windowHeight, 1080);
     EXPECT_LT(r.options->frames, 0);

@@ -57,11 +57,11 @@ TEST(HostRun, HeadlessDemoRunsFramesTouchesAndScreenshots) {
 }
 
 TEST(HostRun, FramesNobodyKeepsAreNotRasterisedAndThePictureIsTheSame) {
-    const std::string a = testing::TempDir() + "lumaro_every_frame.png";
-    const std::string b = testing::TempDir() + "lumaro_last_frame.png";
+    const std::string a = support::uniqueTempPath("lumaro_every_frame.png");
+    const std::string b = support::uniqueTempPath("lumaro_last_frame.png");
     HostOptions every = headless(8);
     every.screenshotEvery = 1;
-    every.screenshotDir = testing::TempDir() + "lumaro_every";
+    every.screenshotDir = support::uniqueTempPath("lumaro_every");
     every.screenshot = a;
     HostOptions last = headless(8);
     last.screenshot = b;

@@ -1,4 +1,5 @@
 #include "engine/scene/ParticleSystemConfig.h"
+#include "support/TempPath.h"
 
 #include "engine/services/FileUtils.h"
 #include "engine/services/PlistReader.h"
@@ -7,6 +8,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 using stage::BlendMode;
@@ -138,14 +140,16 @@ TEST(ParticleSystemConfig, BlendFactorPairs) {
 }
 
 TEST(ParticleSystemConfig, FileErrors) {
-    stage::FileUtils::getInstance()->setResourceRoot(testing::TempDir());
+    const std::string dir = support::uniqueTempPath("particle_config");
+    std::filesystem::create_directories(dir);
+    stage::FileUtils::getInstance()->setResourceRoot(dir);
     std::string error;
     EXPECT_FALSE(ParticleSystemConfig::fromFile("missing_particle.plist", &error));
     EXPECT_NE(error.find("missing_particle.plist: particle file not found"), std::string::npos) << error;
 
-    std::string path = testing::TempDir() + "broken_particle.plist";
+    std::string path = dir + "/broken_particle.plist";
     std::ofstream(path) << "<plist version=\"1.0\"><dict><key>maxParticles</key>\n<real>oops</real></dict></plist>";
     EXPECT_FALSE(ParticleSystemConfig::fromFile("broken_particle.plist", &error));
     EXPECT_NE(error.find("line 2"), std::string::npos) << error;
-    std::remove(path.c_str());
+    std::filesystem::remove_all(dir);
 }

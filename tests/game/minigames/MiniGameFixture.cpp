@@ -1,5 +1,7 @@
 #include "MiniGameFixture.h"
 
+#include "game/ui/PopupDelegates.h"
+
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/FileUtils.h"
@@ -26,4 +28,19 @@ void MiniGameFixture::hostNode(stage::Node* game) {
 
 stage::Vec2 MiniGameFixture::world(const stage::Node* node, stage::Vec2 local) {
     return node->convertToWorldSpace(local);
+}
+
+void MiniGameFixture::openNode(stage::Node* game) {
+    popup_ = UICustom::PopupDelegates::create();
+    scene_->addChild(popup_, 2147483642);
+    popup_->dismissible = false;
+    popup_->setDismissCallback([this] { ++dismissals_; });
+    popup_->container->addChild(game, 2147483647);
+}
+
+// Looks the popup up among the scene's children: once dismissed it may already be gone.
+bool MiniGameFixture::popupOpen() const {
+    for (stage::Node* child : scene_->getChildren())
+        if (dynamic_cast<UICustom::PopupDelegates*>(child)) return true;
+    return false;
 }

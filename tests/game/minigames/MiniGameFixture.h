@@ -11,10 +11,14 @@ namespace stage {
 class Node;
 class Scene;
 } // namespace stage
+namespace UICustom {
+class PopupDelegates;
+}
 
 /// GameFixture on the generated content pack, with a 1920 × 1080 headless stage running an empty
-/// scene, a touch driver and a sound recorder. `host(game)` puts a mini-game where its popup would:
-/// at the centre of the window.
+/// scene, a touch driver and a sound recorder. `host(node)` puts a node at the centre of the window;
+/// `open(game)` opens a mini-game the way a tool does: in a bare popup that only the game can close,
+/// counting the popup's dismissals in `dismissals_`.
 class MiniGameFixture : public GameFixture {
 protected:
     void SetUp() override;
@@ -26,6 +30,14 @@ protected:
         return game;
     }
     void hostNode(stage::Node* game);
+    template <class T> T* open(T* game) {
+        openNode(game);
+        game->popup = popup_;
+        return game;
+    }
+    void openNode(stage::Node* game);
+    /// True while the popup is still in the scene.
+    bool popupOpen() const;
     /// The world point of `local` in `node`'s space.
     static stage::Vec2 world(const stage::Node* node, stage::Vec2 local);
     void step(int frames = 1) { stage_->step(frames); }
@@ -34,4 +46,6 @@ protected:
     std::unique_ptr<support::SoundRecorder> sounds_;
     support::TouchDriver touch_;
     stage::Scene* scene_ = nullptr;
+    UICustom::PopupDelegates* popup_ = nullptr;
+    int dismissals_ = 0;
 };

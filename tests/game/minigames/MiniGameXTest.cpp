@@ -13,7 +13,7 @@ class MiniGameXTest : public MiniGameFixture {
 protected:
     void SetUp() override {
         MiniGameFixture::SetUp();
-        game_ = host(MiniGameX::create());
+        game_ = open(MiniGameX::create());
         ASSERT_NE(game_, nullptr);
         ASSERT_EQ(game_->parts.size(), 7u);
         bones_.assign(game_->parts.begin(), game_->parts.end());
@@ -111,10 +111,15 @@ TEST_F(MiniGameXTest, LastBoneEndsTheGameAndClosesOneSecondLater) {
     holdAt(7, nearPlaceOf(7, {0, 0}), 1);
     // One frame of 15/60 of the way does not reach; keep holding until it snaps.
     ASSERT_TRUE(stage_->stepUntil([this] { return game_->parts.empty(); }, 120));
+    touch_.tap(nearPlaceOf(1, {400, 400}));
     step(59);
-    EXPECT_FALSE(log_->has(stage::LogLevel::Warning, "no popup to close"));
+    EXPECT_TRUE(popupOpen()) << "stray touches cannot close it";
+    EXPECT_EQ(dismissals_, 0);
     step(1);
-    EXPECT_TRUE(log_->has(stage::LogLevel::Warning, "no popup to close"));
+    EXPECT_FALSE(popupOpen());
+    EXPECT_EQ(dismissals_, 1);
+    step(120);
+    EXPECT_EQ(dismissals_, 1);
 }
 
 } // namespace

@@ -4,8 +4,6 @@
 #include "game/ui/PopupDelegates.h"
 
 #include "engine/base/RefPtr.h"
-#include "engine/events/EventDispatcher.h"
-#include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Menu.h"
@@ -30,16 +28,7 @@ protected:
         writePicture("res/UI/pause panel.png", 600, 400);
         writePicture("res/UI/Resume.png", 100, 100);
         writePicture("res/UI/Home.png", 100, 100);
-        // Something under the popup that would take any touch it is offered.
-        below_ = Node::create();
-        scene_->addChild(below_, 0);
-        EventListenerTouchOneByOne* l = EventListenerTouchOneByOne::create();
-        l->setSwallowTouches(true);
-        l->onTouchBegan = [this](Touch*) {
-            ++touchesBelow_;
-            return true;
-        };
-        below_->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, below_);
+        catchTouchesBelow();
     }
 
     template <class P> P* open(P* popup) {
@@ -55,9 +44,6 @@ protected:
         Node* item = menu->getChildren().at(i);
         return menu->convertToWorldSpace(item->getPosition());
     }
-
-    Node* below_ = nullptr;
-    int touchesBelow_ = 0;
 };
 
 TEST_F(PopupTest, VeilDarkensAndContainerSitsAtTheWindowCentre) {

@@ -2,7 +2,10 @@
 
 #include "game/data/SoundManager.h"
 
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/render/Image.h"
+#include "engine/scene/Scene.h"
 #include "engine/services/TextureCache.h"
 #include "support/TouchDriver.h"
 
@@ -35,4 +38,16 @@ void UiFixture::tapAt(stage::Vec2 world) {
     support::TouchDriver touch;
     touch.tap(world);
     step(1);
+}
+
+void UiFixture::catchTouchesBelow() {
+    stage::Node* below = stage::Node::create();
+    scene_->addChild(below, 0);
+    stage::EventListenerTouchOneByOne* l = stage::EventListenerTouchOneByOne::create();
+    l->setSwallowTouches(true);
+    l->onTouchBegan = [this](stage::Touch*) {
+        ++touchesBelow_;
+        return true;
+    };
+    below->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, below);
 }

@@ -21,6 +21,11 @@ protected:
     int timesPlayed(const std::string& name) const { return sounds_->timesPlayed(name); }
     /// Taps at a world point and runs one frame.
     void tapAt(stage::Vec2 world);
+    /// Puts a node at z-order 0 of the scene that claims every touch it is offered, counted in
+    /// `touchesBelow_`: whatever should shield it must be above it.
+    void catchTouchesBelow();
+
+    int touchesBelow_ = 0;
 
     std::unique_ptr<support::SoundRecorder> sounds_;
 };
