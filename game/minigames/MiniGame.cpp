@@ -4,11 +4,8 @@
 #include "game/minigames/EnemyMG.h"
 #include "game/minigames/MiniGameEnding.h"
 #include "game/data/GameSharedData.h"
-#if __has_include("game/props/ActionProp.h")
 #include "game/props/ActionOperation.h"
 #include "game/props/ActionProp.h"
-#define LUMARO_HAS_ACTION_PROP 1
-#endif
 #include "game/props/DraggablePart.h"
 
 #include "engine/base/Log.h"
@@ -210,7 +207,6 @@ void MiniGame::checkEndMiniGame() {
     MiniGameEnding::closePopupLater(this, &popup);
 }
 
-#ifdef LUMARO_HAS_ACTION_PROP
 struct MiniGame::CareTool {
     const char* file;
     float x;
@@ -335,11 +331,3 @@ void MiniGame::buildTeethRepair() {
 
     addCareTools(kTeethTools, std::size(kTeethTools));
 }
-#else
-// The care tools arrive with the tool runtime; until then the close-ups end at once.
-void MiniGame::buildFeetClean() { checkEndMiniGame(); }
-void MiniGame::buildTeethRepair() { checkEndMiniGame(); }
-ActionProp* MiniGame::addCareTool(const std::string&, float, float) { return nullptr; }
-void MiniGame::addCareTools(const CareTool*, std::size_t) {}
-void MiniGame::parkSpotTool() {}
-#endif

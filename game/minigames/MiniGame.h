@@ -27,7 +27,7 @@ class EnemyMG;
 /// popup's container. Main thread only.
 class MiniGame : public stage::Node {
 public:
-    enum GAME_TYPE {
+    enum GAME_TYPE : int {
         GERMS_BOARD_A = 0,
         GERMS_BOARD_B = 1,
         TEETH_GERMS = 2,

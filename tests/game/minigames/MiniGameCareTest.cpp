@@ -1,5 +1,3 @@
-// Built once the tool runtime is in the tree.
-#if __has_include("game/props/ActionProp.h")
 #include "MiniGameFixture.h"
 
 #include "game/data/GameData.h"
@@ -150,4 +148,3 @@ TEST_F(MiniGameCareTest, TeethCloseUpPlaysTheMouthWithFiveScriptedTools) {
 }
 
 } // namespace
-#endif

@@ -81,7 +81,6 @@ TEST_F(MiniGameLookTest, EachBoardShowsItsPictureEnemiesAndTool) {
     }
 }
 
-#if __has_include("game/props/ActionProp.h")
 TEST_F(MiniGameLookTest, CloseUpsShowThePetInsideTheBoardAndTheCareToolsBelow) {
     stage::SettingsStore::getInstance()->setIntegerForKey("CurrentBuilding", 1);
     for (auto type : {MiniGame::FEET_CLEAN, MiniGame::TEETH_REPAIR}) {
@@ -99,6 +98,5 @@ TEST_F(MiniGameLookTest, CloseUpsShowThePetInsideTheBoardAndTheCareToolsBelow) {
         game->removeFromParent();
     }
 }
-#endif
 
 } // namespace
