@@ -1,11 +1,14 @@
 #include "MiniGameFixture.h"
 
+#include "game/props/DraggablePart.h"
 #include "game/ui/PopupDelegates.h"
 
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SkeletonAnimation.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/TextureCache.h"
+#include "spine/Bone.h"
 
 void MiniGameFixture::SetUp() {
     GameFixture::SetUp();
@@ -46,4 +49,23 @@ bool MiniGameFixture::popupOpen() const {
     for (stage::Node* child : scene_->getChildren())
         if (dynamic_cast<UICustom::PopupDelegates*>(child)) return true;
     return false;
+}
+
+void MiniGameFixture::holdToolTipAt(DraggablePart* tool, stage::Vec2 tip) {
+    if (!tool->dragging) {
+        touch_.down(world(tool, {tool->mainBone->worldX, tool->mainBone->worldY}));
+        ASSERT_TRUE(tool->dragging);
+    }
+    // Put the main bone where the tip lands on `tip`, and keep the drag there.
+    const stage::Vec2 offset(tool->targetBone->worldX - tool->mainBone->worldX,
+                             tool->targetBone->worldY - tool->mainBone->worldY);
+    const stage::Vec2 bone = tip - tool->getPosition() - offset;
+    tool->dragTarget = bone;
+    tool->mainBone->x = bone.x;
+    tool->mainBone->y = bone.y;
+    tool->skeleton->updateWorldTransform();
+}
+
+void MiniGameFixture::releaseTool(DraggablePart* tool) {
+    touch_.up(world(tool, {tool->mainBone->worldX, tool->mainBone->worldY}));
 }

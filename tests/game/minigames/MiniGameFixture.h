@@ -13,6 +13,7 @@ class Scene;
 namespace UICustom {
 class PopupDelegates;
 }
+class DraggablePart;
 
 /// GameFixture on the generated content pack, with a 1920 × 1080 headless stage running an empty
 /// scene and a touch driver. `host(node)` puts a node at the centre of the window;
@@ -35,6 +36,9 @@ protected:
         return game;
     }
     void openNode(stage::Node* game);
+    /// Grabs `tool` (once) and holds it so that its tip sits at `tip`, in the tool's parent's space.
+    void holdToolTipAt(DraggablePart* tool, stage::Vec2 tip);
+    void releaseTool(DraggablePart* tool);
     /// True while the popup is still in the scene.
     bool popupOpen() const;
     /// The world point of `local` in `node`'s space.

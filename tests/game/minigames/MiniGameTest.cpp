@@ -26,25 +26,8 @@ protected:
         game->popup = popup_;
         return game;
     }
-    /// Grabs the tool (once) and holds it so that its tip sits at `tip` (mini-game coordinates).
-    void holdTipAt(MiniGame* game, stage::Vec2 tip) {
-        DraggablePart* tool = game->tool;
-        if (!tool->dragging) {
-            touch_.down(world(tool, {tool->mainBone->worldX, tool->mainBone->worldY}));
-            ASSERT_TRUE(tool->dragging);
-        }
-        const stage::Vec2 offset(tool->targetBone->worldX - tool->mainBone->worldX,
-                                 tool->targetBone->worldY - tool->mainBone->worldY);
-        const stage::Vec2 bone = tip - tool->getPosition() - offset;
-        tool->dragTarget = bone;
-        tool->mainBone->x = bone.x;
-        tool->mainBone->y = bone.y;
-        tool->skeleton->updateWorldTransform();
-    }
-    void release(MiniGame* game) {
-        DraggablePart* tool = game->tool;
-        touch_.up(world(tool, {tool->mainBone->worldX, tool->mainBone->worldY}));
-    }
+    void holdTipAt(MiniGame* game, stage::Vec2 tip) { holdToolTipAt(game->tool, tip); }
+    void release(MiniGame* game) { releaseTool(game->tool); }
     static int sparkles(MiniGame* game) {
         int n = 0;
         for (stage::Node* child : game->getChildren())
