@@ -3,6 +3,8 @@
 #include "game/minigames/EnemyMG.h"
 #include "game/minigames/MiniGame.h"
 #include "game/props/DraggablePart.h"
+#include "support/GoldenFile.h"
+#include "support/TreeDump.h"
 
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/SkeletonAnimation.h"
@@ -11,6 +13,7 @@
 #include "spine/Bone.h"
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -78,6 +81,20 @@ TEST_F(MiniGameTest, GermsWanderSidewaysAndTurnAtTheEdgesAfterOneMoreStep) {
     EXPECT_NEAR(germ->getPositionX(), before - 3, 1e-3f) << "but still moved left this frame";
     step();
     EXPECT_NEAR(germ->getPositionX(), before, 1e-3f);
+}
+
+TEST_F(MiniGameTest, SeededBoardsWanderAndPulseAsRecorded) {
+    std::string dump;
+    for (auto type : {MiniGame::GERMS_BOARD_A, MiniGame::GERMS_BOARD_B, MiniGame::TEETH_GERMS}) {
+        MiniGame* game = start(type, 5);
+        for (int frame = 0; frame <= 240; frame += 60) {
+            dump += "type " + std::to_string(type) + " frame " + std::to_string(frame) + "\n";
+            for (EnemyMG* enemy : game->enemies) dump += support::dumpTree(enemy);
+            step(60);
+        }
+        game->removeFromParent();
+    }
+    support::expectMatchesGolden(dump, std::string(LUMARO_SOURCE_DIR) + "/tests/game/minigames/golden/germ_boards.txt");
 }
 
 TEST_F(MiniGameTest, LaserZapsAWanderingGermTheFirstFrameItsTipIsWithinThirtyUnits) {
