@@ -66,6 +66,7 @@ TEST_F(SceneToolsTest, EachKindFillsThePanelInTableOrderAndSwitchesOnWhatItShoul
         SCOPED_TRACE(testing::Message() << "kind " << c.kind << " level " << c.lvl);
         GameScene* scene = start(c.kind, c.lvl);
         ASSERT_NE(scene, nullptr);
+        stepSeconds(2); // the panel's pop-in of the first page is over
         std::vector<std::string> expected;
         for (const auto& t : c.tools) expected.push_back(t.file);
         EXPECT_EQ(filesOf(scene->panel), expected);
