@@ -5,6 +5,7 @@
 
 #include "engine/scene/SkeletonAnimation.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/Scene.h"
 #include "game/data/GameData.h"
 #include "game/data/GameSharedData.h"
 #include "game/props/ActionProp.h"
@@ -13,6 +14,7 @@
 #include "game/scene/SetupSceneData.h"
 #include "game/scene/StarMeter.h"
 #include "spine/Attachment.h"
+#include "spine/Bone.h"
 #include "spine/Slot.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +47,26 @@ ActionProp* toolOfFile(const Panel* panel, const std::string& file) {
     for (ActionProp* tool : panel->items)
         if (tool->fileName == file) return tool;
     return nullptr;
+}
+
+/// Layer point of a pet bone (the play layer is unscaled at 1920 × 1080).
+stage::Vec2 petBone(stage::SkeletonAnimation* pet, const std::string& name) {
+    pet->updateWorldTransform();
+    spine::Bone* bone = pet->findBone(name);
+    if (!bone) return {};
+    return pet->getPosition() + stage::Vec2(bone->worldX * pet->getScaleX(), bone->worldY * pet->getScaleY());
+}
+
+stage::Vec2 tipOf(const ActionProp* tool) {
+    tool->skeleton->updateWorldTransform();
+    return tool->getPosition() +
+           stage::Vec2(tool->targetBone->worldX * tool->getScaleX(), tool->targetBone->worldY * tool->getScaleY());
+}
+
+stage::Vec2 mainBoneOf(const ActionProp* tool) {
+    tool->skeleton->updateWorldTransform();
+    return tool->getPosition() +
+           stage::Vec2(tool->mainBone->worldX * tool->getScaleX(), tool->mainBone->worldY * tool->getScaleY());
 }
 } // namespace
 
@@ -145,6 +167,45 @@ TEST_F(SceneToolsTest, HospitalWithoutAKnownComplaintEndsAtOnceInsteadOfWaitingF
     ASSERT_NE(next, nullptr);
     EXPECT_NE(next, scene);
     EXPECT_EQ(next->panel->items.size(), 9u);
+}
+
+TEST_F(SceneToolsTest, ThornsPulledOntoThePlateFinishTheHospitalAndOpenTheKitchen) {
+    GameScene* scene = start(GameScene::SCENE_HOSPITAL, 1); // "E": three thorns
+    ASSERT_NE(scene, nullptr);
+    ASSERT_EQ(scene->panel->items.size(), 1u);
+    ActionProp* tool = scene->panel->items[0];
+    stepSeconds(1);
+
+    // Moves the held finger over 20 frames so that the tool's tip comes to `to`, then holds 20 frames.
+    auto glideTipTo = [&](stage::Vec2 finger, stage::Vec2 to) {
+        const stage::Vec2 aim = to + (finger - tipOf(tool));
+        for (int i = 1; i <= 20; ++i) {
+            touch_.move(finger + (aim - finger) * (static_cast<float>(i) / 20.0f));
+            step();
+        }
+        step(20);
+        return aim;
+    };
+    for (const char* thorn : {"Thorn1", "Thorn2", "Thorn3"}) {
+        SCOPED_TRACE(thorn);
+        stage::Vec2 finger = mainBoneOf(tool);
+        touch_.down(finger);
+        step();
+        ASSERT_TRUE(tool->dragging);
+        finger = glideTipTo(finger, petBone(scene->pet, thorn));
+        EXPECT_EQ(shownIn(scene->pet, thorn), "");
+        finger = glideTipTo(finger, {130, 400});
+        touch_.up(finger);
+        stepSeconds(1);
+    }
+    EXPECT_EQ(GameSharedData::getInstance()->sceneType, GameScene::SCENE_KITCHEN);
+    EXPECT_FALSE(scene->panel->isVisible());
+
+    stepSeconds(3.5 + 1.1);
+    GameScene* kitchen = runningGameScene();
+    ASSERT_NE(kitchen, nullptr);
+    EXPECT_NE(kitchen, scene);
+    EXPECT_EQ(kitchen->panel->items.size(), 9u);
 }
 
 #endif
