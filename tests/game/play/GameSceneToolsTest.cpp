@@ -208,4 +208,29 @@ TEST_F(SceneToolsTest, ThornsPulledOntoThePlateFinishTheHospitalAndOpenTheKitche
     EXPECT_EQ(kitchen->panel->items.size(), 9u);
 }
 
+TEST_F(SceneToolsTest, PlaygroundEndsWithTheStarMeterAtTheSixthToyPlayed) {
+    GameScene* scene = start(GameScene::SCENE_PLAYGROUND, 1);
+    ASSERT_NE(scene, nullptr);
+    stepSeconds(1);
+    ActionProp* toy = scene->panel->items[0];
+    for (int play = 1; play <= 6; ++play) {
+        SCOPED_TRACE(play);
+        EXPECT_EQ(GameSharedData::getInstance()->sceneType, GameScene::SCENE_PLAYGROUND);
+        const stage::Vec2 at = mainBoneOf(toy);
+        touch_.tap(at);
+        step();
+        ASSERT_TRUE(toy->busy);
+        ASSERT_TRUE(stage_->stepUntil([toy] { return !toy->busy; }, 600));
+        EXPECT_EQ(scene->completedProps, play);
+        stepSeconds(0.5);
+    }
+    stepSeconds(1.5); // the last star's bar fill
+    EXPECT_EQ(GameSharedData::getInstance()->sceneType, GameScene::SCENE_TOILET);
+    stepSeconds(3.5 + 1.1);
+    GameScene* toilet = runningGameScene();
+    ASSERT_NE(toilet, nullptr);
+    EXPECT_NE(toilet, scene);
+    EXPECT_EQ(toilet->panel->items.size(), 6u);
+}
+
 #endif
