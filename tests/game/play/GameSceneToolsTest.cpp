@@ -1,5 +1,5 @@
 // Scenes with their tools: built only when the tool panel and the tools are part of the game.
-#if __has_include("game/scene/Panel.h") && __has_include("game/props/ActionProp.h")
+#if __has_include("game/scene/Panel.cpp") && __has_include("game/props/ActionProp.h")
 
 #include "PlayFixture.h"
 
