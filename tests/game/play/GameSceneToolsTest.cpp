@@ -70,7 +70,26 @@ stage::Vec2 mainBoneOf(const ActionProp* tool) {
 }
 } // namespace
 
-using SceneToolsTest = PlayFixture;
+class SceneToolsTest : public PlayFixture {
+protected:
+    /// Puts a finger down on the tool's main bone; returns where.
+    stage::Vec2 grab(ActionProp* tool) {
+        const stage::Vec2 finger = mainBoneOf(tool);
+        touch_.down(finger);
+        step();
+        return finger;
+    }
+    /// Moves the held finger over 20 frames so that the tool's tip comes to `to`, then holds 20 frames.
+    stage::Vec2 glideTipTo(ActionProp* tool, stage::Vec2 finger, stage::Vec2 to) {
+        const stage::Vec2 aim = to + (finger - tipOf(tool));
+        for (int i = 1; i <= 20; ++i) {
+            touch_.move(finger + (aim - finger) * (static_cast<float>(i) / 20.0f));
+            step();
+        }
+        step(20);
+        return aim;
+    }
+};
 
 TEST_F(SceneToolsTest, EachKindFillsThePanelInTableOrderAndSwitchesOnWhatItShould) {
     struct Case {
@@ -175,26 +194,13 @@ TEST_F(SceneToolsTest, ThornsPulledOntoThePlateFinishTheHospitalAndOpenTheKitche
     ASSERT_EQ(scene->panel->items.size(), 1u);
     ActionProp* tool = scene->panel->items[0];
     stepSeconds(1);
-
-    // Moves the held finger over 20 frames so that the tool's tip comes to `to`, then holds 20 frames.
-    auto glideTipTo = [&](stage::Vec2 finger, stage::Vec2 to) {
-        const stage::Vec2 aim = to + (finger - tipOf(tool));
-        for (int i = 1; i <= 20; ++i) {
-            touch_.move(finger + (aim - finger) * (static_cast<float>(i) / 20.0f));
-            step();
-        }
-        step(20);
-        return aim;
-    };
     for (const char* thorn : {"Thorn1", "Thorn2", "Thorn3"}) {
         SCOPED_TRACE(thorn);
-        stage::Vec2 finger = mainBoneOf(tool);
-        touch_.down(finger);
-        step();
+        stage::Vec2 finger = grab(tool);
         ASSERT_TRUE(tool->dragging);
-        finger = glideTipTo(finger, petBone(scene->pet, thorn));
+        finger = glideTipTo(tool, finger, petBone(scene->pet, thorn));
         EXPECT_EQ(shownIn(scene->pet, thorn), "");
-        finger = glideTipTo(finger, {130, 400});
+        finger = glideTipTo(tool, finger, {130, 400});
         touch_.up(finger);
         stepSeconds(1);
     }
@@ -231,6 +237,28 @@ TEST_F(SceneToolsTest, PlaygroundEndsWithTheStarMeterAtTheSixthToyPlayed) {
     ASSERT_NE(toilet, nullptr);
     EXPECT_NE(toilet, scene);
     EXPECT_EQ(toilet->panel->items.size(), 6u);
+}
+
+TEST_F(SceneToolsTest, PlastersAndStitchesTogetherLeaveNoCutUntreatedAndTheHospitalEnds) {
+    stage::ValueMap& level = GameData::getInstance()->catalogue["Building1"].asValueMap()["Level2"].asValueMap();
+    const stage::Value saved = level["Tools"];
+    level["Tools"] = "CS";
+    GameScene* scene = start(GameScene::SCENE_HOSPITAL, 2);
+    level["Tools"] = saved;
+    ASSERT_NE(scene, nullptr);
+    ASSERT_EQ(scene->panel->items.size(), 1u);
+    ActionProp* plaster = scene->panel->items[0];
+    EXPECT_EQ(plaster->fileName, "res/Props/sunny plast");
+    stepSeconds(1);
+    for (const char* cut : {"cut1", "cut2", "cut3"}) {
+        SCOPED_TRACE(cut);
+        stage::Vec2 finger = grab(plaster);
+        finger = glideTipTo(plaster, finger, petBone(scene->pet, cut));
+        EXPECT_EQ(shownIn(scene->pet, cut), "sunny plast");
+        touch_.up(finger);
+        stepSeconds(1);
+    }
+    EXPECT_EQ(GameSharedData::getInstance()->sceneType, GameScene::SCENE_KITCHEN);
 }
 
 #endif
