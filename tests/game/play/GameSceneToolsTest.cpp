@@ -16,6 +16,8 @@
 #include "spine/Attachment.h"
 #include "spine/Bone.h"
 #include "spine/Slot.h"
+#include "spine/TrackEntry.h"
+#include "spine/Animation.h"
 
 #include <gtest/gtest.h>
 
@@ -259,6 +261,32 @@ TEST_F(SceneToolsTest, PlastersAndStitchesTogetherLeaveNoCutUntreatedAndTheHospi
         stepSeconds(1);
     }
     EXPECT_EQ(GameSharedData::getInstance()->sceneType, GameScene::SCENE_KITCHEN);
+}
+
+// The toilet sets no pictures itself: its opening pose must leave every spot its tools clean up.
+TEST_F(SceneToolsTest, EveryToiletPoseLeavesTheLeavesHairAndMudItsToolsRemove) {
+    std::set<std::string> poses;
+    for (long seed = 1; seed <= 12; ++seed) {
+        srand48(seed);
+        GameScene* scene = start(GameScene::SCENE_TOILET, 1);
+        ASSERT_NE(scene, nullptr);
+        spine::TrackEntry* pose = scene->pet->getCurrent(1);
+        ASSERT_NE(pose, nullptr);
+        poses.insert(pose->animation().name());
+        stepSeconds(0.5); // track 1 is cleared; its pictures stay
+        EXPECT_EQ(scene->pet->getCurrent(1), nullptr);
+        for (int i = 1; i <= 4; ++i) {
+            const std::string leaf = "leaf" + std::to_string(i);
+            EXPECT_NE(shownIn(scene->pet, leaf.c_str()).find("leaf"), std::string::npos) << leaf;
+            const std::string mud = "mud" + std::to_string(i);
+            EXPECT_NE(shownIn(scene->pet, mud.c_str()), "") << mud;
+        }
+        for (int i = 1; i <= 5; ++i) {
+            const std::string hair = "hair" + std::to_string(i);
+            EXPECT_NE(shownIn(scene->pet, hair.c_str()), "") << hair;
+        }
+    }
+    EXPECT_EQ(poses, (std::set<std::string>{"setuppose05", "setuppose06", "setuppose07"}));
 }
 
 #endif
