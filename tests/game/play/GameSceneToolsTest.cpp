@@ -10,6 +10,7 @@
 #include "game/data/GameSharedData.h"
 #include "game/props/ActionProp.h"
 #include "game/scene/GameScene.h"
+#include "engine/ui/MenuItemImage.h"
 #include "game/scene/Panel.h"
 #include "game/scene/SetupSceneData.h"
 #include "game/scene/StarMeter.h"
@@ -287,6 +288,41 @@ TEST_F(SceneToolsTest, EveryToiletPoseLeavesTheLeavesHairAndMudItsToolsRemove) {
         }
     }
     EXPECT_EQ(poses, (std::set<std::string>{"setuppose05", "setuppose06", "setuppose07"}));
+}
+
+TEST_F(SceneToolsTest, OnlyTheFoodThePetAsksForIsEatenAndTheNextWishFollows) {
+    GameScene* scene = start(GameScene::SCENE_KITCHEN, 1);
+    ASSERT_NE(scene, nullptr);
+    Panel* panel = scene->panel;
+    stepSeconds(1);
+    const std::string first = GameSharedData::getInstance()->requestedFood;
+    ActionProp* wanted = toolOfFile(panel, first);
+    ASSERT_NE(wanted, nullptr);
+    // Page to the wanted food (three tools a page).
+    for (int turn = 0; turn < 3 && !wanted->isVisible(); ++turn) {
+        touch_.tap(support::TouchDriver::at(panel->nextButton, {panel->nextButton->getContentSize().width / 2,
+                                                                panel->nextButton->getContentSize().height / 2}));
+        stepSeconds(1);
+    }
+    ASSERT_TRUE(wanted->isVisible());
+    ActionProp* other = nullptr;
+    for (ActionProp* tool : panel->items)
+        if (tool != wanted && tool->isVisible() && tool->getName().empty()) other = tool;
+    ASSERT_NE(other, nullptr);
+
+    const stage::Vec2 mouth = petBone(scene->pet, "mouth1");
+    touch_.up(glideTipTo(other, grab(other), mouth));
+    stepSeconds(1.5);
+    EXPECT_FALSE(other->eaten);
+    EXPECT_EQ(scene->completedProps, 0);
+
+    touch_.up(glideTipTo(wanted, grab(wanted), mouth));
+    ASSERT_TRUE(stage_->stepUntil([scene] { return scene->completedProps == 1; }, 300));
+    EXPECT_TRUE(wanted->eaten);
+    const std::string second = GameSharedData::getInstance()->requestedFood;
+    EXPECT_NE(second, first);
+    EXPECT_NE(toolOfFile(panel, second), nullptr);
+    EXPECT_EQ(panel->foodLeft, 6);
 }
 
 #endif
