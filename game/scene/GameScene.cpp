@@ -185,6 +185,7 @@ void GameScene::initListener() {
 }
 
 void GameScene::onPropCompleted() {
+    if (completing_) return; // the scene is over; a toy finishing during the celebration changes nothing
     completedProps += 1;
     if (completedProps >= static_cast<int32_t>(gametools::toolCount(panel))) {
         sceneComplete();

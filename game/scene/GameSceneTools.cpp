@@ -1,6 +1,6 @@
 #include "game/scene/GameSceneTools.h"
 
-#if __has_include("game/scene/Panel.h") && __has_include("game/props/ActionProp.h")
+#if __has_include("game/scene/Panel.cpp") && __has_include("game/props/ActionProp.h")
 #include "game/props/ActionProp.h"
 #include "game/scene/Panel.h"
 

@@ -12,7 +12,7 @@
 
 #include <cstdlib>
 
-#if __has_include("game/scene/Panel.h") && __has_include("game/props/ActionProp.h")
+#if __has_include("game/scene/Panel.cpp") && __has_include("game/props/ActionProp.h")
 #include "game/props/ActionOperation.h"
 #include "game/props/ActionProp.h"
 #include "game/scene/Panel.h"

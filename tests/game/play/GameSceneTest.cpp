@@ -136,3 +136,13 @@ TEST_F(GameSceneTest, TheLastToolOfTheSceneEndsItAndLaterCompletionsChangeNothin
     stepSeconds(3.6);
     EXPECT_EQ(PlayerPrefs::getCompletedLevelsOnCurrentBuilding(), 3);
 }
+
+TEST_F(GameSceneTest, CelebrationCheersWithTheLevelsAnimalAndThePetsDanceSoundsPlay) {
+    ASSERT_NE(start(GameScene::SCENE_TOILET, 3), nullptr); // Building1 Level3: bunny
+    sendEvent(METER_FULL);
+    stepSeconds(1);
+    EXPECT_EQ(sounds_->timesPlayed("res/Sounds/AnimalSounds/bunny.mp3"), 1);
+    EXPECT_EQ(sounds_->timesPlayed("res/Sounds/You Win (3).mp3"), 1);
+    // "dance" keys the event "Magic Chimes 10": the pet's event listener names the sound file.
+    EXPECT_GE(sounds_->timesPlayed("res/Sounds/Magic Chimes 10.mp3"), 1);
+}

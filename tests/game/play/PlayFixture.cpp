@@ -5,6 +5,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/SettingsStore.h"
+#include "engine/services/TextureCache.h"
 #include "game/data/GameSharedData.h"
 #include "game/data/PlayerPrefs.h"
 #include "game/scene/GameScene.h"
@@ -16,11 +17,14 @@ void PlayFixture::SetUp() {
     GameFixture::SetUp();
     stage::FileUtils::getInstance()->setResourceRoot(LUMARO_CONTENT_DIR);
     stage_ = std::make_unique<support::HeadlessStage>();
+    // Pictures load with their true sizes, so the panel lays its tools out as in the game.
+    stage::TextureCache::getInstance()->setRenderer(&stage_->renderer());
     srand48(7);
 }
 
 void PlayFixture::TearDown() {
     GameSharedData::getInstance()->helpPointers.clear();
+    stage::TextureCache::getInstance()->setRenderer(nullptr);
     stage_.reset();
     GameFixture::TearDown();
 }
