@@ -1,7 +1,12 @@
 #include "support/StageTest.h"
 
+#include "engine/render/Image.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/services/FileUtils.h"
+#include "support/TempPath.h"
+
+#include <filesystem>
 
 #include <vector>
 
@@ -49,6 +54,23 @@ TEST_F(DrawnScene, DrawOrderOpacityAndVisibility) {
     EXPECT_EQ(draws[1].bounds, stage::Rect(96, 96, 8, 8));
     EXPECT_EQ(draws[2].bounds, stage::Rect(92, 92, 8, 8))
         << "a child at (0, 0) centres on the parent's corner";
+}
+
+TEST_F(DrawnScene, PicturesFromFilesOnceLoadingIsOn) {
+    const std::filesystem::path root = support::uniqueTempPath("drawn-scene");
+    std::filesystem::create_directories(root / "res");
+    ASSERT_TRUE(stage::Image(12, 6).savePng((root / "res/pic.png").string()));
+    stage::FileUtils::getInstance()->setResourceRoot(root.string());
+    stage.loadPictures();
+    auto* s = stage::Sprite::create("res/pic.png");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->getContentSize(), stage::Size(12, 6));
+    scene->addChild(s);
+    stage.step();
+    ASSERT_EQ(stage.renderer().draws().size(), 1u);
+    EXPECT_NE(stage.renderer().draws()[0].picture.find("res/pic.png"), std::string::npos);
+    stage::FileUtils::getInstance()->setResourceRoot(".");
+    std::filesystem::remove_all(root);
 }
 
 } // namespace

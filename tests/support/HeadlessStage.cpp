@@ -3,6 +3,7 @@
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
 #include "engine/scene/Scene.h"
+#include "engine/services/TextureCache.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,7 @@ HeadlessStage::HeadlessStage(stage::Size frameSize) {
 HeadlessStage::~HeadlessStage() {
     stage::Director* d = stage::Director::getInstance();
     d->reset();
+    if (pictures_) stage::TextureCache::getInstance()->setRenderer(nullptr);
     d->setRenderer(nullptr);
     d->setView(nullptr);
 }
@@ -44,6 +46,11 @@ void HeadlessStage::stepSeconds(double seconds) {
 
 void HeadlessStage::run(stage::Scene* scene) {
     director().runWithScene(scene);
+}
+
+void HeadlessStage::loadPictures() {
+    stage::TextureCache::getInstance()->setRenderer(&renderer_);
+    pictures_ = true;
 }
 
 stage::Director& HeadlessStage::director() const {

@@ -37,6 +37,9 @@ class HeadlessStage {
     }
     /// Runs `scene` as the first scene (it enters now; no frame runs).
     void run(stage::Scene* scene);
+    /// Lets the texture cache load pictures through this stage's renderer (sizes from the files) until
+    /// the stage ends. Off by default: logic tests then load nothing and log nothing.
+    void loadPictures();
 
     stage::Director& director() const;
     stage::View& view() const;
@@ -47,6 +50,7 @@ class HeadlessStage {
   private:
     stage::HeadlessRenderer renderer_;
     long frames_ = 0;
+    bool pictures_ = false;
 };
 
 } // namespace support
