@@ -180,7 +180,7 @@ HostRunReport runHost(const HostOptions& o, const ApplicationFactory& game) {
         ++frame;
         return true;
     });
-    report.frames = static_cast<long>(director->getTotalFrames());
+    report.frames = frame; // iterations of the loop, also those the app spent in the background
     if (script) {
         const std::size_t left = script->takeFrame(std::numeric_limits<long>::max()).size();
         if (left > 0)

@@ -84,6 +84,28 @@ struct SdlRenderer::Impl {
 
 namespace {
 
+// A picture file as tightly packed RGBA8 (straight alpha). Logs the path and reason on failure.
+bool loadRgbaFile(const std::string& path, std::vector<uint8_t>& px, int& w, int& h) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) {
+        logError("%s: cannot load the picture (%s)", path.c_str(), IMG_GetError());
+        return false;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) {
+        logError("%s: cannot convert the picture to RGBA (%s)", path.c_str(), SDL_GetError());
+        return false;
+    }
+    w = rgba->w;
+    h = rgba->h;
+    px.resize(static_cast<std::size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        std::copy_n(static_cast<uint8_t*>(rgba->pixels) + y * rgba->pitch, w * 4, px.data() + y * w * 4);
+    SDL_FreeSurface(rgba);
+    return true;
+}
+
 class SdlTexture : public Texture {
 public:
     SdlTexture(SdlRenderer::Impl* owner, SDL_Texture* tex, std::vector<uint8_t> pixels, int w, int h,
@@ -106,10 +128,12 @@ public:
     }
     SDL_Texture* handle(bool grey) {
         if (!grey || !owner_) return tex_;
-        if (!grey_) {
+        if (!grey_ && !greyFailed_) {
             std::vector<uint8_t> g = pixels_;
+            if (g.empty()) g = reloaded();
             for (std::size_t i = 0; i + 3 < g.size(); i += 4) g[i] = g[i + 1] = g[i + 2] = luminance(g[i], g[i + 1], g[i + 2]);
-            grey_ = owner_->upload(getPixelsWide(), getPixelsHigh(), g.data(), getPath() + " (grey)");
+            if (!g.empty()) grey_ = owner_->upload(getPixelsWide(), getPixelsHigh(), g.data(), getPath() + " (grey)");
+            greyFailed_ = grey_ == nullptr;
         }
         return grey_ ? grey_ : tex_;
     }
@@ -118,7 +142,20 @@ private:
     SdlRenderer::Impl* owner_;
     SDL_Texture* tex_;
     SDL_Texture* grey_ = nullptr;
-    std::vector<uint8_t> pixels_; // as uploaded, kept for the grey twin
+    // The pixels as uploaded, for the grey twin. Pictures from files do not keep them (that would double
+    // the memory of every picture); the file is read again the first time its grey twin is drawn.
+    std::vector<uint8_t> reloaded() const {
+        std::vector<uint8_t> px;
+        int w = 0, h = 0;
+        if (!loadRgbaFile(getPath(), px, w, h) || w != getPixelsWide() || h != getPixelsHigh()) return {};
+        if (owner_->premultipliedPipeline) premultiply(px);
+        return px;
+    }
+    std::vector<uint8_t> pixels_;
+    bool greyFailed_ = false;
+
+public:
+    void dropPixelsForFile() { std::vector<uint8_t>().swap(pixels_); }
 };
 
 } // namespace
@@ -222,6 +259,8 @@ void SdlRenderer::Impl::composite(const DrawCommand& c, SDL_Texture* tex, const 
 void SdlRenderer::Impl::geometry(SDL_Texture* tex, const Texture* texture, const uint16_t* indices, int indexCount) {
     const int n = static_cast<int>(verts.size());
     if (!software) {
+        for (const SDL_Vertex& v : verts)
+            if (!std::isfinite(v.position.x) || !std::isfinite(v.position.y)) return; // a broken transform
         SDL_RenderGeometryRaw(renderer, tex, &verts[0].position.x, sizeof(SDL_Vertex), &verts[0].color,
                               sizeof(SDL_Vertex), &verts[0].tex_coord.x, sizeof(SDL_Vertex), n, indices, indexCount,
                               2);
@@ -267,6 +306,8 @@ SDL_Vertex midpoint(const SDL_Vertex& a, const SDL_Vertex& b) {
 // million pixels of the frame, and loses precision well before; big ones are halved along their
 // longest edge until their visible box is small.
 void SdlRenderer::Impl::addLoose(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, int depth) {
+    for (const SDL_Vertex* v : {&a, &b, &c})
+        if (!std::isfinite(v->position.x) || !std::isfinite(v->position.y)) return; // a broken transform
     float x0 = std::max(0.f, std::min({a.position.x, b.position.x, c.position.x}));
     float x1 = std::min(static_cast<float>(outW), std::max({a.position.x, b.position.x, c.position.x}));
     float y0 = std::max(0.f, std::min({a.position.y, b.position.y, c.position.y}));
@@ -428,23 +469,12 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height)
 }
 
 RefPtr<Texture> SdlRenderer::createTextureFromFile(const std::string& fullPath) {
-    SDL_Surface* loaded = IMG_Load(fullPath.c_str());
-    if (!loaded) {
-        logError("%s: cannot load the picture (%s)", fullPath.c_str(), IMG_GetError());
-        return nullptr;
-    }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) {
-        logError("%s: cannot convert the picture to RGBA (%s)", fullPath.c_str(), SDL_GetError());
-        return nullptr;
-    }
-    std::vector<uint8_t> px(static_cast<std::size_t>(rgba->w) * rgba->h * 4);
-    for (int y = 0; y < rgba->h; ++y)
-        std::copy_n(static_cast<uint8_t*>(rgba->pixels) + y * rgba->pitch, rgba->w * 4, px.data() + y * rgba->w * 4);
-    int w = rgba->w, h = rgba->h;
-    SDL_FreeSurface(rgba);
-    return createTextureFromPixels(w, h, px.data(), false, fullPath);
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+    if (!loadRgbaFile(fullPath, px, w, h)) return nullptr;
+    RefPtr<Texture> t = createTextureFromPixels(w, h, px.data(), false, fullPath);
+    if (t) static_cast<SdlTexture*>(t.get())->dropPixelsForFile();
+    return t;
 }
 
 RefPtr<Texture> SdlRenderer::createTextureFromPixels(int width, int height, const uint8_t* rgba, bool premultiplied,

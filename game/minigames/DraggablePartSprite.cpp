@@ -22,8 +22,7 @@ constexpr float kReturnSeconds = 0.5f;
 DraggablePartSprite* DraggablePartSprite::createFromFileName(const std::string& name) {
     auto* part = new (std::nothrow) DraggablePartSprite();
     if (!part) return nullptr;
-    part->initAnimation(name);
-    if (!part->init()) {
+    if (!part->initAnimation(name) || !part->init()) {
         delete part;
         return nullptr;
     }
@@ -33,15 +32,14 @@ DraggablePartSprite* DraggablePartSprite::createFromFileName(const std::string& 
 
 DraggablePartSprite::~DraggablePartSprite() = default;
 
-bool DraggablePartSprite::initFromFileName(const std::string& name) {
-    initAnimation(name);
-    return init();
-}
+bool DraggablePartSprite::initFromFileName(const std::string& name) { return initAnimation(name) && init(); }
 
-void DraggablePartSprite::initAnimation(const std::string& name) {
+bool DraggablePartSprite::initAnimation(const std::string& name) {
     sprite = stage::Sprite::create(name);
+    if (!sprite) return false;
     addChild(sprite);
     homePosition = sprite->getPosition();
+    return true;
 }
 
 bool DraggablePartSprite::init() {

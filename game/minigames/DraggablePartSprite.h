@@ -24,8 +24,10 @@ public:
 
     /// `initAnimation(name)` then `init`; returns what `init` returns.
     bool initFromFileName(const std::string& name);
-    /// Creates `sprite` from the file, adds it and takes its position as `homePosition`.
-    void initAnimation(const std::string& name);
+    /// Creates `sprite` from the file, adds it and takes its position as `homePosition`. A picture
+    /// that does not load gives an empty sprite (logged by the engine); false only when no sprite
+    /// could be made at all.
+    bool initAnimation(const std::string& name);
     /// Installs the touch listener and the per-frame `update`; true.
     bool init() override;
     void CreateTouchListeners();

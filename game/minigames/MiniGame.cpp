@@ -1,14 +1,20 @@
-// Built once the draggable part is in the tree.
-#if __has_include("game/props/DraggablePart.h")
 #include "game/minigames/MiniGame.h"
 
 #include "game/data/GameData.h"
 #include "game/minigames/EnemyMG.h"
 #include "game/minigames/MiniGameEnding.h"
+#include "game/data/GameSharedData.h"
+#if __has_include("game/props/ActionProp.h")
+#include "game/props/ActionOperation.h"
+#include "game/props/ActionProp.h"
+#define LUMARO_HAS_ACTION_PROP 1
+#endif
 #include "game/props/DraggablePart.h"
 
 #include "engine/base/Log.h"
+#include "engine/scene/ClippingRectangleNode.h"
 #include "engine/scene/SkeletonAnimation.h"
+#include "engine/services/SettingsStore.h"
 #include "engine/scene/Sprite.h"
 #include "engine/time/EaseInOut.h"
 #include "engine/time/RepeatForever.h"
@@ -17,6 +23,7 @@
 #include "spine/Bone.h"
 
 #include <cstdlib>
+#include <iterator>
 
 namespace {
 
@@ -58,12 +65,18 @@ void MiniGame::setType(GAME_TYPE type) {
     case EAR_WAX: buildEarWax(); break;
     case FEET_CLEAN: buildFeetClean(); break;
     case TEETH_REPAIR: buildTeethRepair(); break;
-    default:
-        stage::logError("MiniGame::setType: unknown mini-game type %d (0-5); closing the game",
-                        static_cast<int>(type));
-        checkEndMiniGame();
-        break;
+    default: giveUp("unknown mini-game type (0-5)"); return;
     }
+    // A game that cannot be won would keep the player in a popup that only winning closes.
+    const bool closeUp = type == FEET_CLEAN || type == TEETH_REPAIR;
+    if (!closeUp && !tool) giveUp("its tool could not be made");
+    if (closeUp && (!pet || !pet->isLoaded())) giveUp("its close-up skeleton could not be loaded");
+}
+
+void MiniGame::giveUp(const char* why) {
+    stage::logError("MiniGame::setType: type %d cannot be played: %s; closing it", static_cast<int>(gameType), why);
+    unscheduleUpdate();
+    MiniGameEnding::closePopupLater(this, &popup);
 }
 
 void MiniGame::addBoard(const std::string& file) {
@@ -197,8 +210,136 @@ void MiniGame::checkEndMiniGame() {
     MiniGameEnding::closePopupLater(this, &popup);
 }
 
-void MiniGame::buildFeetClean() {}
-void MiniGame::buildTeethRepair() {}
-ActionProp* MiniGame::addCareTool(const std::string&, float, float) { return nullptr; }
+#ifdef LUMARO_HAS_ACTION_PROP
+struct MiniGame::CareTool {
+    const char* file;
+    float x;
+    float scale;
+    /// Slots "<startSlots>1" and "<startSlots>2" start showing the attachment of that name.
+    const char* startSlots;
+    const char* pick;
+    const char* loop;
+    int stepType;
+    const char* target;
+    int steps;
+    /// The heat pad acts on reaching a pimple; the others end their steps with a chime.
+    bool heatPad;
+};
 
+namespace {
+
+constexpr const char* kChime = "res/Sounds/Tools/UI Tight 23.mp3";
+constexpr const char* kMetal2 = "res/Sounds/Tools/Metal Tools 02.mp3";
+constexpr const char* kMetal3 = "res/Sounds/Tools/Metal Tools 03.mp3";
+constexpr const char* kBag4 = "res/Sounds/Tools/Bag 04.mp3";
+constexpr const char* kWater = "res/Sounds/Tools/waterFlowLooped.mp3";
+
+const MiniGame::CareTool kFeetTools[] = {
+    {"res/Props/Spray", -218, 0.9f, "dust", kMetal2, kWater, ActionOperation::RUB_OFF, "dust", 2, false},
+    {"res/Props/seezer", -72, 0.5f, "hairs", kMetal3, "", ActionOperation::SWAP_ATTACHMENT, "hairs", 2, false},
+    {"res/Props/TeethDirtCleaner", 74, 0.9f, "mud feet", kMetal3, "", ActionOperation::RUB_OFF, "mud feet", 2,
+     false},
+    {"res/Props/HeatPad", 220, 1.0f, "pimples", kBag4, "", ActionOperation::SWAP_ATTACHMENT, "pimples", 2, true},
+};
+
+const MiniGame::CareTool kTeethTools[] = {
+    {"res/Props/TeethSpray", -243, 0.9f, "", kMetal2, kWater, ActionOperation::RUB_OFF, "badBreath", 1, false},
+    {"res/Props/TeethWaterCleaner", -121, 1.0f, "", kMetal3, "", ActionOperation::RUB_OFF, "throat", 2, false},
+    {"res/Props/TeethDirtCleaner", 1, 0.9f, "", kMetal3, "res/Sounds/Tools/toothBrush.mp3", ActionOperation::RUB_OFF,
+     "dirtyPatch", 6, false},
+    {"res/Props/TeethHoleRepare", 122, 0.9f, "", kMetal3, "", ActionOperation::RUB_OFF, "hole", 4, false},
+    {"res/Props/HeatPad", 244, 1.0f, "pimples", kBag4, "", ActionOperation::SWAP_ATTACHMENT, "pimples", 2, true},
+};
+
+} // namespace
+
+ActionProp* MiniGame::addCareTool(const std::string& file, float x, float scale) {
+    ActionProp* prop = ActionProp::create(file, pet);
+    if (!prop) {
+        stage::logError("MiniGame: the care tool \"%s\" could not be made", file.c_str());
+        return nullptr;
+    }
+    addChild(prop, 5);
+    prop->setPosition(x, -305);
+    prop->dragAnimation = "Action1";
+    prop->useDragAnimation = true;
+    prop->setScale(scale);
+    // The play scene under the popup must not count the close-up's tools as its own.
+    prop->sendEvents = false;
+    return prop;
+}
+
+void MiniGame::addCareTools(const CareTool* tools, std::size_t count) {
+    for (std::size_t t = 0; t < count; ++t) {
+        const CareTool& spec = tools[t];
+        ActionProp* prop = addCareTool(spec.file, spec.x, spec.scale);
+        if (!prop) continue;
+        if (*spec.startSlots) {
+            for (const char* n : {"1", "2"}) pet->setAttachment(std::string(spec.startSlots) + n, spec.startSlots);
+        }
+        propCount += 1;
+        prop->onComplete = [this] {
+            propsDone += 1;
+            checkEndMiniGame();
+        };
+        prop->setSounds(spec.pick, "", spec.loop);
+        for (int i = 0; i < spec.steps; ++i) {
+            ActionOperation op;
+            op.type = spec.stepType;
+            op.boneName = spec.target;
+            op.sparkleOnEnd = true;
+            if (spec.heatPad) {
+                op.playAction = true;
+                op.reachSound = "res/Sounds/Tools/Bag 10.mp3";
+            } else {
+                op.endSound = kChime;
+            }
+            prop->addAction(op);
+        }
+    }
+}
+
+void MiniGame::parkSpotTool() {
+    addSpotTool("res/Props/EarBudsCotton", 350000, kPickSound, "", "");
+    enemiesMove = false;
+}
+
+void MiniGame::buildFeetClean() {
+    addBoard("res/MiniGames/Feet clean.png");
+    const stage::Rect box = board->getBoundingBox();
+    auto* clip = stage::ClippingRectangleNode::create(
+        stage::Rect(box.origin.x + 32, box.origin.y + 169, box.size.width - 64, box.size.height - 200));
+    addChild(clip, 2);
+    parkSpotTool();
+
+    pet = stage::SkeletonAnimation::createWithJsonFile("res/Pets/Pets.json", "res/Pets/Pets.atlas", 1.0f);
+    clip->addChild(pet);
+    pet->setScale(2.6f);
+    pet->setPositionY(-150);
+    const int building = stage::SettingsStore::getInstance()->getIntegerForKey("CurrentBuilding");
+    const stage::ValueMap level =
+        GameData::getInstance()->getLevelFromBuilding(building, GameSharedData::getInstance()->lvl);
+    auto skin = level.find("Pet");
+    pet->setSkin(skin != level.end() ? skin->second.asString() : std::string());
+
+    addCareTools(kFeetTools, std::size(kFeetTools));
+}
+
+void MiniGame::buildTeethRepair() {
+    addBoard("res/MiniGames/Feet clean.png");
+    parkSpotTool();
+    pet = stage::SkeletonAnimation::createWithJsonFile("res/Pets/teethRepair.json", "res/Pets/teethRepair.atlas", 1.0f);
+    addChild(pet);
+    pet->setScale(1.0f);
+    pet->setAnimation(0, "animation", true);
+
+    addCareTools(kTeethTools, std::size(kTeethTools));
+}
+#else
+// The care tools arrive with the tool runtime; until then the close-ups end at once.
+void MiniGame::buildFeetClean() { checkEndMiniGame(); }
+void MiniGame::buildTeethRepair() { checkEndMiniGame(); }
+ActionProp* MiniGame::addCareTool(const std::string&, float, float) { return nullptr; }
+void MiniGame::addCareTools(const CareTool*, std::size_t) {}
+void MiniGame::parkSpotTool() {}
 #endif

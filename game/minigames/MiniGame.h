@@ -41,8 +41,8 @@ public:
     /// Fits the node to the screen and starts the per-frame update; true.
     bool init() override;
     /// Stores the kind and builds that game; called once, right after `create`. A value outside
-    /// 0–5 is logged and builds nothing; the game then ends at once (its popup closes a second
-    /// later) rather than trapping the player in a popup that cannot be closed.
+    /// 0–5, or a game whose tool or close-up skeleton does not load, is logged and closes its popup
+    /// a second later rather than trapping the player in a game that cannot be won.
     void setType(GAME_TYPE type);
     /// Wanders the germs and applies the tool's hits.
     void update(float dt) override;
@@ -68,6 +68,9 @@ public:
     static constexpr float HIT_DAMAGE = 2.5f;
     static constexpr float EDGE_MARGIN = 12.0f;
 
+    /// One care tool of a close-up and its script (the tables live with the set-up).
+    struct CareTool;
+
 protected:
     MiniGame() = default;
     template <class T, class... A> friend T* stage::createWithInit(A&&...);
@@ -86,6 +89,12 @@ private:
     void buildTeethRepair();
     /// A care tool of the close-ups, added at (x, −305), counting toward `propCount`.
     ActionProp* addCareTool(const std::string& file, float x, float scale);
+    /// Logs why the game cannot be played and closes it like a won one.
+    void giveUp(const char* why);
+    /// The close-ups' parked cotton bud, far off-screen where it plays no part.
+    void parkSpotTool();
+    /// Makes, counts and scripts the care tools of a close-up, in order.
+    void addCareTools(const CareTool* tools, std::size_t count);
     /// The tool's working tip in mini-game coordinates.
     stage::Vec2 toolTip() const;
 };

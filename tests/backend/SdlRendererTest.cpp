@@ -1,9 +1,11 @@
 // Offscreen software rendering: needs no display (the software renderer never opens a window).
 #include "backend/sdl/SdlRenderer.h"
+#include "support/TempPath.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
 #include <cmath>
 #include <vector>
 
@@ -253,6 +255,56 @@ TEST(SdlRendererBigTriangles, FrameSizedPicturesTurnedOrHangingOffTheEdge) {
             EXPECT_EQ(p[2], 0) << c.what << ": nothing of the clear colour shows through";
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SdlRendererTest, TrianglesWithBrokenCoordinatesAreSkipped) {
+    const float nan = std::nanf(""), inf = INFINITY;
+    begin(Color4B(0, 0, 0, 255));
+    for (float bad : {nan, inf, -inf}) {
+        std::array<Vertex, 3> v{Vertex{bad, 0, 0, 0, Color4B::WHITE}, Vertex{60, 0, 1, 0, Color4B::WHITE},
+                                Vertex{60, 60, 1, 1, Color4B::WHITE}};
+        const uint16_t idx[3] = {0, 1, 2};
+        DrawCommand c;
+        c.texture = whiteTex.get();
+        c.vertices = v.data();
+        c.vertexCount = 3;
+        c.indices = idx;
+        c.indexCount = 3;
+        r->draw(c);
+    }
+    quad(Rect(0, 0, 8, 8), Color4B(0, 255, 0, 255)); // later draws still land
+    r->endFrame();
+    expectNear(at(50, 20), {0, 0, 0, 255}, "nothing of the broken triangles");
+    expectNear(at(4, 4), {0, 255, 0, 255}, "the next quad");
+}
+
+} // namespace
+
+namespace {
+
+// Pictures from files keep no copy of their pixels; the grey twin reads the file again.
+TEST_F(SdlRendererTest, GreyTwinOfAPictureFromAFile) {
+    Image img(2, 2);
+    for (int i = 0; i < 4; ++i) {
+        uint8_t* p = img.pixels().data() + i * 4;
+        p[0] = 200, p[1] = 40, p[2] = 90, p[3] = 255;
+    }
+    const std::string path = support::uniqueTempPath("grey_twin.png");
+    ASSERT_TRUE(img.savePng(path));
+    auto tex = r->createTextureFromFile(path);
+    ASSERT_TRUE(tex);
+    begin(Color4B(0, 0, 0, 255));
+    quad(Rect(0, 0, 32, 64), Color4B::WHITE, BlendMode::Normal, tex.get());
+    quad(Rect(32, 0, 32, 64), Color4B::WHITE, BlendMode::Normal, tex.get(), true);
+    r->endFrame();
+    std::remove(path.c_str());
+    expectNear(at(10, 30), {200, 40, 90, 255}, "in colour");
+    const int grey = (200 * 77 + 40 * 150 + 90 * 29 + 128) >> 8;
+    expectNear(at(50, 30), {grey, grey, grey, 255}, "in grey");
 }
 
 } // namespace

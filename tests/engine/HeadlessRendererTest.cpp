@@ -1,4 +1,5 @@
 #include "support/LogCapture.h"
+#include "support/TempPath.h"
 
 #include "backend/headless/HeadlessRenderer.h"
 #include "engine/render/Image.h"
@@ -8,14 +9,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include <unistd.h>
-
 namespace {
 
 namespace fs = std::filesystem;
 
 TEST(HeadlessRenderer, PicturesGetTheirSizeFromTheFileAndBadOnesAreNamed) {
-    const fs::path dir = fs::temp_directory_path() / ("headless-renderer-" + std::to_string(::getpid()));
+    const fs::path dir = support::uniqueTempPath("headless-renderer");
     fs::create_directories(dir);
     stage::Image img(30, 20);
     ASSERT_TRUE(img.savePng((dir / "ok.png").string()));

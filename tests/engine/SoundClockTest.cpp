@@ -1,13 +1,12 @@
 #include "support/SoundRecorder.h"
 #include "support/StageTest.h"
+#include "support/TempPath.h"
 
 #include "engine/scene/Scene.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/FileUtils.h"
 
 #include <filesystem>
-
-#include <unistd.h>
 
 namespace {
 
@@ -16,7 +15,7 @@ namespace fs = std::filesystem;
 // Sounds run on the clock the director advances: a 0.5 s sound is over after 30 frames, paused time
 // does not count, and a stopped frame loop stops their time too.
 TEST(SoundClock, SoundsFollowTheFrames) {
-    const fs::path root = fs::temp_directory_path() / ("sound-clock-" + std::to_string(::getpid()));
+    const fs::path root = support::uniqueTempPath("sound-clock");
     ASSERT_TRUE(support::SoundRecorder::writeSilentWav((root / "res/Sounds/chime.wav").string(), 0.5));
     support::HeadlessStage stage;
     support::SoundRecorder sounds;

@@ -1,6 +1,7 @@
 #include "support/TreeDump.h"
 #include "support/GoldenFile.h"
 #include "support/StageTest.h"
+#include "support/TempPath.h"
 
 #include "engine/scene/Scene.h"
 #include "engine/time/Actions.h"
@@ -11,7 +12,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include <unistd.h>
+#include <cstdlib>
 
 namespace {
 
@@ -40,8 +41,7 @@ TEST_F(TreeDump, StableTextOfAnAnimatedTree) {
 
 TEST(GoldenFile, ReportsTheFirstDifferingLine) {
     ::unsetenv("LUMARO_UPDATE_GOLDEN");
-    const auto path =
-        std::filesystem::temp_directory_path() / ("golden-" + std::to_string(::getpid()) + ".txt");
+    const std::filesystem::path path = support::uniqueTempPath("golden") + ".txt";
     std::ofstream(path) << "one\ntwo\nthree\n";
     EXPECT_TRUE(support::expectMatchesGolden("one\ntwo\nthree\n", path.string()));
     EXPECT_NONFATAL_FAILURE(support::expectMatchesGolden("one\ntwo\nfour\n", path.string()),

@@ -1,3 +1,4 @@
+#include "support/ReferenceData.h"
 #include "SpineFixtures.h"
 
 #include "spine/MeshAttachment.h"
@@ -20,6 +21,7 @@ void expectFloats(const float* ours, const JsonValue& ref, float tolerance, cons
 class AtlasUVs : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(AtlasUVs, MatchReference) {
+    SKIP_WITHOUT_REFERENCE_DATA();
     auto ref = readJson(refDir() + "/atlasuv-" + GetParam() + ".json");
     std::string error;
     auto atlas = Atlas::loadFile(examplesDir() + "/" + ref->getString("atlas"), nullptr, error);

@@ -1,4 +1,5 @@
 // Loaded animations and atlas/UV math against the reference runtime's dumps.
+#include "support/ReferenceData.h"
 #include "ConformanceCompare.h"
 #include "SpineFixtures.h"
 
@@ -26,6 +27,7 @@ class SetupAnimations : public testing::TestWithParam<Example> {};
 
 // Names in file order, durations, and how many timelines each animation was read into.
 TEST_P(SetupAnimations, MatchReference) {
+    SKIP_WITHOUT_REFERENCE_DATA();
     const Example& ex = GetParam();
     LoadedSkeleton loaded = loadExample(ex.json, ex.atlas);
     ASSERT_TRUE(loaded.data) << loaded.error;
@@ -63,6 +65,7 @@ class AtlasUv : public testing::TestWithParam<const char*> {};
 // Parsed regions, region quads/UVs for two attachment placements, and mesh UVs through trimmed and
 // rotated regions.
 TEST_P(AtlasUv, MatchesReference) {
+    SKIP_WITHOUT_REFERENCE_DATA();
     auto ref = readJson(refDir() + "/atlasuv-" + GetParam() + ".json");
     std::string error;
     auto atlas = Atlas::loadFile(examplesDir() + "/" + ref->getString("atlas"), nullptr, error);

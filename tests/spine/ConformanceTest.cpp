@@ -1,4 +1,5 @@
 // Our runtime against the reference runtime's recorded scenarios (frame loop, event log, poses).
+#include "support/ReferenceData.h"
 #include "ConformanceCompare.h"
 #include "ReplayScenario.h"
 
@@ -26,6 +27,7 @@ std::unique_ptr<spine::JsonValue> readJson(const std::string& path) {
 class Scenario : public testing::TestWithParam<const char*> {};
 
 TEST_P(Scenario, MatchesReference) {
+    SKIP_WITHOUT_REFERENCE_DATA();
     const std::string path = RefDir + "/" + GetParam() + ".json";
     auto reference = readJson(path);
     ASSERT_TRUE(reference);

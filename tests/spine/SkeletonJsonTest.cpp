@@ -1,3 +1,4 @@
+#include "support/ReferenceData.h"
 #include "SpineFixtures.h"
 
 #include "spine/Bone.h"
@@ -91,6 +92,7 @@ TEST(SkeletonJson, DamagedInputGivesOneClearError) {
 
 // Every prefix of a real export either fails cleanly or (rarely, at a value boundary) still loads.
 TEST(SkeletonJson, TruncatedExportsNeverCrash) {
+    SKIP_WITHOUT_REFERENCE_DATA();
     std::string text = readText(examplesDir() + "/spineboy-ess.json");
     std::string error;
     auto atlas = Atlas::loadFile(examplesDir() + "/spineboy.atlas", nullptr, error);

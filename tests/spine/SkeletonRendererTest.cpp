@@ -1,3 +1,4 @@
+#include "support/ReferenceData.h"
 #include "SpineFixtures.h"
 
 #include "spine/Bone.h"
@@ -33,6 +34,7 @@ float trianglesArea(const DrawBatch& batch) {
 }
 
 TEST(SkeletonRenderer, SetupPoseOfAnExportIsOneBatchWithTheReferenceVertices) {
+    SKIP_WITHOUT_REFERENCE_DATA();
     HandleLoader textures;
     std::string error;
     auto atlas = Atlas::loadFile(examplesDir() + "/spineboy.atlas", &textures, error);

@@ -1,3 +1,4 @@
+#include "support/ReferenceData.h"
 #include "SpineFixtures.h"
 
 #include "spine/Animation.h"
@@ -70,6 +71,7 @@ std::vector<float> slotVertices(Slot& slot) {
 class ExampleSkeleton : public ::testing::TestWithParam<Example> {};
 
 TEST_P(ExampleSkeleton, SetupPoseMatchesReference) {
+    SKIP_WITHOUT_REFERENCE_DATA();
     const Example& ex = GetParam();
     LoadedSkeleton loaded = loadExample(ex.json, ex.atlas);
     ASSERT_TRUE(loaded.data) << loaded.error;
@@ -176,6 +178,7 @@ TEST_P(ExampleSkeleton, SetupPoseMatchesReference) {
 
 // What the loader builds: counts and metadata, atlas pages, and every attachment's local geometry and UVs.
 TEST_P(ExampleSkeleton, LoadedDataMatchesReference) {
+    SKIP_WITHOUT_REFERENCE_DATA();
     const Example& ex = GetParam();
     LoadedSkeleton loaded = loadExample(ex.json, ex.atlas);
     ASSERT_TRUE(loaded.data) << loaded.error;
@@ -246,6 +249,7 @@ TEST_P(ExampleSkeleton, LoadedDataMatchesReference) {
 // Loading at scale 2 doubles every length: world positions and vertices double, matrices stay the same,
 // in the setup pose and in an animated one.
 TEST_P(ExampleSkeleton, ScaledLoadScalesTheWholePose) {
+    SKIP_WITHOUT_REFERENCE_DATA();
     const Example& ex = GetParam();
     LoadedSkeleton one = loadExample(ex.json, ex.atlas), two = loadExample(ex.json, ex.atlas, 2);
     ASSERT_TRUE(one.data && two.data) << one.error << two.error;

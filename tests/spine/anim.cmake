@@ -15,7 +15,7 @@ lumaro_test(spine_conformance_tests LABEL conformance
 
 # The command line end to end: a reference file in, our records out; and a clear failure for a bad file.
 if(TARGET lumaro-skeleton)
-  set(SPINE_REF_DIR ${PROJECT_SOURCE_DIR}/../shared/formats/spine-ref)
+  set(SPINE_REF_DIR ${LUMARO_SHARED_DIR}/formats/spine-ref)
   add_test(NAME skeleton_replay_writes_records
     COMMAND lumaro-skeleton replay ${SPINE_REF_DIR}/spineboy-ess-loop-walk.json
       --out ${CMAKE_CURRENT_BINARY_DIR}/replay-loop-walk.json)
@@ -25,4 +25,7 @@ if(TARGET lumaro-skeleton)
     PASS_REGULAR_EXPRESSION "replay: cannot read .*no-such-scenario.json")
   set_tests_properties(skeleton_replay_writes_records skeleton_replay_rejects_a_missing_file
     PROPERTIES LABELS conformance)
+  if(NOT LUMARO_HAVE_REFERENCE_DATA)
+    set_tests_properties(skeleton_replay_writes_records PROPERTIES DISABLED TRUE)
+  endif()
 endif()

@@ -8,7 +8,7 @@ endif()
 
 # The command end to end: a real export drawn to a picture; a clear refusal of an animation it lacks.
 if(TARGET lumaro-skeleton AND TARGET stage_sdl AND LUMARO_TESTS)
-  set(SKELETON_EXAMPLES ${PROJECT_SOURCE_DIR}/../shared/formats/spine-ref/examples)
+  set(SKELETON_EXAMPLES ${LUMARO_SHARED_DIR}/formats/spine-ref/examples)
   add_test(NAME skeleton_render_draws_an_export
     COMMAND lumaro-skeleton render ${SKELETON_EXAMPLES}/raptor-pro.json ${SKELETON_EXAMPLES}/raptor.atlas
       --anim walk --time 0.5 --size 512 --out ${CMAKE_CURRENT_BINARY_DIR}/raptor-walk.png)
@@ -21,4 +21,8 @@ if(TARGET lumaro-skeleton AND TARGET stage_sdl AND LUMARO_TESTS)
     PASS_REGULAR_EXPRESSION "has no animation 'fly'")
   set_tests_properties(skeleton_render_draws_an_export skeleton_render_rejects_an_unknown_animation
     PROPERTIES LABELS e2e)
+  if(NOT LUMARO_HAVE_REFERENCE_DATA)
+    set_tests_properties(skeleton_render_draws_an_export skeleton_render_rejects_an_unknown_animation
+      PROPERTIES DISABLED TRUE)
+  endif()
 endif()

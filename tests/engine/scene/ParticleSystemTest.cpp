@@ -175,4 +175,35 @@ TEST_F(ParticleNodes, FlippedFilesAreMirroredBackAndFinishedSystemsCanRemoveThem
     EXPECT_EQ(mirrored->getParent(), scene) << "auto-removal is off by default";
 }
 
+TEST_F(ParticleNodes, AFileExportedForYDownDrawsLikeItsYUpTwin) {
+    // The y-down export of an effect carries its y-related values mirrored: the angle and its
+    // variance, the gravity's y and the tangential acceleration change sign. Drawn, the two coincide.
+    const std::string common = std::string(kStill) + "<key>maxParticles</key><integer>20</integer>"
+                                                     "<key>speed</key><real>120</real>"
+                                                     "<key>speedVariance</key><real>40</real>";
+    write("fx/up.plist", common + "<key>angle</key><real>30</real><key>angleVariance</key><real>50</real>"
+                                  "<key>gravityy</key><real>-80</real>"
+                                  "<key>tangentialAcceleration</key><real>40</real>");
+    write("fx/down.plist", common + "<key>angle</key><real>-30</real><key>angleVariance</key><real>-50</real>"
+                                    "<key>gravityy</key><real>80</real>"
+                                    "<key>tangentialAcceleration</key><real>-40</real>"
+                                    "<key>yCoordFlipped</key><integer>-1</integer>");
+    ParticleSystem* up = ParticleSystem::create("fx/up.plist");
+    ParticleSystem* down = ParticleSystem::create("fx/down.plist");
+    ASSERT_TRUE(up && down);
+    for (ParticleSystem* p : {up, down}) {
+        p->setSeed(11);
+        p->setPosition(400, 400);
+        scene->addChild(p);
+    }
+    stage.stepSeconds(0.5);
+    ASSERT_EQ(up->getParticleCount(), down->getParticleCount());
+    const stage::Rect a = drawnBounds(up), b = drawnBounds(down);
+    EXPECT_NEAR(a.getMinX(), b.getMinX(), 0.01);
+    EXPECT_NEAR(a.getMaxX(), b.getMaxX(), 0.01);
+    EXPECT_NEAR(a.getMinY(), b.getMinY(), 0.01);
+    EXPECT_NEAR(a.getMaxY(), b.getMaxY(), 0.01);
+    EXPECT_GT(a.size.width, 50) << "the particles did spread";
+}
+
 } // namespace

@@ -1,3 +1,4 @@
+#include "support/ReferenceData.h"
 #include "SkeletonFiles.h"
 
 #include "engine/render/Renderer.h"
@@ -220,6 +221,7 @@ TEST_F(SkeletonDrawerTest, ClippingCutsTrianglesToThePolygon) {
 }
 
 TEST_F(SkeletonDrawerTest, ExampleSkeletonsDrawInsideTheirBoundsWhileWalking) {
+    SKIP_WITHOUT_REFERENCE_DATA();
     const std::string dir = std::string(LUMARO_SHARED_DIR) + "/formats/spine-ref/examples/";
     struct Case {
         const char* json;

@@ -5,17 +5,22 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/TextureCache.h"
 
 void MiniGameFixture::SetUp() {
     GameFixture::SetUp();
     stage::FileUtils::getInstance()->setResourceRoot(LUMARO_CONTENT_DIR);
     stage_ = std::make_unique<support::HeadlessStage>();
+    // Pictures get their true sizes; board and enemy layouts depend on them.
+    stage::TextureCache::getInstance()->setRenderer(&stage_->renderer());
     sounds_ = std::make_unique<support::SoundRecorder>();
     scene_ = stage::Scene::create();
     stage_->run(scene_);
 }
 
 void MiniGameFixture::TearDown() {
+    stage::TextureCache::getInstance()->removeAllTextures();
+    stage::TextureCache::getInstance()->setRenderer(nullptr);
     stage_.reset();
     sounds_.reset();
     GameFixture::TearDown();

@@ -4,9 +4,13 @@
 
 #include "game/minigames/DraggablePartSprite.h"
 #include "game/minigames/MiniGameX.h"
+#include "game/minigames/EnemyMG.h"
+#include "game/minigames/MiniGame.h"
+#include "game/props/DraggablePart.h"
 
 #include "backend/sdl/SdlRenderer.h"
 #include "engine/director/Director.h"
+#include "engine/services/SettingsStore.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/TextureCache.h"
 
@@ -26,8 +30,6 @@ protected:
     }
     void TearDown() override {
         stage::Director::getInstance()->setRenderer(nullptr);
-        stage::TextureCache::getInstance()->removeAllTextures();
-        stage::TextureCache::getInstance()->setRenderer(nullptr);
         MiniGameFixture::TearDown();
         renderer_.reset();
     }
@@ -56,5 +58,47 @@ TEST_F(MiniGameLookTest, XrayBoardAndBonesShowOnThePanelAndInTheirPlaces) {
     const stage::Image placed = shot("xray-placed");
     EXPECT_TRUE(isLit(placed, {960 + 230, 540 + 210})) << "first bone in its place";
 }
+
+TEST_F(MiniGameLookTest, EachBoardShowsItsPictureEnemiesAndTool) {
+    struct Case {
+        MiniGame::GAME_TYPE type;
+        const char* name;
+    };
+    const Case cases[] = {{MiniGame::GERMS_BOARD_A, "germs-a"},
+                          {MiniGame::GERMS_BOARD_B, "germs-b"},
+                          {MiniGame::TEETH_GERMS, "teeth-germs"},
+                          {MiniGame::EAR_WAX, "ear-wax"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        srand48(3);
+        MiniGame* game = host(MiniGame::create());
+        game->setType(c.type);
+        const stage::Image img = shot(c.name);
+        EXPECT_TRUE(isLit(img, {960 + 100, 540 + 100})) << "board";
+        for (EnemyMG* enemy : game->enemies) EXPECT_TRUE(isLit(img, world(game, enemy->getPosition())));
+        EXPECT_TRUE(isLit(img, world(game->tool, {0, 0}))) << "tool";
+        game->removeFromParent();
+    }
+}
+
+#if __has_include("game/props/ActionProp.h")
+TEST_F(MiniGameLookTest, CloseUpsShowThePetInsideTheBoardAndTheCareToolsBelow) {
+    stage::SettingsStore::getInstance()->setIntegerForKey("CurrentBuilding", 1);
+    for (auto type : {MiniGame::FEET_CLEAN, MiniGame::TEETH_REPAIR}) {
+        SCOPED_TRACE(type);
+        MiniGame* game = host(MiniGame::create());
+        game->setType(type);
+        step(30);
+        const stage::Image img = shot(type == MiniGame::FEET_CLEAN ? "feet" : "teeth");
+        EXPECT_TRUE(isLit(img, world(game, {0, 0}))) << "pet";
+        for (stage::Node* child : game->getChildren()) {
+            if (child->getLocalZOrder() == 5) {
+                EXPECT_TRUE(isLit(img, world(child, {0, 0}))) << "care tool";
+            }
+        }
+        game->removeFromParent();
+    }
+}
+#endif
 
 } // namespace

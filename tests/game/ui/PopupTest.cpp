@@ -5,6 +5,9 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Label.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerTouchOneByOne.h"
+#include "engine/events/Touch.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
@@ -91,6 +94,31 @@ TEST_F(PopupTest, BareHostClosesOnceOnTheFirstTouchAndNothingBelowIsTouched) {
 
     tapAt(kCentre);
     EXPECT_EQ(touchesBelow_, 1);
+}
+
+TEST_F(PopupTest, ContentGetsItsTouchesBeforeTheVeil) {
+    PopupDelegates* p = open(PopupDelegates::create());
+    int contentTouches = 0;
+    Node* game = Node::create();
+    game->setContentSize(Size(200, 200));
+    game->setPosition(-100, -100);
+    p->container->addChild(game, 2147483647);
+    EventListenerTouchOneByOne* l = EventListenerTouchOneByOne::create();
+    l->setSwallowTouches(true);
+    l->onTouchBegan = [&contentTouches, game](Touch* t) {
+        Vec2 local = game->convertToNodeSpace(t->getLocation());
+        if (!Rect(Vec2::ZERO, game->getContentSize()).containsPoint(local)) return false;
+        ++contentTouches;
+        return true;
+    };
+    game->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, game);
+
+    tapAt(kCentre);
+    EXPECT_EQ(contentTouches, 1);
+    EXPECT_FALSE(p->isDismissing());
+    tapAt(kCorner);
+    EXPECT_EQ(contentTouches, 1);
+    EXPECT_TRUE(p->isDismissing());
 }
 
 TEST_F(PopupTest, UndismissibleHostSwallowsTouchesUntilItsContentEndsIt) {
