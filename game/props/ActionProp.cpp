@@ -13,6 +13,7 @@
 #include "game/data/GameSharedData.h"
 #include "game/data/Resources.h"
 #include "game/data/SoundManager.h"
+#include "game/scene/Panel.h"
 #include "game/scene/PointerTutorial.h"
 #include "spine/Attachment.h"
 #include "spine/Bone.h"
@@ -26,8 +27,6 @@
 const char* const ActionProp::EVENT_COMPLETE = "__cc_Action_Event_Finished";
 
 namespace {
-// The tool panel's events; the panel owns the names.
-constexpr const char* EVENT_PROP_COMPLETE = "__cc_Action_Event_Prop_Complete";
 
 constexpr const char* SELF_UPDATE_KEY = "SelfUpdate";
 constexpr const char* SPARKLE = "res/particles/Sparkle.plist";
@@ -322,7 +321,7 @@ void ActionProp::NextAction() {
     stopSelfUpdate();
     if (sendEvents) {
         dispatch(EVENT_COMPLETE);
-        dispatch(EVENT_PROP_COMPLETE);
+        dispatch(Panel::EVENT_PROP_COMPLETE);
     }
     auto finished = onFinished;
     if (finished) finished();

@@ -19,6 +19,7 @@
 #include "game/data/SoundManager.h"
 #include "game/minigames/MiniGame.h"
 #include "game/minigames/MiniGameX.h"
+#include "game/scene/Panel.h"
 #include "game/scene/StarMeter.h"
 #include "game/ui/PopupDelegates.h"
 #include "spine/Bone.h"
@@ -27,11 +28,6 @@
 #include <cstdlib>
 
 namespace {
-// The tool panel's events; the panel owns the names.
-constexpr const char* EVENT_DISABLE_ALL = "__cc_Action_Event_Disable_All";
-constexpr const char* EVENT_DISABLE_NAVIGATION = "__cc_Action_Event_Disable_Navigation";
-constexpr const char* EVENT_ENABLE_NAVIGATION = "__cc_Action_Event_Enable_Navigation";
-constexpr const char* EVENT_ENABLE_ALL = "__cc_Action_Event_Enable_All";
 
 constexpr const char* PLATE = "res/Props/plate.png";
 constexpr float PLATE_Y = 400.0f;
@@ -108,7 +104,7 @@ void ActionProp::installTapPlay(ActionOperation& op) {
     op.onTouch = [this, record] { playTap(record); };
     op.onEnd = [this] {
         if (GameSharedData::getInstance()->sceneType == PLAYGROUND) {
-            dispatch(EVENT_ENABLE_ALL);
+            dispatch(Panel::EVENT_ENABLE_ALL);
             dispatch(StarMeter::EVENT_AWARD_STAR);
         }
         busy = false;
@@ -138,8 +134,8 @@ void ActionProp::playHappySound() {
 void ActionProp::playTap(const ActionOperation& op) {
     if (busy || !pet) return;
     busy = true;
-    dispatch(EVENT_DISABLE_ALL);
-    dispatch(EVENT_DISABLE_NAVIGATION);
+    dispatch(Panel::EVENT_DISABLE_ALL);
+    dispatch(Panel::EVENT_DISABLE_NAVIGATION);
     spine::TrackEntry* action = skeleton->setAnimation(0, "Action1", false);
     // The toy plays over the pet.
     stage::Vec2 over = pet->getPosition();
@@ -153,7 +149,7 @@ void ActionProp::playTap(const ActionOperation& op) {
         stage::RefPtr<ActionProp> self(this);
         spine::TrackEntry* reaction = pet->setAnimation(0, op.attachmentName, false);
         auto done = [self](spine::TrackEntry*) {
-            dispatch(EVENT_ENABLE_NAVIGATION);
+            dispatch(Panel::EVENT_ENABLE_NAVIGATION);
             self->pet->setAnimation(0, "Upset", true);
             self->setRootBone(stage::Vec2(0, 0));
             self->NextAction();

@@ -270,3 +270,32 @@ TEST_F(ActionPropTest, HelpPointersGoToTheThornsThatStillShow) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ActionPropTest, ArrowHintsMarkEveryLaterStepsTargetAfterHalfASecond) {
+    for (int i = 0; i < 4; ++i) tool_->addAction(swapStep("Thorn", ""));
+    tool_->setUpHelp();
+    auto hints = [this] {
+        std::vector<PointerTutorial*> found;
+        for (stage::Node* child : tool_->getChildren())
+            if (auto* p = dynamic_cast<PointerTutorial*>(child)) found.push_back(p);
+        return found;
+    };
+    step(29);
+    EXPECT_TRUE(hints().empty());
+    step(2);
+    // Steps 1 … 3 name "Thorn1" … "Thorn3"; step 0 gets none.
+    const std::vector<PointerTutorial*> made = hints();
+    ASSERT_EQ(made.size(), 3u);
+    for (std::size_t s = 1; s <= 3; ++s) {
+        const PointerTutorial* p = made[s - 1];
+        EXPECT_EQ(p->mode, 2);
+        EXPECT_EQ(p->getLocalZOrder(), 20);
+        EXPECT_EQ(p->startDelay, 0.0f);
+        EXPECT_LT(p->startPoint.distance(petBone("Thorn" + std::to_string(s)) - tool_->getPosition()), 1e-3f);
+    }
+    EXPECT_TRUE(log_->hasDebugLine("tposx : 500.000000 , tposy : 100.000000"));
+}
+
+} // namespace

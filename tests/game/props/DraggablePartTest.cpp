@@ -138,6 +138,17 @@ TEST_F(DraggablePartTest, DisabledPartIgnoresTouchesAndStopsFollowing) {
     EXPECT_EQ(bone().x, x);
 }
 
+TEST_F(DraggablePartTest, MissedTouchOfTheGrabbingFingerEndsADragLeftOverWhileDisabled) {
+    touch_.down(home());
+    part_->enabled = false;
+    touch_.up(home()); // ignored while disabled: the part still thinks it is held
+    EXPECT_TRUE(part_->dragging);
+    part_->enabled = true;
+    touch_.down(home() + stage::Vec2(400, 0)); // the next touch of that id, far away
+    EXPECT_FALSE(part_->dragging);
+    EXPECT_EQ(picks_, 1);
+}
+
 TEST_F(DraggablePartTest, DragAnimationLoopsWhileHeldAndStopsOnRelease) {
     part_->useDragAnimation = true;
     part_->dragAnimation = "Action3";
