@@ -185,6 +185,24 @@ TEST_F(PanelTest, SequentialLevelSwitchesOnOneToolAfterAnother) {
     EXPECT_EQ(empty->activeIndex, 1);
 }
 
+TEST_F(PanelTest, AFinishedToolSwitchesOnTheNextOneInASequentialLevel) {
+    std::vector<ActionProp*> tools = fill(3, false);
+    for (ActionProp* t : tools) {
+        ActionOperation op;
+        op.type = ActionOperation::APPLY_TO_BONE;
+        op.boneName = "mouth";
+        t->addAction(op);
+    }
+    panel->setActivationType(Panel::SEQUENTIAL);
+    panel->ArrangeItems();
+    tools[0]->NextAction(); // its only step is done: the tool completes and says so
+    EXPECT_EQ(panel->activeIndex, 1);
+    EXPECT_TRUE(tools[1]->enabled);
+    EXPECT_FALSE(tools[2]->enabled);
+    stage_->stepSeconds(0.5);
+    EXPECT_EQ(enabled(tools), std::vector<int>{1}) << "the finished tool switches itself off";
+}
+
 TEST_F(PanelTest, FoodRequestsCoverEveryFoodOnceAndNeverTheTissue) {
     std::vector<ActionProp*> tools = fill(5);
     tools[4]->setName("tissue");
