@@ -224,10 +224,10 @@ TEST_F(PopupTest, HomeRunsItsCallbackBeforeTheFadeAndResumeOnlyDismisses) {
     EXPECT_EQ(touchesBelow_, 0);
 
     order.clear();
-    Popup* q = open(Popup::createAsConfirmDialogue("", "Paused", [&order] { order.push_back("home"); }));
+    RefPtr<Popup> q(open(Popup::createAsConfirmDialogue("", "Paused", [&order] { order.push_back("home"); })));
     q->setDismissCallback([&order] { order.push_back("dismissed"); });
     step(12);
-    tapAt(worldOfItem(menuOf(q), 0));
+    tapAt(worldOfItem(menuOf(q.get()), 0));
     EXPECT_EQ(order, std::vector<std::string>{"dismissed"});
     stage_->stepSeconds(0.2);
     EXPECT_EQ(q->getParent(), nullptr);
