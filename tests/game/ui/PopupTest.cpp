@@ -157,21 +157,26 @@ TEST_F(PopupTest, DismissCallbackMayDropTheLastReference) {
 }
 
 TEST_F(PopupTest, PanelKeepsTheMessageOpenAndATouchBeyondClosesIt) {
-    Popup* p = open(Popup::createAsMessage("Title", "Hello"));
-    ASSERT_NE(p, nullptr);
-    int calls = 0;
-    p->setDismissCallback([&calls] { ++calls; });
-    EXPECT_EQ(menuOf(p), nullptr) << "a message has no buttons";
-    ASSERT_NE(p->background, nullptr);
-    EXPECT_EQ(p->background->getParent(), p->container);
+    // The pause overlay rescales the container to the window; the panel's box follows it.
+    for (float scale : {1.0f, 0.5f}) {
+        Popup* p = open(Popup::createAsMessage("Title", "Hello"));
+        ASSERT_NE(p, nullptr);
+        p->container->setScale(scale);
+        int calls = 0;
+        p->setDismissCallback([&calls] { ++calls; });
+        EXPECT_EQ(menuOf(p), nullptr) << "a message has no buttons";
+        ASSERT_NE(p->background, nullptr);
+        EXPECT_EQ(p->background->getParent(), p->container);
 
-    tapAt(kCentre + Vec2(290, 190)); // inside the 600 × 400 panel, near its corner
-    EXPECT_EQ(calls, 0);
-    EXPECT_FALSE(p->isDismissing());
+        tapAt(kCentre + Vec2(290, 190) * scale); // inside the 600 × 400 panel, near its corner
+        EXPECT_EQ(calls, 0) << scale;
+        EXPECT_FALSE(p->isDismissing());
 
-    tapAt(kCentre + Vec2(310, 0));
-    EXPECT_EQ(calls, 1);
-    EXPECT_EQ(timesPlayed(kClick), 1);
+        tapAt(kCentre + Vec2(310, 0) * scale);
+        EXPECT_EQ(calls, 1) << scale;
+        stage_->stepSeconds(0.2);
+    }
+    EXPECT_EQ(timesPlayed(kClick), 2);
     EXPECT_EQ(touchesBelow_, 0);
 }
 
@@ -219,10 +224,10 @@ TEST_F(PopupTest, HomeRunsItsCallbackBeforeTheFadeAndResumeOnlyDismisses) {
     EXPECT_EQ(touchesBelow_, 0);
 
     order.clear();
-    Popup* q = open(Popup::createAsConfirmDialogue("", "Paused", [&order] { order.push_back("home"); }));
+    RefPtr<Popup> q(open(Popup::createAsConfirmDialogue("", "Paused", [&order] { order.push_back("home"); })));
     q->setDismissCallback([&order] { order.push_back("dismissed"); });
     step(12);
-    tapAt(worldOfItem(menuOf(q), 0));
+    tapAt(worldOfItem(menuOf(q.get()), 0));
     EXPECT_EQ(order, std::vector<std::string>{"dismissed"});
     stage_->stepSeconds(0.2);
     EXPECT_EQ(q->getParent(), nullptr);

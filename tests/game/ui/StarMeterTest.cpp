@@ -7,6 +7,8 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Slider.h"
 #include "support/EventRecorder.h"
+#include "support/GoldenFile.h"
+#include "support/TreeDump.h"
 
 #include <cmath>
 
@@ -118,4 +120,21 @@ TEST_F(StarMeterTest, WiggleRestartsFromZeroAndLastsSixTenths) {
     step(33);
     EXPECT_EQ(meter->starIcon->getNumberOfRunningActions(), 0u);
     EXPECT_NEAR(meter->starIcon->getRotation(), 0, 0.01);
+}
+
+// The whole playground run of the meter, sampled every 0.1 s: flying stars, the icon's wiggle, the bar.
+TEST_F(StarMeterTest, SixStarsRecordedFrameByFrame) {
+    std::string dump;
+    for (int frame = 0; frame < 6 * 90 + 60; ++frame) {
+        if (frame % 90 == 0 && frame < 6 * 90) award();
+        if (frame % 6 == 0) {
+            dump += "frame " + std::to_string(frame) + " bar " + std::to_string(meter->bar->getPercent()) + " icon " +
+                    support::fixed3(meter->starIcon->getRotation());
+            for (Sprite* s : flyingStars())
+                dump += " star (" + support::fixed3(s->getPositionX()) + "," + support::fixed3(s->getPositionY()) + ")";
+            dump += ends->count("EVENT_END") ? " ended\n" : "\n";
+        }
+        step(1);
+    }
+    support::expectMatchesGolden(dump, LUMARO_SOURCE_DIR "/tests/game/ui/golden/star_meter_six_stars.txt");
 }
