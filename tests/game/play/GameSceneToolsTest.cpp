@@ -1,6 +1,3 @@
-// Scenes with their tools: built only when the tool panel and the tools are part of the game.
-#if __has_include("game/scene/Panel.cpp") && __has_include("game/props/ActionProp.h")
-
 #include "PlayFixture.h"
 
 #include "engine/scene/SkeletonAnimation.h"
@@ -324,5 +321,3 @@ TEST_F(SceneToolsTest, OnlyTheFoodThePetAsksForIsEatenAndTheNextWishFollows) {
     EXPECT_NE(toolOfFile(panel, second), nullptr);
     EXPECT_EQ(panel->foodLeft, 6);
 }
-
-#endif
