@@ -155,3 +155,20 @@ TEST_F(GameSceneTest, AnEmptyContentFolderIsReportedAndThePlaySceneStillRuns) {
     EXPECT_TRUE(log_->hasError("res/Props/EPTool"));
     EXPECT_NE(runningGameScene(), nullptr);
 }
+
+TEST_F(GameSceneTest, LevelThreeFromTheHospitalRunsFourPlayScenesThenSavesItsProgressOnce) {
+    GameScene* scene = start(GameScene::SCENE_HOSPITAL, 3, 2);
+    std::vector<int> kinds;
+    for (int played = 0; played < 4 && scene; ++played) {
+        kinds.push_back(sceneType());
+        EXPECT_EQ(PlayerPrefs::getCompletedLevelsOnCurrentBuilding(), 2) << "saved before the toilet ended";
+        sendEvent(METER_FULL);
+        stepSeconds(3.5 + 1.1);
+        GameScene* next = runningGameScene();
+        EXPECT_NE(next, scene);
+        scene = next;
+    }
+    EXPECT_EQ(kinds, (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(scene, nullptr); // level select
+    EXPECT_EQ(PlayerPrefs::getCompletedLevelsOnCurrentBuilding(), 3);
+}
