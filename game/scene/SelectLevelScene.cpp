@@ -7,6 +7,7 @@
 #include "game/data/SkeletonLoader.h"
 #include "game/data/SoundManager.h"
 #include "game/platform/AdHelper.h"
+#include "game/scene/GameScene.h"
 #include "game/scene/SelectBuildingScene.h"
 
 #include "engine/base/Log.h"
@@ -223,9 +224,8 @@ void SelectLevelScene::buttonCallback(int level) {
     GameSharedData* shared = GameSharedData::getInstance();
     log("GameSharedData::getInstance()->lvl  %d", shared->lvl);
     shared->lvl = level;
-    if (playSceneFactory())
-        if (Scene* next = playSceneFactory()())
-            Director::getInstance()->replaceScene(TransitionFade::create(MENU_FADE, next, Color3B::BLACK));
+    Scene* next = playSceneFactory() ? playSceneFactory()() : GameScene::createScene();
+    if (next) Director::getInstance()->replaceScene(TransitionFade::create(MENU_FADE, next, Color3B::BLACK));
     SoundManager::getInstance()->playSound(SOUND::BUTTON_CLICK, false, 1.0f);
     AdHelper::logEvent(format("Level_%d_%d", currentBuilding(), level).c_str());
 }

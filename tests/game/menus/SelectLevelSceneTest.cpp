@@ -4,6 +4,7 @@
 #include "game/data/GameSharedData.h"
 #include "game/data/PlayerPrefs.h"
 #include "game/data/Resources.h"
+#include "game/scene/GameScene.h"
 #include "game/scene/SelectLevelScene.h"
 
 #include "engine/scene/Label.h"
@@ -182,4 +183,20 @@ TEST_F(SelectLevelSceneTest, MissingContentLeavesAPlainMapWhoseOpenLevelsStillSt
     EXPECT_EQ(GameSharedData::getInstance()->lvl, 1);
     EXPECT_EQ(playScenesMade_, 1);
     EXPECT_EQ(events_, std::vector<std::string>{"Level_1_1"});
+}
+
+TEST_F(SelectLevelSceneTest, AChosenLevelOpensThePlaySceneOfTheKindTheHostAsksFor) {
+    SelectLevelScene::setPlaySceneFactory({});
+    for (bool hospital : {true, false}) {
+        SCOPED_TRACE(hospital);
+        showHosp_ = hospital;
+        SelectLevelScene* scene = enter(1, 1);
+        touch_.tap(centreOf(levels(scene).at(2).top));
+        step(1);
+        auto* play = shown<GameScene>();
+        ASSERT_NE(play, nullptr);
+        EXPECT_EQ(GameSharedData::getInstance()->lvl, 2);
+        EXPECT_EQ(GameSharedData::getInstance()->sceneType, hospital ? GameScene::SCENE_HOSPITAL : GameScene::SCENE_KITCHEN);
+        stage_->stepSeconds(0.6);
+    }
 }
