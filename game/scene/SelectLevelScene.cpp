@@ -46,6 +46,15 @@ SelectLevelScene::PlaySceneFactory& playSceneFactory() {
 
 int currentBuilding() { return SettingsStore::getInstance()->getIntegerForKey("CurrentBuilding", 0); }
 
+// A damaged save with a negative count would lock even the first level; it counts as none.
+int completedLevels() {
+    const int completed = PlayerPrefs::getCompletedLevelsOnCurrentBuilding();
+    if (completed >= 0) return completed;
+    logWarning("SelectLevelScene: %s is %d; counting no level as completed",
+               PlayerPrefs::completedKeyForBuilding(currentBuilding()).c_str(), completed);
+    return 0;
+}
+
 // The bone's place in the background's space, when the background has it.
 const spine::Bone* boneOf(Node* background, const std::string& name) {
     auto* skeleton = dynamic_cast<SkeletonAnimation*>(background);
@@ -116,7 +125,7 @@ bool SelectLevelScene::init() {
             DelayTime::create(3.25f),
         }));
     } else {
-        float percent = PlayerPrefs::getCompletedLevelsOnCurrentBuilding() / static_cast<float>(LEVELS) * 100;
+        float percent = completedLevels() / static_cast<float>(LEVELS) * 100;
         log("buttonX %f", percent);
         if (percent > 92) percent = 100;
         if (percent < 8) percent = 0;
@@ -130,7 +139,7 @@ bool SelectLevelScene::init() {
 }
 
 void SelectLevelScene::createButtons() {
-    const int completed = PlayerPrefs::getCompletedLevelsOnCurrentBuilding();
+    const int completed = completedLevels();
     auto levelButton = [this](const char* picture, int level) -> Button* {
         Button* button = Button::create(picture, "", "");
         if (!button) return nullptr;
@@ -191,7 +200,7 @@ void SelectLevelScene::createPets() {
     if (!pets) return; // logged by the cache
 
     const int building = currentBuilding();
-    const int completed = PlayerPrefs::getCompletedLevelsOnCurrentBuilding();
+    const int completed = completedLevels();
     for (int i = 1; i <= LEVELS; ++i) {
         SkeletonAnimation* pet = SkeletonAnimation::createWithData(pets);
         if (!pet) continue;
