@@ -134,6 +134,7 @@ void Label::layout() {
     TextRasterizer* r = &TextRasterizer::get();
     static StubTextRasterizer stub;
     const std::string font = resolvedFont();
+    if (fontFile_.empty()) r = &stub; // no font chosen yet (a button's title before its font is set): nothing to open
     int lh = r->lineHeight(font, fontSize_);
     if (lh < 0) {
         r = &stub; // keeps the layout sensible without the font

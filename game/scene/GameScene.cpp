@@ -17,8 +17,9 @@
 #include "game/data/PlayerPrefs.h"
 #include "game/data/Resources.h"
 #include "game/data/SoundManager.h"
-#include "game/scene/GameSceneTools.h"
+#include "game/props/ActionProp.h"
 #include "game/scene/InGameUI.h"
+#include "game/scene/Panel.h"
 #include "game/scene/PointerTutorial.h"
 #include "game/scene/SelectLevelScene.h"
 #include "spine/Event.h"
@@ -94,11 +95,10 @@ bool GameScene::init() {
         pauseButton->setPosition(125, winSize.height / sy - 125);
     }
 
-    panel = gametools::makePanel();
-    if (Node* panelNode = gametools::panelNode(panel)) {
-        addChild(panelNode, 0);
-        panelNode->setPosition(winSize.width / sx - 220, winSize.height / (2 * sy));
-    }
+    panel = Panel::create();
+    if (!panel) return false;
+    addChild(panel, 0);
+    panel->setPosition(winSize.width / sx - 220, winSize.height / (2 * sy));
 
     pet = SkeletonAnimation::createWithJsonFile(PET_JSON, PET_ATLAS, 1.0f);
     if (!pet) return false;
@@ -138,7 +138,7 @@ bool GameScene::init() {
     installPetSoundListener();
 
     // Without a single tool nothing would ever report completion and the level could not go on.
-    if (kind >= SCENE_HOSPITAL && kind <= SCENE_TOILET && gametools::available() && gametools::toolCount(panel) == 0) {
+    if (kind >= SCENE_HOSPITAL && kind <= SCENE_TOILET && panel->items.empty()) {
         logWarning("GameScene: level %d of building %d has no tools in scene kind %d; the scene ends at once",
                    GameSharedData::getInstance()->lvl, currentBuilding(), kind);
         sceneComplete();
@@ -187,7 +187,7 @@ void GameScene::initListener() {
 void GameScene::onPropCompleted() {
     if (completing_) return; // the scene is over; a toy finishing during the celebration changes nothing
     completedProps += 1;
-    if (completedProps >= static_cast<int32_t>(gametools::toolCount(panel))) {
+    if (completedProps >= static_cast<int32_t>(panel->items.size())) {
         sceneComplete();
     } else if (GameSharedData::getInstance()->sceneType == SCENE_KITCHEN) {
         petAskForFood();
@@ -204,7 +204,7 @@ void GameScene::petAskForFood() {
     foodPopUp->setPosition(100, 350);
     foodPopUp->setAnchorPoint(Vec2(0, 0));
 
-    const std::string food = gametools::findUnEatenFood(panel);
+    const std::string food = panel->findUnEatenFood();
     if (!food.empty()) {
         GameSharedData::getInstance()->requestedFood = food;
         if (SkeletonAnimation* wish = SkeletonAnimation::createWithJsonFile(food + ".json", food + ".atlas", 1.0f)) {
@@ -216,7 +216,9 @@ void GameScene::petAskForFood() {
     }
     foodPopUp->setVisible(false);
     pet->setAnimation(15, "MouthClean", false);
-    gametools::enableNamedTools(panel);
+    for (ActionProp* tool : panel->items) {
+        if (!tool->getName().empty()) tool->Enable();
+    }
 }
 
 void GameScene::sceneComplete() {
@@ -258,7 +260,7 @@ void GameScene::sceneComplete() {
         sparkle->setPosition(960, 540);
         sparkle->setScale(2.0f);
     }
-    gametools::completePanel(panel);
+    panel->complete();
 
     runAction(Sequence::create({DelayTime::create(CELEBRATION_TIME), CallFunc::create([this, finished] { levelEnd(finished); })}));
 }

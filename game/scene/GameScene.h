@@ -43,7 +43,7 @@ public:
     /// Lays out the pause button, panel, pet and shadow, renews the help pointers, installs the
     /// listeners and fills the kind (`SetupScene`). A kind left without any tool (a hospital whose
     /// complaint codes are all unknown) ends at once. Missing content is logged and leaves empty
-    /// nodes; false only when the pet node cannot be allocated.
+    /// nodes; false only when the pet or the panel node cannot be allocated.
     bool init() override;
     /// Drops the old help pointers and adds `HELP_POINTER_COUNT` fresh ones (arrow mode, no delay).
     void initHelp();

@@ -7,17 +7,14 @@
 #include "engine/services/SettingsStore.h"
 #include "game/data/GameData.h"
 #include "game/data/GameSharedData.h"
+#include "game/props/ActionOperation.h"
+#include "game/props/ActionProp.h"
+#include "game/scene/Panel.h"
 #include "game/scene/SetupSceneData.h"
 #include "game/scene/StarMeter.h"
 
 #include <cstdlib>
 
-#if __has_include("game/scene/Panel.cpp") && __has_include("game/props/ActionProp.h")
-#include "game/props/ActionOperation.h"
-#include "game/props/ActionProp.h"
-#include "game/scene/Panel.h"
-#define LUMARO_HAS_TOOLS 1
-#endif
 
 using namespace stage;
 
@@ -34,7 +31,6 @@ std::string levelTools() {
     return it->second.asString();
 }
 
-#ifdef LUMARO_HAS_TOOLS
 ActionOperation toOperation(const SetupSceneData::Step& step) {
     ActionOperation op;
     op.type = step.type;
@@ -51,7 +47,6 @@ ActionOperation toOperation(const SetupSceneData::Step& step) {
     op.rate = step.rate;
     return op;
 }
-#endif
 } // namespace
 
 void GameScene::SetupScene(SCENE_TYPE type) {
@@ -102,8 +97,6 @@ void GameScene::SetupScene(SCENE_TYPE type) {
         }
     }
 
-#ifdef LUMARO_HAS_TOOLS
-    if (!panel) return;
     for (const SetupSceneData::Tool& spec : tools) {
         ActionProp* tool = ActionProp::create(spec.file, pet);
         if (!tool) {
@@ -137,9 +130,4 @@ void GameScene::SetupScene(SCENE_TYPE type) {
         break;
     }
     panel->ArrangeItems();
-#else
-    if (!tools.empty())
-        logError("SetupScene: this build has no tool panel; %zu tools of kind %d are not shown", tools.size(),
-                 static_cast<int>(type));
-#endif
 }

@@ -3,6 +3,7 @@
 #include "backend/sdl/SdlTextRasterizer.h"
 #include "engine/render/TextRasterizer.h"
 #include "engine/scene/Label.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -107,3 +108,15 @@ TEST_F(LabelDraw, FixedDimensionsAlignTheText) {
 }
 
 } // namespace
+
+// A button makes its title label before the game picks the title's font: text set first must not try to open
+// a font with no name (that logged an error for every titled button).
+TEST_F(LabelDraw, TextBeforeTheFontIsChosenOpensNothing) {
+    support::LogCapture log;
+    Label* l = Label::createWithTTF("", "", 14);
+    l->setString("Play");
+    EXPECT_TRUE(log.errors().empty()) << log.errors().front();
+    l->setFontFile(kFont);
+    EXPECT_GT(l->getContentSize().width, 0);
+    EXPECT_TRUE(log.errors().empty());
+}

@@ -7,7 +7,7 @@
 #include "game/data/GameSharedData.h"
 #include "game/data/PlayerPrefs.h"
 #include "game/scene/GameScene.h"
-#include "game/scene/GameSceneTools.h"
+#include "game/scene/Panel.h"
 #include "game/scene/InGameUI.h"
 #include "game/scene/PointerTutorial.h"
 #include "game/scene/SelectLevelScene.h"
@@ -115,16 +115,14 @@ TEST_F(GameSceneTest, FinishingTheToiletNeverLowersTheSavedCount) {
 TEST_F(GameSceneTest, CelebrationHidesThePanel) {
     GameScene* scene = start(GameScene::SCENE_HOSPITAL, 1);
     ASSERT_NE(scene, nullptr);
-    if (!gametools::available()) GTEST_SKIP() << "no tool panel in this build";
     sendEvent(METER_FULL);
-    EXPECT_FALSE(gametools::panelNode(scene->panel)->isVisible());
+    EXPECT_FALSE(scene->panel->isVisible());
 }
 
 TEST_F(GameSceneTest, TheLastToolOfTheSceneEndsItAndLaterCompletionsChangeNothing) {
-    if (!gametools::available()) GTEST_SKIP() << "no tool panel in this build";
     GameScene* scene = start(GameScene::SCENE_TOILET, 3, 2);
     ASSERT_NE(scene, nullptr);
-    ASSERT_EQ(gametools::toolCount(scene->panel), 6u);
+    ASSERT_EQ(scene->panel->items.size(), 6u);
     for (int i = 0; i < 5; ++i) sendEvent(TOOL_DONE);
     EXPECT_EQ(scene->completedProps, 5);
     EXPECT_EQ(sceneType(), GameScene::SCENE_TOILET);

@@ -1,6 +1,3 @@
-// Scenes with their tools: built only when the tool panel and the tools are part of the game.
-#if __has_include("game/scene/Panel.cpp") && __has_include("game/props/ActionProp.h")
-
 #include "PlayFixture.h"
 
 #include "engine/scene/SkeletonAnimation.h"
@@ -10,8 +7,10 @@
 #include "game/data/GameSharedData.h"
 #include "game/props/ActionProp.h"
 #include "game/scene/GameScene.h"
+#include "game/scene/InGameUI.h"
 #include "engine/ui/MenuItemImage.h"
 #include "game/scene/Panel.h"
+#include "game/scene/PointerTutorial.h"
 #include "game/scene/SetupSceneData.h"
 #include "game/scene/StarMeter.h"
 #include "spine/Attachment.h"
@@ -201,6 +200,14 @@ TEST_F(SceneToolsTest, ThornsPulledOntoThePlateFinishTheHospitalAndOpenTheKitche
         SCOPED_TRACE(thorn);
         stage::Vec2 finger = grab(tool);
         ASSERT_TRUE(tool->dragging);
+        if (thorn == std::string("Thorn1")) {
+            // The scene's help pointers lead to the three thorns.
+            auto& pointers = GameSharedData::getInstance()->helpPointers;
+            for (std::size_t i = 0; i < 3; ++i) {
+                EXPECT_EQ(pointers[i]->getParent(), scene->pet) << i;
+                EXPECT_TRUE(pointers[i]->running) << i;
+            }
+        }
         finger = glideTipTo(tool, finger, petBone(scene->pet, thorn));
         EXPECT_EQ(shownIn(scene->pet, thorn), "");
         finger = glideTipTo(tool, finger, {130, 400});
@@ -325,4 +332,19 @@ TEST_F(SceneToolsTest, OnlyTheFoodThePetAsksForIsEatenAndTheNextWishFollows) {
     EXPECT_EQ(panel->foodLeft, 6);
 }
 
-#endif
+TEST_F(SceneToolsTest, WhilePausedNoToolCanBePickedUp) {
+    GameScene* scene = start(GameScene::SCENE_HOSPITAL, 1);
+    ASSERT_NE(scene, nullptr);
+    stepSeconds(1);
+    ActionProp* tool = scene->panel->items[0];
+    touch_.tap(support::TouchDriver::at(scene->pauseButton, {0, 0}));
+    step();
+    ASSERT_TRUE(scene->pauseButton->paused);
+    const stage::Vec2 finger = grab(tool);
+    EXPECT_FALSE(tool->dragging);
+    touch_.up(finger);
+    step(30);
+    EXPECT_FALSE(scene->pauseButton->paused); // that touch fell beside the popup's panel and closed it
+    grab(tool);
+    EXPECT_TRUE(tool->dragging);
+}

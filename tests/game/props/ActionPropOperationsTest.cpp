@@ -179,6 +179,8 @@ TEST_F(ActionPropOperationsTest, KitchenPetEatsOnlyTheRequestedFood) {
     EXPECT_TRUE(tool_->eaten);
     EXPECT_EQ(animationOn(pet_), "Eating");
     EXPECT_EQ(animationOn(tool_->skeleton), "Action2");
+    // The snap puts the tip, not the main bone, on the mouth.
+    EXPECT_LT(tip(tool_).distance(petBone("mouth1")), 1.0f);
     step(31);
     EXPECT_EQ(tool_->currentStep, 1u);
     touch_.up(finger);
