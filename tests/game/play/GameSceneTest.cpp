@@ -4,6 +4,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SkeletonAnimation.h"
 #include "engine/scene/Sprite.h"
+#include "engine/services/FileUtils.h"
 #include "game/data/GameSharedData.h"
 #include "game/data/PlayerPrefs.h"
 #include "game/scene/GameScene.h"
@@ -143,4 +144,14 @@ TEST_F(GameSceneTest, CelebrationCheersWithTheLevelsAnimalAndThePetsDanceSoundsP
     EXPECT_EQ(sounds_->timesPlayed("res/Sounds/You Win (3).mp3"), 1);
     // "dance" keys the event "Magic Chimes 10": the pet's event listener names the sound file.
     EXPECT_GE(sounds_->timesPlayed("res/Sounds/Magic Chimes 10.mp3"), 1);
+}
+
+TEST_F(GameSceneTest, AnEmptyContentFolderIsReportedAndThePlaySceneStillRuns) {
+    stage::FileUtils::getInstance()->setResourceRoot(contentDir_);
+    GameScene* scene = start(GameScene::SCENE_HOSPITAL, 1);
+    ASSERT_NE(scene, nullptr);
+    stepSeconds(5);
+    EXPECT_TRUE(log_->hasError("res/Pets/Pets.json"));
+    EXPECT_TRUE(log_->hasError("res/Props/EPTool"));
+    EXPECT_NE(runningGameScene(), nullptr);
 }
