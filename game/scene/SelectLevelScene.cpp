@@ -7,6 +7,7 @@
 #include "game/data/SkeletonLoader.h"
 #include "game/data/SoundManager.h"
 #include "game/platform/AdHelper.h"
+#include "game/scene/GameScene.h"
 #include "game/scene/SelectBuildingScene.h"
 
 #include "engine/base/Log.h"
@@ -44,6 +45,15 @@ SelectLevelScene::PlaySceneFactory& playSceneFactory() {
 }
 
 int currentBuilding() { return SettingsStore::getInstance()->getIntegerForKey("CurrentBuilding", 0); }
+
+// A damaged save with a negative count would lock even the first level; it counts as none.
+int completedLevels() {
+    const int completed = PlayerPrefs::getCompletedLevelsOnCurrentBuilding();
+    if (completed >= 0) return completed;
+    logWarning("SelectLevelScene: %s is %d; counting no level as completed",
+               PlayerPrefs::completedKeyForBuilding(currentBuilding()).c_str(), completed);
+    return 0;
+}
 
 // The bone's place in the background's space, when the background has it.
 const spine::Bone* boneOf(Node* background, const std::string& name) {
@@ -115,7 +125,7 @@ bool SelectLevelScene::init() {
             DelayTime::create(3.25f),
         }));
     } else {
-        float percent = PlayerPrefs::getCompletedLevelsOnCurrentBuilding() / static_cast<float>(LEVELS) * 100;
+        float percent = completedLevels() / static_cast<float>(LEVELS) * 100;
         log("buttonX %f", percent);
         if (percent > 92) percent = 100;
         if (percent < 8) percent = 0;
@@ -129,7 +139,7 @@ bool SelectLevelScene::init() {
 }
 
 void SelectLevelScene::createButtons() {
-    const int completed = PlayerPrefs::getCompletedLevelsOnCurrentBuilding();
+    const int completed = completedLevels();
     auto levelButton = [this](const char* picture, int level) -> Button* {
         Button* button = Button::create(picture, "", "");
         if (!button) return nullptr;
@@ -190,7 +200,7 @@ void SelectLevelScene::createPets() {
     if (!pets) return; // logged by the cache
 
     const int building = currentBuilding();
-    const int completed = PlayerPrefs::getCompletedLevelsOnCurrentBuilding();
+    const int completed = completedLevels();
     for (int i = 1; i <= LEVELS; ++i) {
         SkeletonAnimation* pet = SkeletonAnimation::createWithData(pets);
         if (!pet) continue;
@@ -217,15 +227,16 @@ void SelectLevelScene::chooseLevel(int level) {
     if (leaving_) return;
     leaving_ = true;
     buttonCallback(level);
+    // Still here a frame later means the play scene could not be built: take touches again.
+    scheduleOnce([this](float) { leaving_ = false; }, 0, "leaving");
 }
 
 void SelectLevelScene::buttonCallback(int level) {
     GameSharedData* shared = GameSharedData::getInstance();
     log("GameSharedData::getInstance()->lvl  %d", shared->lvl);
     shared->lvl = level;
-    if (playSceneFactory())
-        if (Scene* next = playSceneFactory()())
-            Director::getInstance()->replaceScene(TransitionFade::create(MENU_FADE, next, Color3B::BLACK));
+    Scene* next = playSceneFactory() ? playSceneFactory()() : GameScene::createScene();
+    if (next) Director::getInstance()->replaceScene(TransitionFade::create(MENU_FADE, next, Color3B::BLACK));
     SoundManager::getInstance()->playSound(SOUND::BUTTON_CLICK, false, 1.0f);
     AdHelper::logEvent(format("Level_%d_%d", currentBuilding(), level).c_str());
 }

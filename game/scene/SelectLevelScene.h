@@ -30,8 +30,8 @@ public:
     /// play scene, clicks and sends the analytics event "Level_<building>_<level>".
     static void buttonCallback(int level);
 
-    /// Makes the play scene a chosen level starts. Until one is set, a level stores its choice, clicks
-    /// and reports it, but the scene stays. Empty restores that.
+    /// Replaces what makes the play scene a chosen level starts (for tests); empty restores
+    /// GameScene::createScene. A factory that gives null leaves the level select showing.
     using PlaySceneFactory = std::function<stage::Scene*()>;
     static void setPlaySceneFactory(PlaySceneFactory factory);
 

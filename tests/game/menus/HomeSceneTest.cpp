@@ -6,6 +6,7 @@
 
 #include "engine/render/ProgramState.h"
 #include "engine/scene/Sprite.h"
+#include "engine/services/FileUtils.h"
 #include "engine/services/SettingsStore.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
@@ -148,4 +149,17 @@ TEST_F(HomeSceneTest, MenuBackgroundsWidenWithTheWindowButNeverShrink) {
                         c.frame.width / 2, 0.01);
         }
     }
+}
+
+TEST_F(HomeSceneTest, MissingContentIsReportedAndTheMenusStillRun) {
+    stage::FileUtils::getInstance()->setResourceRoot(contentDir_); // empty
+    show(HomeScene::createScene());
+    stage_->stepSeconds(2.0);
+    EXPECT_NE(shown<HomeScene>(), nullptr);
+    for (const char* file : {"Title.atlas", "FullScreenSparkle.plist", "Playing ground1.png", "playButton1.png"})
+        EXPECT_TRUE(log_->has(stage::LogLevel::Error, file)) << file;
+    show(SelectBuildingScene::createScene());
+    stage_->stepSeconds(1.0);
+    EXPECT_NE(shown<SelectBuildingScene>(), nullptr);
+    EXPECT_TRUE(log_->has(stage::LogLevel::Error, "b1.png"));
 }

@@ -4,6 +4,7 @@
 #include "game/data/GameSharedData.h"
 #include "game/data/PlayerPrefs.h"
 #include "game/data/Resources.h"
+#include "game/scene/GameScene.h"
 #include "game/scene/SelectLevelScene.h"
 
 #include "engine/scene/Label.h"
@@ -16,6 +17,7 @@
 #include "spine/Skin.h"
 #include "spine/Skeleton.h"
 
+#include <algorithm>
 #include <vector>
 
 using stage::SettingsStore;
@@ -54,18 +56,23 @@ TEST_F(SelectLevelSceneTest, CompletedCountOpensExactlyTheNextLevelAndPlacesTheV
         int completed;
         float percent;
     };
-    const Case cases[] = {{0, 0}, {1, 0}, {7, 46.666668f}, {13, 86.666664f}, {14, 100}, {15, 100}, {20, 100}};
+    const Case cases[] = {{0, 0},           {1, 0},   {7, 46.666668f}, {13, 86.666664f},
+                          {14, 100},        {15, 100}, {20, 100},
+                          {-3, 0}}; // a damaged count still opens level 1
     for (const Case& c : cases) {
         SCOPED_TRACE(c.completed);
         SelectLevelScene* scene = enter(1, c.completed);
         ASSERT_NE(scene, nullptr);
         EXPECT_NEAR(scene->scrollView->getScrolledPercentHorizontal(), c.percent, 0.01);
+        if (c.completed < 0) {
+            EXPECT_TRUE(log_->has(stage::LogLevel::Warning, "Building1LevelsCompleted is -3"));
+        }
         const std::vector<Level> all = levels(scene);
         for (int n = 1; n <= 15; ++n) {
             SCOPED_TRACE(n);
             const Level& l = all.at(static_cast<std::size_t>(n));
             ASSERT_TRUE(l.base && l.top && l.pet);
-            const bool open = n <= c.completed + 1;
+            const bool open = n <= std::max(c.completed, 0) + 1;
             EXPECT_EQ(l.base->isEnabled(), open);
             EXPECT_EQ(l.top->isEnabled(), open);
             EXPECT_EQ(l.pet->isGreyscale(), !open);
@@ -134,6 +141,18 @@ TEST_F(SelectLevelSceneTest, AnOpenLevelStartsAndALockedOneCannotBeChosen) {
     }
 }
 
+TEST_F(SelectLevelSceneTest, APlaySceneThatCannotBeBuiltLeavesTheMapUsable) {
+    SelectLevelScene::setPlaySceneFactory([] { return nullptr; });
+    SelectLevelScene* scene = enter(1, 5);
+    touch_.tap(centreOf(levels(scene).at(2).top));
+    step(2);
+    touch_.tap(centreOf(levels(scene).at(3).top));
+    step(1);
+    EXPECT_EQ(shown<SelectLevelScene>(), scene);
+    EXPECT_EQ(GameSharedData::getInstance()->lvl, 3);
+    EXPECT_EQ(events_, (std::vector<std::string>{"Level_1_2", "Level_1_3"}));
+}
+
 TEST_F(SelectLevelSceneTest, FirstVisitToursTheMapAndADragEndsTheTour) {
     GameData::getInstance()->levelSelectFirstVisit = true;
     SelectLevelScene* scene = enter(1, 7);
@@ -182,4 +201,20 @@ TEST_F(SelectLevelSceneTest, MissingContentLeavesAPlainMapWhoseOpenLevelsStillSt
     EXPECT_EQ(GameSharedData::getInstance()->lvl, 1);
     EXPECT_EQ(playScenesMade_, 1);
     EXPECT_EQ(events_, std::vector<std::string>{"Level_1_1"});
+}
+
+TEST_F(SelectLevelSceneTest, AChosenLevelOpensThePlaySceneOfTheKindTheHostAsksFor) {
+    SelectLevelScene::setPlaySceneFactory({});
+    for (bool hospital : {true, false}) {
+        SCOPED_TRACE(hospital);
+        showHosp_ = hospital;
+        SelectLevelScene* scene = enter(1, 1);
+        touch_.tap(centreOf(levels(scene).at(2).top));
+        step(1);
+        auto* play = shown<GameScene>();
+        ASSERT_NE(play, nullptr);
+        EXPECT_EQ(GameSharedData::getInstance()->lvl, 2);
+        EXPECT_EQ(GameSharedData::getInstance()->sceneType, hospital ? GameScene::SCENE_HOSPITAL : GameScene::SCENE_KITCHEN);
+        stage_->stepSeconds(0.6);
+    }
 }
