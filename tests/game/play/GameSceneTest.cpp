@@ -51,6 +51,7 @@ TEST_F(GameSceneTest, BuildsThePetWithItsSkinShadowPauseButtonAndElevenFreshHelp
         EXPECT_EQ(p->getParent(), first);
         EXPECT_EQ(p->mode, 2);
         EXPECT_EQ(p->startDelay, 0);
+        EXPECT_FALSE(p->isVisible()) << "shown before any tool asked for help";
     }
 
     // A second scene replaces the pointers instead of adding to them.
