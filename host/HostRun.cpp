@@ -81,7 +81,7 @@ std::string defaultContentDir() {
     return LUMARO_CONTENT_DIR;
 }
 
-HostRunReport runHost(const HostOptions& o, const ApplicationFactory& game) {
+HostRunReport runHost(const HostOptions& o, const ApplicationFactory& game, const FrameDriver& driver) {
     HostRunReport report;
     auto fail = [&](int code, const std::string& message) {
         std::fprintf(stderr, "lumaro: %s\n", message.c_str());
@@ -166,6 +166,7 @@ HostRunReport runHost(const HostOptions& o, const ApplicationFactory& game) {
             backend->saveScreenshot(screenshotPath(frame)))
             ++report.screenshots;
         backend->setDrawing(pictureWanted(frame + 1));
+        if (driver && !driver(frame, *stage::Director::getInstance()->getView())) return false;
         if (!backend->pumpInput(*stage::Director::getInstance()->getView(), onBackground)) return false;
         if (script) {
             stage::View* v = stage::Director::getInstance()->getView();
