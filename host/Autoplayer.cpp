@@ -364,10 +364,21 @@ bool Autoplayer::playScene(Node* root) {
     return true;
 }
 
-bool Autoplayer::playTool(ActionProp* tool) {
+namespace {
+// Whether a child could use the tool now, wherever it sits in the panel.
+bool usable(const ActionProp* tool) {
     if (!tool->enabled || tool->busy || !tool->hasCurrentStep() || !tool->pet || !tool->mainBone) return false;
     const ActionOperation& op = tool->operations[tool->currentStep];
     if (op.running) return false;
+    // In the kitchen the pet takes only the food it asked for.
+    return !(op.isFood && GameSharedData::getInstance()->sceneType == 1 &&
+             tool->fileName != GameSharedData::getInstance()->requestedFood);
+}
+} // namespace
+
+bool Autoplayer::playTool(ActionProp* tool) {
+    if (!usable(tool)) return false;
+    const ActionOperation& op = tool->operations[tool->currentStep];
     const std::string name = shortName(tool->fileName);
     const uint32_t stepNow = tool->currentStep;
     auto stepDone = [tool, stepNow] { return tool->currentStep != stepNow || !tool->enabled; };
@@ -387,17 +398,26 @@ bool Autoplayer::playTool(ActionProp* tool) {
     }
     default: break;
     }
-    // In the kitchen the pet takes only the food it asked for.
-    if (op.isFood && GameSharedData::getInstance()->sceneType == 1 &&
-        tool->fileName != GameSharedData::getInstance()->requestedFood)
-        return false;
     std::string boneName;
     const spine::Bone* bone = stepTarget(tool, &boneName);
     if (!bone) return false;
     const bool rub = op.type == ActionOperation::RUB_OFF || op.type == ActionOperation::RUB_ON;
     stage::SkeletonAnimation* pet = tool->pet;
-    drag(std::string(rub ? "rub " : "drag ") + name + (rub ? " over " : " to ") + boneName, grab,
-         [tool, pet, bone] { return fingerFor(tool, petBoneWorld(pet, bone)); }, stepDone, rub ? 240 : 60, rub);
+    // What a tool picks off the pet goes onto the plate in the same drag: lifting in between drops it.
+    const bool toPlate = stepNow + 1 < tool->operations.size() &&
+                         tool->operations[stepNow + 1].type == ActionOperation::PUT_ON_PLATE;
+    Node* parent = tool->getParent();
+    const Vec2 plate = parent ? parent->convertToWorldSpace(PLATE_POINT) : PLATE_POINT;
+    auto to = [tool, pet, bone, stepNow, plate] {
+        return fingerFor(tool, tool->currentStep == stepNow ? petBoneWorld(pet, bone) : plate);
+    };
+    auto done = toPlate ? std::function<bool()>([tool, stepNow] {
+        return (tool->currentStep != stepNow && tool->currentStep != stepNow + 1) || !tool->enabled;
+    })
+                        : std::function<bool()>(stepDone);
+    drag(std::string(rub ? "rub " : "drag ") + name + (rub ? " over " : " to ") + boneName +
+             (toPlate ? " then to the plate" : ""),
+         grab, to, done, rub ? 240 : toPlate ? 120 : 60, rub);
     return true;
 }
 
@@ -407,7 +427,7 @@ bool Autoplayer::turnPage(Node* root) {
     if (!panel) return false;
     for (int i = 0; i < static_cast<int>(panel->items.size()); ++i) {
         ActionProp* t = panel->items.at(i);
-        if (!t->enabled || !t->hasCurrentStep() || shownInTree(t)) continue;
+        if (!usable(t) || shownInTree(t)) continue;
         const int page = i / Panel::ITEMS_PER_PAGE;
         stage::MenuItemImage* arrow = page > panel->currentPage ? panel->nextButton : panel->previousButton;
         if (!arrow || page == panel->currentPage || !arrow->isEnabled()) continue;
