@@ -259,24 +259,31 @@ bool Autoplayer::playMiniGames(Node* root) {
     for (MiniGame* game : boards) {
         if (!shownInTree(game)) continue;
         DraggablePart* tool = game->tool;
+        // Finished germs leave the list; the first one left is chased.
         auto alive = [game]() -> EnemyMG* {
             for (EnemyMG* e : game->enemies)
-                if (e->health > 0.0f && e->getParent()) return e;
+                if (e->getParent()) return e;
             return nullptr;
         };
-        if (!tool || !tool->mainBone || !alive()) {
-            waitFrames_ = 10;
+        if (tool && tool->mainBone && alive()) {
+            // They wander, so the aim is taken every frame.
+            Vec2 last = boneWorld(tool, tool->mainBone);
+            drag("drag " + shortName(tool->getName().empty() ? "the mini-game tool" : tool->getName()) +
+                     " over the germs",
+                 [tool] { return boneWorld(tool, tool->mainBone); },
+                 [tool, alive, last]() mutable {
+                     if (EnemyMG* e = alive()) last = fingerFor(tool, e->getParent()->convertToWorldSpace(e->getPosition()));
+                     return last;
+                 },
+                 [alive] { return alive() == nullptr; }, 60 * 30, false, 15, 10);
             return true;
         }
-        // Chase the germs one after another: they wander, so the aim is taken every frame.
-        Vec2 last = boneWorld(tool, tool->mainBone);
-        drag("drag " + shortName(tool->getName().empty() ? "mini-game tool" : tool->getName()) + " over the germs",
-             [tool] { return boneWorld(tool, tool->mainBone); },
-             [tool, alive, last]() mutable {
-                 if (EnemyMG* e = alive()) last = fingerFor(tool, e->getParent()->convertToWorldSpace(e->getPosition()));
-                 return last;
-             },
-             [alive] { return alive() == nullptr; }, 60 * 30, false, 15, 10);
+        // The close-ups: their care tools work on the close-up pet like the play scene's tools.
+        std::vector<ActionProp*> care;
+        collect(game, care);
+        for (ActionProp* t : care)
+            if (shownInTree(t) && playTool(t)) return true;
+        waitFrames_ = 10; // the game closes itself once everything is done
         return true;
     }
     return false;
