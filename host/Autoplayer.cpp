@@ -172,6 +172,7 @@ void Autoplayer::decide(stage::Scene* scene) {
 void Autoplayer::down(Vec2 world) {
     const Vec2 px = view_->pointToScreen(world);
     view_->handleTouchesBegin(1, &FINGER, &px.x, &px.y);
+    ++touches_;
     fingerDown_ = true;
     finger_ = world;
 }
@@ -179,12 +180,14 @@ void Autoplayer::down(Vec2 world) {
 void Autoplayer::move(Vec2 world) {
     const Vec2 px = view_->pointToScreen(world);
     view_->handleTouchesMove(1, &FINGER, &px.x, &px.y);
+    ++touches_;
     finger_ = world;
 }
 
 void Autoplayer::up(Vec2 world) {
     const Vec2 px = view_->pointToScreen(world);
     view_->handleTouchesEnd(1, &FINGER, &px.x, &px.y);
+    ++touches_;
     fingerDown_ = false;
 }
 

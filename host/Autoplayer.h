@@ -39,6 +39,8 @@ public:
     bool gaveUp() const { return gaveUp_; }
     /// The level that was chosen on the level map, 0 before.
     int chosenLevel() const { return chosenLevel_; }
+    /// Touch events sent so far (downs, moves and ups).
+    long touches() const { return touches_; }
 
 private:
     /// One frame of a gesture with its tick (0-based); returns false when the gesture is over.
@@ -79,6 +81,7 @@ private:
     bool levelDone_ = false;
     bool gaveUp_ = false;
     int chosenLevel_ = 0;
+    long touches_ = 0;
 };
 
 } // namespace lumaro_host

@@ -39,6 +39,7 @@ int main(int argc, char** argv) {
 #endif
     HostRunReport r = runHost(o, game, driver);
 #ifdef LUMARO_HAS_GAME
+    r.touches += static_cast<int>(autoplayer.touches());
     if (o.autoplay && r.exitCode == 0) {
         std::printf("lumaro: autoplay: %s\n", autoplayer.levelDone()  ? "level completed"
                                               : autoplayer.gaveUp() ? "gave up"

@@ -5,6 +5,7 @@
 #include "engine/scene/SkeletonAnimation.h"
 #include "game/props/ActionProp.h"
 #include "host/Autoplayer.h"
+#include "spine/Bone.h"
 #include "spine/Slot.h"
 
 #include <string>
@@ -31,13 +32,15 @@ struct ToolCase {
     int32_t type;
     const char* boneName;
     int steps;
+    bool thenPlate; ///< each step is followed by putting what it picked onto the plate
 };
 
 TEST_F(AutoplayerTest, TouchesAloneCompleteEachKindOfDragStep) {
     const ToolCase cases[] = {
-        {"apply to the mouth", ActionOperation::APPLY_TO_BONE, "mouth", 1},
-        {"pull all three thorns", ActionOperation::SWAP_ATTACHMENT, "Thorn", 3},
-        {"rub both hair spots off", ActionOperation::RUB_OFF, "hair", 2},
+        {"apply to the mouth", ActionOperation::APPLY_TO_BONE, "mouth", 1, false},
+        {"pull all three thorns", ActionOperation::SWAP_ATTACHMENT, "Thorn", 3, false},
+        {"pull each thorn and plate it in one drag", ActionOperation::SWAP_ATTACHMENT, "Thorn", 3, true},
+        {"rub both hair spots off", ActionOperation::RUB_OFF, "hair", 2, false},
     };
     for (const ToolCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -50,41 +53,65 @@ TEST_F(AutoplayerTest, TouchesAloneCompleteEachKindOfDragStep) {
             op.type = c.type;
             op.boneName = c.boneName;
             tool->addAction(op);
+            if (!c.thenPlate) continue;
+            ActionOperation plate;
+            plate.type = ActionOperation::PUT_ON_PLATE;
+            plate.boneName = c.boneName;
+            plate.attachmentName = "res/Props/plate2.png";
+            tool->addAction(plate);
         }
         step();
         lumaro_host::Autoplayer player(7);
         EXPECT_LE(playUntilComplete(player, 60 * 30), 60 * 30);
-        EXPECT_EQ(tool->currentStep, static_cast<uint32_t>(c.steps));
+        EXPECT_EQ(tool->currentStep, static_cast<uint32_t>(c.thenPlate ? 2 * c.steps : c.steps));
         if (c.type == ActionOperation::SWAP_ATTACHMENT) {
             for (const char* t : {"Thorn1", "Thorn2", "Thorn3"}) EXPECT_EQ(attachmentOf(t), "") << t;
         }
         if (c.type == ActionOperation::RUB_OFF) {
             for (const char* h : {"hair1", "hair2"}) EXPECT_EQ(attachmentOf(h), "") << h;
         }
-        EXPECT_TRUE(logged("autoplay: frame 0: " + std::string(c.type == ActionOperation::RUB_OFF ? "rub Tool over "
-                                                                                                    : "drag Tool to ") +
-                           c.boneName + "1"));
+        EXPECT_TRUE(logged("autoplay: frame 0: " +
+                           std::string(c.type == ActionOperation::RUB_OFF ? "rub Tool over " : "drag Tool to ") +
+                           c.boneName + "1" + (c.thenPlate ? " then to the plate" : "")));
     }
 }
 
-TEST_F(AutoplayerTest, ToyIsTappedAndTheSameSeedPlaysTheSameFrames) {
-    std::vector<int> used;
+TEST_F(AutoplayerTest, ToyIsTapped) {
+    stage::SkeletonAnimation* pet = makePet();
+    ActionProp* tool = makeTool(pet);
+    ActionOperation tap;
+    tap.type = ActionOperation::TAP_PLAY;
+    tap.attachmentName = "Happy";
+    tool->addAction(tap);
+    step();
+    lumaro_host::Autoplayer player(3);
+    EXPECT_LE(playUntilComplete(player, 60 * 30), 60 * 30);
+    EXPECT_EQ(tool->currentStep, 1u);
+    EXPECT_TRUE(logged("autoplay: frame 0: tap Tool"));
+}
+
+TEST_F(AutoplayerTest, TheSameSeedRubsTheSameWay) {
+    std::vector<std::string> fingers;
     for (int run = 0; run < 2; ++run) {
         TearDown();
         SetUp();
-        stage::SkeletonAnimation* pet = makePet();
-        ActionProp* tool = makeTool(pet);
-        ActionOperation tap;
-        tap.type = ActionOperation::TAP_PLAY;
-        tap.attachmentName = "Happy";
-        tool->addAction(tap);
+        ActionProp* tool = makeTool(makePet());
+        ActionOperation rub;
+        rub.type = ActionOperation::RUB_OFF;
+        rub.boneName = "hair";
+        rub.rate = 0.5f;
+        tool->addAction(rub);
         step();
-        lumaro_host::Autoplayer player(3);
-        used.push_back(playUntilComplete(player, 60 * 30));
-        EXPECT_LE(used.back(), 60 * 30);
-        EXPECT_EQ(tool->currentStep, 1u);
+        lumaro_host::Autoplayer player(11);
+        std::string trace;
+        for (int f = 0; f < 200; ++f) {
+            player.step(f, *stage::Director::getInstance()->getView());
+            step();
+            trace += std::to_string(static_cast<int>(tool->mainBone->worldX)) + " ";
+        }
+        fingers.push_back(trace);
     }
-    EXPECT_EQ(used[0], used[1]);
+    EXPECT_EQ(fingers[0], fingers[1]);
 }
 
 TEST_F(AutoplayerTest, AStepThatCannotBeDoneIsGivenUpWithALogLine) {
