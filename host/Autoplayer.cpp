@@ -163,8 +163,9 @@ void Autoplayer::decide(stage::Scene* scene) {
     if (playMiniGames(scene)) return;
     if (playMenus(scene)) return;
     if (levelDone_) return;
-    if (playScene(scene)) return;
-    closePopup(scene);
+    // A popup (the pause panel) swallows the touches meant for the scene under it.
+    if (closePopup(scene)) return;
+    if (!playScene(scene)) waitFrames_ = 10;
 }
 
 // --- gestures -------------------------------------------------------------------------------------
@@ -451,12 +452,12 @@ bool Autoplayer::closePopup(Node* root) {
     std::vector<UICustom::PopupDelegates*> popups;
     collect(root, popups);
     for (UICustom::PopupDelegates* p : popups) {
-        if (!shownInTree(p)) continue;
+        // A game's popup closes itself when the game is won; one on its way out needs nothing.
+        if (!shownInTree(p) || !p->dismissible || p->isDismissing()) continue;
         // A touch beyond the panel closes a popup: the bottom-left corner is never the panel.
         tap("close the popup", Vec2(20, 20));
         return true;
     }
-    waitFrames_ = 10;
     return false;
 }
 

@@ -3,7 +3,9 @@
 
 #include "engine/director/Director.h"
 #include "engine/scene/SkeletonAnimation.h"
+#include "engine/scene/Scene.h"
 #include "game/props/ActionProp.h"
+#include "game/ui/Popup.h"
 #include "host/Autoplayer.h"
 #include "spine/Bone.h"
 #include "spine/Slot.h"
@@ -88,6 +90,22 @@ TEST_F(AutoplayerTest, ToyIsTapped) {
     EXPECT_LE(playUntilComplete(player, 60 * 30), 60 * 30);
     EXPECT_EQ(tool->currentStep, 1u);
     EXPECT_TRUE(logged("autoplay: frame 0: tap Tool"));
+}
+
+TEST_F(AutoplayerTest, APopupOverTheToolsIsClosedFirst) {
+    ActionProp* tool = makeTool(makePet());
+    ActionOperation op;
+    op.type = ActionOperation::APPLY_TO_BONE;
+    op.boneName = "mouth";
+    tool->addAction(op);
+    UICustom::Popup* popup = UICustom::Popup::createAsMessage("", "Paused");
+    ASSERT_NE(popup, nullptr);
+    scene_->addChild(popup, 1000);
+    step();
+    lumaro_host::Autoplayer player(2);
+    EXPECT_LE(playUntilComplete(player, 60 * 30), 60 * 30);
+    EXPECT_TRUE(logged("autoplay: frame 0: close the popup"));
+    EXPECT_EQ(popup->getParent(), nullptr);
 }
 
 TEST_F(AutoplayerTest, TheSameSeedRubsTheSameWay) {
