@@ -378,20 +378,28 @@ bool SdlRenderer::Impl::asRect(SDL_Texture* tex, const Texture* texture, const u
         hasCorner[left][top] = true;
     }
     if (!(hasCorner[0][0] && hasCorner[0][1] && hasCorner[1][0] && hasCorner[1][1])) return false;
-    // A scaled copy cut by a clip or the frame's edge cuts its source in proportion and loses small
-    // sources entirely, so only wholly visible rectangles are copied.
+    // A copy cut by a clip or the frame's edge is cropped here, source and destination alike, and only
+    // when the cropped source stays whole texels (SDL's own cropping of a scaled copy loses small
+    // sources); anything else is left to the triangles. Backgrounds wider than the frame land here.
     SDL_Rect bounds{0, 0, outW, outH};
     if (SDL_RenderIsClipEnabled(renderer)) SDL_RenderGetClipRect(renderer, &bounds);
-    if (x0 < static_cast<float>(bounds.x) || y0 < static_cast<float>(bounds.y) ||
-        x1 > static_cast<float>(bounds.x + bounds.w) || y1 > static_cast<float>(bounds.y + bounds.h))
-        return false;
-    out.dst = SDL_FRect{x0, y0, x1 - x0, y1 - y0};
+    const float bx0 = static_cast<float>(bounds.x), by0 = static_cast<float>(bounds.y);
+    const float bx1 = static_cast<float>(bounds.x + bounds.w), by1 = static_cast<float>(bounds.y + bounds.h);
+    if (x1 <= bx0 || x0 >= bx1 || y1 <= by0 || y0 >= by1) return false;
+    const float cl = std::max(0.f, bx0 - x0), cr = std::max(0.f, x1 - bx1);
+    const float ct = std::max(0.f, by0 - y0), cb = std::max(0.f, y1 - by1);
+    out.dst = SDL_FRect{x0 + cl, y0 + ct, (x1 - cr) - (x0 + cl), (y1 - cb) - (y0 + ct)};
     out.color = v[0]->color;
     if (!tex) return true;
-    // The source must be whole texels; anything else is left to the triangles.
+    const bool flipX = uAt[0] > uAt[1], flipY = vAt[0] > vAt[1];
     const float tw = static_cast<float>(texture->getPixelsWide()), th = static_cast<float>(texture->getPixelsHigh());
-    const float sx0 = std::min(uAt[0], uAt[1]) * tw, sx1 = std::max(uAt[0], uAt[1]) * tw;
-    const float sy0 = std::min(vAt[0], vAt[1]) * th, sy1 = std::max(vAt[0], vAt[1]) * th;
+    float sx0 = std::min(uAt[0], uAt[1]) * tw, sx1 = std::max(uAt[0], uAt[1]) * tw;
+    float sy0 = std::min(vAt[0], vAt[1]) * th, sy1 = std::max(vAt[0], vAt[1]) * th;
+    const float perX = (sx1 - sx0) / (x1 - x0), perY = (sy1 - sy0) / (y1 - y0); // texels per pixel
+    sx0 += (flipX ? cr : cl) * perX;
+    sx1 -= (flipX ? cl : cr) * perX;
+    sy0 += (flipY ? cb : ct) * perY;
+    sy1 -= (flipY ? ct : cb) * perY;
     auto whole = [](float f) { return std::abs(f - std::round(f)) < 0.01f; };
     if (!whole(sx0) || !whole(sx1) || !whole(sy0) || !whole(sy1) || sx0 < -0.01f || sy0 < -0.01f ||
         sx1 > tw + 0.01f || sy1 > th + 0.01f || sx1 - sx0 < 0.5f || sy1 - sy0 < 0.5f)
@@ -399,8 +407,8 @@ bool SdlRenderer::Impl::asRect(SDL_Texture* tex, const Texture* texture, const u
     out.src = SDL_Rect{static_cast<int>(std::lround(sx0)), static_cast<int>(std::lround(sy0)),
                        static_cast<int>(std::lround(sx1 - sx0)), static_cast<int>(std::lround(sy1 - sy0))};
     int flip = SDL_FLIP_NONE;
-    if (uAt[0] > uAt[1]) flip |= SDL_FLIP_HORIZONTAL;
-    if (vAt[0] > vAt[1]) flip |= SDL_FLIP_VERTICAL;
+    if (flipX) flip |= SDL_FLIP_HORIZONTAL;
+    if (flipY) flip |= SDL_FLIP_VERTICAL;
     out.flip = static_cast<SDL_RendererFlip>(flip);
     return true;
 }

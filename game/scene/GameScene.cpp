@@ -174,6 +174,8 @@ void GameScene::initHelp() {
         pointer->startDelay = 0;
         pointer->mode = 2;
         pointer->setScale(0.5f);
+        // Out of sight until a tool starts it; a fresh pointer would otherwise show at the layer's corner.
+        pointer->setVisible(false);
         pointers.pushBack(pointer);
     }
 }

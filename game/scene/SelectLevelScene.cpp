@@ -227,6 +227,8 @@ void SelectLevelScene::chooseLevel(int level) {
     if (leaving_) return;
     leaving_ = true;
     buttonCallback(level);
+    // Still here a frame later means the play scene could not be built: take touches again.
+    scheduleOnce([this](float) { leaving_ = false; }, 0, "leaving");
 }
 
 void SelectLevelScene::buttonCallback(int level) {

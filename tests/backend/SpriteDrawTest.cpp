@@ -96,3 +96,33 @@ TEST_F(SpriteDraw, TrimmedRegionsSitAtTheirOffsetInsideTheOriginalBox) {
 }
 
 } // namespace
+
+// A background wider than the frame (2400 wide on a 1920 frame) is cropped to the frame, not split into
+// triangles: the split ones left hairline seams across the picture, and the part of the picture that
+// shows must be exactly the middle of it, texel for texel.
+TEST(SpriteDrawWide, PictureWiderThanTheFrameShowsItsMiddleWithoutSeams) {
+    constexpr int frame = 64, tw = 96, th = 64;
+    auto r = SdlRenderer::createOffscreen(frame, frame);
+    ASSERT_TRUE(r);
+    std::vector<uint8_t> px(static_cast<std::size_t>(tw * th * 4));
+    for (int y = 0; y < th; ++y)
+        for (int x = 0; x < tw; ++x) {
+            uint8_t* p = &px[static_cast<std::size_t>((y * tw + x) * 4)];
+            p[0] = static_cast<uint8_t>(2 * x), p[1] = static_cast<uint8_t>(3 * y), p[2] = 90, p[3] = 255;
+        }
+    RefPtr<Texture> tex = r->createTextureFromPixels(tw, th, px.data(), false, "wide");
+    RefPtr<Sprite> s(Sprite::createWithTexture(tex.get()));
+    ASSERT_TRUE(s);
+    s->setPosition(frame / 2.f, frame / 2.f); // centred: 16 texels hang over each side
+    r->beginFrame({frame, frame}, {frame, frame}, Color4F(0, 0, 0, 1));
+    s->visit(*r, AffineTransform::identity());
+    r->endFrame();
+    const Image img = r->readPixels();
+    int wrong = 0;
+    for (int y = 0; y < frame; ++y)
+        for (int x = 0; x < frame; ++x) {
+            const uint8_t* p = img.at(x, y);
+            wrong += p[0] != 2 * (x + 16) || p[1] != 3 * y || p[2] != 90;
+        }
+    EXPECT_EQ(wrong, 0);
+}

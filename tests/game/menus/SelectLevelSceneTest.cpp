@@ -141,6 +141,18 @@ TEST_F(SelectLevelSceneTest, AnOpenLevelStartsAndALockedOneCannotBeChosen) {
     }
 }
 
+TEST_F(SelectLevelSceneTest, APlaySceneThatCannotBeBuiltLeavesTheMapUsable) {
+    SelectLevelScene::setPlaySceneFactory([] { return nullptr; });
+    SelectLevelScene* scene = enter(1, 5);
+    touch_.tap(centreOf(levels(scene).at(2).top));
+    step(2);
+    touch_.tap(centreOf(levels(scene).at(3).top));
+    step(1);
+    EXPECT_EQ(shown<SelectLevelScene>(), scene);
+    EXPECT_EQ(GameSharedData::getInstance()->lvl, 3);
+    EXPECT_EQ(events_, (std::vector<std::string>{"Level_1_2", "Level_1_3"}));
+}
+
 TEST_F(SelectLevelSceneTest, FirstVisitToursTheMapAndADragEndsTheTour) {
     GameData::getInstance()->levelSelectFirstVisit = true;
     SelectLevelScene* scene = enter(1, 7);

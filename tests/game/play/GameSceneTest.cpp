@@ -4,6 +4,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SkeletonAnimation.h"
 #include "engine/scene/Sprite.h"
+#include "engine/services/FileUtils.h"
 #include "game/data/GameSharedData.h"
 #include "game/data/PlayerPrefs.h"
 #include "game/scene/GameScene.h"
@@ -50,6 +51,7 @@ TEST_F(GameSceneTest, BuildsThePetWithItsSkinShadowPauseButtonAndElevenFreshHelp
         EXPECT_EQ(p->getParent(), first);
         EXPECT_EQ(p->mode, 2);
         EXPECT_EQ(p->startDelay, 0);
+        EXPECT_FALSE(p->isVisible()) << "shown before any tool asked for help";
     }
 
     // A second scene replaces the pointers instead of adding to them.
@@ -143,4 +145,31 @@ TEST_F(GameSceneTest, CelebrationCheersWithTheLevelsAnimalAndThePetsDanceSoundsP
     EXPECT_EQ(sounds_->timesPlayed("res/Sounds/You Win (3).mp3"), 1);
     // "dance" keys the event "Magic Chimes 10": the pet's event listener names the sound file.
     EXPECT_GE(sounds_->timesPlayed("res/Sounds/Magic Chimes 10.mp3"), 1);
+}
+
+TEST_F(GameSceneTest, AnEmptyContentFolderIsReportedAndThePlaySceneStillRuns) {
+    stage::FileUtils::getInstance()->setResourceRoot(contentDir_);
+    GameScene* scene = start(GameScene::SCENE_HOSPITAL, 1);
+    ASSERT_NE(scene, nullptr);
+    stepSeconds(5);
+    EXPECT_TRUE(log_->hasError("res/Pets/Pets.json"));
+    EXPECT_TRUE(log_->hasError("res/Props/EPTool"));
+    EXPECT_NE(runningGameScene(), nullptr);
+}
+
+TEST_F(GameSceneTest, LevelThreeFromTheHospitalRunsFourPlayScenesThenSavesItsProgressOnce) {
+    GameScene* scene = start(GameScene::SCENE_HOSPITAL, 3, 2);
+    std::vector<int> kinds;
+    for (int played = 0; played < 4 && scene; ++played) {
+        kinds.push_back(sceneType());
+        EXPECT_EQ(PlayerPrefs::getCompletedLevelsOnCurrentBuilding(), 2) << "saved before the toilet ended";
+        sendEvent(METER_FULL);
+        stepSeconds(3.5 + 1.1);
+        GameScene* next = runningGameScene();
+        EXPECT_NE(next, scene);
+        scene = next;
+    }
+    EXPECT_EQ(kinds, (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(scene, nullptr); // level select
+    EXPECT_EQ(PlayerPrefs::getCompletedLevelsOnCurrentBuilding(), 3);
 }

@@ -7,6 +7,8 @@
 #include "game/data/GameSharedData.h"
 #include "game/props/ActionProp.h"
 #include "game/scene/GameScene.h"
+#include "game/scene/SelectLevelScene.h"
+#include "game/data/PlayerPrefs.h"
 #include "game/scene/InGameUI.h"
 #include "engine/ui/MenuItemImage.h"
 #include "game/scene/Panel.h"
@@ -347,4 +349,52 @@ TEST_F(SceneToolsTest, WhilePausedNoToolCanBePickedUp) {
     EXPECT_FALSE(scene->pauseButton->paused); // that touch fell beside the popup's panel and closed it
     grab(tool);
     EXPECT_TRUE(tool->dragging);
+}
+
+TEST_F(SceneToolsTest, ToiletPlayedToolByToolEndsTheLevelAtLevelSelect) {
+    GameScene* scene = start(GameScene::SCENE_TOILET, 3, 2);
+    ASSERT_NE(scene, nullptr);
+    stepSeconds(1);
+    stage::SkeletonAnimation* pet = scene->pet;
+    const char* const targets[] = {"leaf", "hair", "mud", "bubbles on body", "bubbles on body", "drops"};
+    ASSERT_EQ(scene->panel->items.size(), 6u);
+
+    // A spot of `base` that the current step can still work on, or "".
+    auto openSpot = [pet](const ActionProp* tool, const std::string& base) {
+        const int type = tool->operations[tool->currentStep].type;
+        for (int i = 1; i <= 8; ++i) {
+            const std::string name = base + std::to_string(i);
+            spine::Slot* slot = pet->findSlot(name);
+            if (!pet->findBone(name) || !slot || !slot->attachment()) continue;
+            if (type == ActionOperation::SWAP_ATTACHMENT && slot->attachment()->name().find(base) == std::string::npos)
+                continue;
+            if (type == ActionOperation::RUB_OFF && slot->color.a <= 0) continue;
+            if (type == ActionOperation::RUB_ON && slot->color.a >= 1) continue;
+            return name;
+        }
+        return std::string();
+    };
+    for (std::size_t t = 0; t < 6; ++t) {
+        ActionProp* tool = scene->panel->items[t];
+        SCOPED_TRACE(tool->fileName);
+        if (!tool->isVisible()) {
+            stage::Node* next = scene->panel->nextButton;
+            touch_.tap(support::TouchDriver::at(next, {next->getContentSize().width / 2, next->getContentSize().height / 2}));
+        }
+        ASSERT_TRUE(stage_->stepUntil([tool] { return tool->enabled && tool->isVisible(); }, 240));
+        for (int attempt = 0; attempt < 20 && tool->hasCurrentStep(); ++attempt) {
+            const uint32_t step = tool->currentStep;
+            const std::string spot = openSpot(tool, targets[t]);
+            ASSERT_NE(spot, "") << "no spot left for step " << step;
+            stage::Vec2 finger = glideTipTo(tool, grab(tool), petBone(pet, spot));
+            stage_->stepUntil([tool, step] { return tool->currentStep != step; }, 200);
+            touch_.up(finger);
+            stepSeconds(0.7);
+        }
+        ASSERT_FALSE(tool->hasCurrentStep());
+    }
+    EXPECT_EQ(GameSharedData::getInstance()->sceneType, GameScene::SCENE_HOSPITAL);
+    stepSeconds(3.5 + 1.1);
+    EXPECT_EQ(PlayerPrefs::getCompletedLevelsOnCurrentBuilding(), 3);
+    EXPECT_NE(runningLayer<SelectLevelScene>(), nullptr);
 }

@@ -123,6 +123,23 @@ TEST_F(ActionPropOperationsTest, LettingGoBeforeThePlatePutsTheThornBack) {
     EXPECT_EQ(sounds_->timesPlayed(WHOOSH), 3);
 }
 
+TEST_F(ActionPropOperationsTest, PickingStepWithAnActionCanBeReplayedAfterThePlateIsAbandoned) {
+    ActionOperation pick = makeStep(ActionOperation::SWAP_ATTACHMENT, "Thorn", "");
+    pick.playAction = true;
+    tool_->addAction(pick);
+    tool_->addAction(makeStep(ActionOperation::PUT_ON_PLATE, "Thorn", "res/Props/plate2.png"));
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        const stage::Vec2 finger = dragTo(tool_, petBone("Thorn1"), 20, 5);
+        step(31); // "Action2"
+        ASSERT_EQ(tool_->currentStep, 1u);
+        touch_.up(finger);
+        EXPECT_EQ(tool_->currentStep, 0u);
+        EXPECT_EQ(attachmentOf("Thorn1"), "Thorn");
+        step(40);
+    }
+}
+
 TEST_F(ActionPropOperationsTest, PlateStepWithAStepAfterItReenablesTheToolAfterAQuarterSecond) {
     addThornScript(false);
     dragTo(tool_, petBone("Thorn1"));

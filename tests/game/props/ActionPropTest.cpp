@@ -1,5 +1,7 @@
 #include "PropsFixture.h"
 
+#include "engine/director/Director.h"
+#include "engine/events/EventDispatcher.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/SkeletonAnimation.h"
 #include "game/data/GameSharedData.h"
@@ -264,6 +266,11 @@ TEST_F(ActionPropTest, HelpPointersGoToTheThornsThatStillShow) {
     EXPECT_TRUE(pointers.at(1)->running);
     EXPECT_EQ(pointers.at(2)->getPosition(), stage::Vec2(100000, 100000));
     EXPECT_FLOAT_EQ(pointers.at(0)->getScaleX(), 0.5f);
+    // Moved pointers still hear their events.
+    stage::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(PointerTutorial::EVENT_PAUSE_POINTER);
+    EXPECT_FALSE(pointers.at(1)->running);
+    tool_->checkHelp("Thorn", true, true);
+    EXPECT_TRUE(pointers.at(1)->running);
     touch_.up(tool_->getPosition());
     // Letting go turns the help off.
     for (const PointerTutorial* p : pointers) EXPECT_FALSE(p->running);
