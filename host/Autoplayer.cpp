@@ -138,17 +138,23 @@ bool Autoplayer::step(long frame, stage::View& view) {
     if (levelDone_ || gaveUp_) return false;
     stage::Scene* scene = stage::Director::getInstance()->getRunningScene();
     if (scene != scene_) {
+        // Whatever was under way belonged to the scene that left.
+        if (fingerDown_) up(finger_);
+        endGesture();
+        waitFrames_ = 0;
         scene_ = scene;
+        sceneHeld_ = stage::RefPtr<stage::Ref>(static_cast<stage::Ref*>(scene));
         sceneStart_ = frame;
     } else if (frame - sceneStart_ > sceneFrameLimit_) {
         stage::log("autoplay: frame %ld: giving up on the %s scene after %ld frames", frame,
                    sceneKind_.empty() ? "unknown" : sceneKind_.c_str(), frame - sceneStart_);
         if (fingerDown_) up(finger_);
+        endGesture();
         gaveUp_ = true;
         return false;
     }
     if (gesture_) {
-        if (!gesture_(tick_++)) gesture_ = nullptr;
+        if (!gesture_(tick_++)) endGesture();
         return true;
     }
     if (waitFrames_ > 0) {
@@ -157,6 +163,13 @@ bool Autoplayer::step(long frame, stage::View& view) {
     }
     if (scene) decide(scene);
     return !levelDone_;
+}
+
+void Autoplayer::finish() {
+    if (fingerDown_ && view_) up(finger_);
+    endGesture();
+    sceneHeld_ = nullptr;
+    scene_ = nullptr;
 }
 
 void Autoplayer::decide(stage::Scene* scene) {
@@ -192,11 +205,17 @@ void Autoplayer::up(Vec2 world) {
     fingerDown_ = false;
 }
 
-void Autoplayer::start(const std::string& decision, Gesture gesture) {
+void Autoplayer::start(const std::string& decision, Gesture gesture, std::vector<Node*> uses) {
     stage::log("autoplay: frame %ld: %s", frame_, decision.c_str());
+    for (Node* n : uses) held_.emplace_back(static_cast<stage::Ref*>(n));
     gesture_ = std::move(gesture);
     tick_ = 0;
-    if (!gesture_(tick_++)) gesture_ = nullptr;
+    if (!gesture_(tick_++)) endGesture();
+}
+
+void Autoplayer::endGesture() {
+    gesture_ = nullptr;
+    held_.clear();
 }
 
 void Autoplayer::tap(const std::string& decision, Vec2 world) {
@@ -210,12 +229,15 @@ void Autoplayer::tap(const std::string& decision, Vec2 world) {
     });
 }
 
-void Autoplayer::drag(const std::string& decision, std::function<Vec2()> grab, std::function<Vec2()> to,
-                      std::function<bool()> done, int hold, bool wiggle, int glide, int settle) {
+void Autoplayer::drag(const std::string& decision, std::vector<Node*> uses, std::function<Vec2()> grab,
+                      std::function<Vec2()> to, std::function<bool()> done, int hold, bool wiggle, int glide,
+                      int settle) {
     const Vec2 from = grab();
     const float phase = std::uniform_real_distribution<float>(0.0f, 6.2832f)(rng_);
     int lifted = -1;
-    start(decision, [=, this](int tick) mutable {
+    start(
+        decision,
+        [=, this](int tick) mutable {
         if (tick == 0) {
             down(from);
             return true;
@@ -236,7 +258,8 @@ void Autoplayer::drag(const std::string& decision, std::function<Vec2()> grab, s
         if (wiggle) at.x += 25.0f * std::sin(phase + 0.35f * static_cast<float>(tick));
         move(at);
         return true;
-    });
+        },
+        std::move(uses));
 }
 
 // --- mini-games -----------------------------------------------------------------------------------
@@ -249,7 +272,7 @@ bool Autoplayer::playMiniGames(Node* root) {
         for (DraggablePartSprite* part : game->parts) {
             if (!part->enabled || !part->sprite || !shownInTree(part)) continue;
             if (part->sprite->getPosition().distance(part->targetPoint) < 1.0f) continue;
-            drag("snap x-ray bone onto its place", [part] { return worldOf(part, part->sprite->getPosition()); },
+            drag("snap x-ray bone onto its place", {part}, [part] { return worldOf(part, part->sprite->getPosition()); },
                  [part] { return worldOf(part, part->targetPoint); },
                  [part] { return part->sprite->getPosition().distance(part->targetPoint) < 1.0f || !part->enabled; },
                  40, false);
@@ -274,7 +297,7 @@ bool Autoplayer::playMiniGames(Node* root) {
             Vec2 last = boneWorld(tool, tool->mainBone);
             drag("drag " + shortName(tool->getName().empty() ? "the mini-game tool" : tool->getName()) +
                      " over the germs",
-                 [tool] { return boneWorld(tool, tool->mainBone); },
+                 {game, tool}, [tool] { return boneWorld(tool, tool->mainBone); },
                  [tool, alive, last]() mutable {
                      if (EnemyMG* e = alive()) last = fingerFor(tool, e->getParent()->convertToWorldSpace(e->getPosition()));
                      return last;
@@ -403,7 +426,7 @@ bool Autoplayer::playTool(ActionProp* tool) {
     case ActionOperation::PUT_ON_PLATE: {
         Node* parent = tool->getParent();
         const Vec2 plate = parent ? parent->convertToWorldSpace(PLATE_POINT) : PLATE_POINT;
-        drag("drag " + name + " to the plate", grab, [tool, plate] { return fingerFor(tool, plate); }, stepDone, 40,
+        drag("drag " + name + " to the plate", {tool}, grab, [tool, plate] { return fingerFor(tool, plate); }, stepDone, 40,
              false);
         return true;
     }
@@ -428,12 +451,12 @@ bool Autoplayer::playTool(ActionProp* tool) {
                         : std::function<bool()>(stepDone);
     drag(std::string(rub ? "rub " : "drag ") + name + (rub ? " over " : " to ") + boneName +
              (toPlate ? " then to the plate" : ""),
-         grab, to, done, rub ? 240 : toPlate ? 120 : 60, rub);
+         {tool, pet}, grab, to, done, rub ? 240 : toPlate ? 120 : 60, rub);
     return true;
 }
 
 bool Autoplayer::turnPage(Node* root) {
-    GameScene* game = dynamic_cast<GameScene*>(root) ? static_cast<GameScene*>(root) : findFirst<GameScene>(root);
+    GameScene* game = findFirst<GameScene>(root);
     Panel* panel = game ? game->panel : nullptr;
     if (!panel) return false;
     for (int i = 0; i < static_cast<int>(panel->items.size()); ++i) {

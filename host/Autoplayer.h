@@ -1,11 +1,14 @@
 #pragma once
 
 #include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
 
 #include <cstdint>
 #include <functional>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace stage {
 class Node;
@@ -33,6 +36,9 @@ public:
     /// frames run so far. False once the play is over (level done, or given up).
     bool step(long frame, stage::View& view);
 
+    /// Ends the play: lifts the finger and lets go of every node held. Call before the scenes go.
+    void finish();
+
     /// The level map showed again after a level was played.
     bool levelDone() const { return levelDone_; }
     /// A scene ran past its frame limit.
@@ -54,12 +60,15 @@ private:
     bool closePopup(stage::Node* root);
     bool playMenus(stage::Node* root);
 
-    void start(const std::string& decision, Gesture gesture);
+    /// Starts a gesture; `uses` are kept alive until it ends, since a scene may drop them meanwhile.
+    void start(const std::string& decision, Gesture gesture, std::vector<stage::Node*> uses = {});
+    void endGesture();
     void tap(const std::string& decision, stage::Vec2 world);
     /// Grabs at `grab()` (world), glides for `glide` frames to `to()`, holds there until `done()` or
     /// `hold` frames, lifts, then waits `settle` frames. `wiggle` rubs back and forth while holding.
-    void drag(const std::string& decision, std::function<stage::Vec2()> grab, std::function<stage::Vec2()> to,
-              std::function<bool()> done, int hold, bool wiggle, int glide = 20, int settle = 30);
+    void drag(const std::string& decision, std::vector<stage::Node*> uses, std::function<stage::Vec2()> grab,
+              std::function<stage::Vec2()> to, std::function<bool()> done, int hold, bool wiggle, int glide = 20,
+              int settle = 30);
 
     void down(stage::Vec2 world);
     void move(stage::Vec2 world);
@@ -70,9 +79,12 @@ private:
     std::mt19937 rng_;
     long sceneFrameLimit_;
     const stage::Scene* scene_ = nullptr;
+    /// Keeps the scene last seen alive, so a new scene can never take its address unnoticed.
+    stage::RefPtr<stage::Ref> sceneHeld_;
     long sceneStart_ = 0;
     std::string sceneKind_;
     Gesture gesture_;
+    std::vector<stage::RefPtr<stage::Ref>> held_;
     int tick_ = 0;
     int waitFrames_ = 0;
     bool fingerDown_ = false;

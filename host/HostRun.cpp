@@ -166,7 +166,7 @@ HostRunReport runHost(const HostOptions& o, const ApplicationFactory& game, cons
             backend->saveScreenshot(screenshotPath(frame)))
             ++report.screenshots;
         backend->setDrawing(pictureWanted(frame + 1));
-        if (driver && !driver(frame, *stage::Director::getInstance()->getView())) return false;
+        if (driver.onFrame && !driver.onFrame(frame, *stage::Director::getInstance()->getView())) return false;
         if (!backend->pumpInput(*stage::Director::getInstance()->getView(), onBackground)) return false;
         if (script) {
             stage::View* v = stage::Director::getInstance()->getView();
@@ -182,6 +182,7 @@ HostRunReport runHost(const HostOptions& o, const ApplicationFactory& game, cons
         return true;
     });
     report.frames = frame; // iterations of the loop, also those the app spent in the background
+    if (driver.onEnd) driver.onEnd();
     if (script) {
         const std::size_t left = script->takeFrame(std::numeric_limits<long>::max()).size();
         if (left > 0)

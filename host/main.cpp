@@ -30,7 +30,8 @@ int main(int argc, char** argv) {
     game = [] { return std::unique_ptr<stage::Application>(lumaroCreateApplication()); };
     Autoplayer autoplayer(o.seed);
     if (o.autoplay && !o.demo)
-        driver = [&autoplayer](long frame, stage::View& view) { return autoplayer.step(frame, view); };
+        driver = {[&autoplayer](long frame, stage::View& view) { return autoplayer.step(frame, view); },
+                  [&autoplayer] { autoplayer.finish(); }};
 #else
     if (o.autoplay) {
         std::fprintf(stderr, "lumaro: --autoplay: this build has no game to play\n");
