@@ -53,7 +53,8 @@ bool shownInTree(const Node* node) {
 template <class T> void collect(Node* node, std::vector<T*>& out) {
     if (!node) return;
     if (T* t = dynamic_cast<T*>(node)) out.push_back(t);
-    for (Node* child : node->getChildren()) collect(child, out);
+    for (Node* child : node->getChildren())
+        collect(child, out);
 }
 
 template <class T> T* findFirst(Node* node) {
@@ -62,7 +63,9 @@ template <class T> T* findFirst(Node* node) {
     return all.empty() ? nullptr : all.front();
 }
 
-Vec2 worldOf(const Node* node, Vec2 local) { return node->convertToWorldSpace(local); }
+Vec2 worldOf(const Node* node, Vec2 local) {
+    return node->convertToWorldSpace(local);
+}
 Vec2 centreOf(const Node* node) {
     const stage::Size s = node->getContentSize();
     return worldOf(node, Vec2(s.width / 2, s.height / 2));
@@ -72,7 +75,8 @@ Vec2 boneWorld(const DraggablePart* part, const spine::Bone* bone) {
 }
 Vec2 petBoneWorld(const stage::SkeletonAnimation* pet, const spine::Bone* bone) {
     // The tools compare in the pet's parent space with position + bone · scale; match that.
-    const Vec2 inParent = pet->getPosition() + Vec2(bone->worldX * pet->getScaleX(), bone->worldY * pet->getScaleY());
+    const Vec2 inParent =
+        pet->getPosition() + Vec2(bone->worldX * pet->getScaleX(), bone->worldY * pet->getScaleY());
     return pet->getParent() ? pet->getParent()->convertToWorldSpace(inParent) : inParent;
 }
 // Where the finger must be for the part's tip to land on `target` (world).
@@ -99,7 +103,8 @@ const spine::Bone* stepTarget(const ActionProp* tool, std::string* name) {
         return pet->findBone(n);
     };
     switch (op.type) {
-    case ActionOperation::APPLY_TO_BONE: return found(op.boneName + "1");
+    case ActionOperation::APPLY_TO_BONE:
+        return found(op.boneName + "1");
     case ActionOperation::SWAP_ATTACHMENT:
         for (int i = 1; i <= 5; ++i) {
             const std::string n = op.boneName + std::to_string(i);
@@ -117,13 +122,14 @@ const spine::Bone* stepTarget(const ActionProp* tool, std::string* name) {
             if (!first) first = bone, firstName = n;
             const spine::Slot* slot = pet->findSlot(n);
             const bool left = op.type == ActionOperation::RUB_OFF ? slot && slot->attachment()
-                                                                   : slot && slot->color.a < 1.0f;
+                                                                  : slot && slot->color.a < 1.0f;
             if (left) return found(n);
         }
         *name = firstName;
         return first;
     }
-    default: return nullptr;
+    default:
+        return nullptr;
     }
 }
 
@@ -207,7 +213,8 @@ void Autoplayer::up(Vec2 world) {
 
 void Autoplayer::start(const std::string& decision, Gesture gesture, std::vector<Node*> uses) {
     stage::log("autoplay: frame %ld: %s", frame_, decision.c_str());
-    for (Node* n : uses) held_.emplace_back(static_cast<stage::Ref*>(n));
+    for (Node* n : uses)
+        held_.emplace_back(static_cast<stage::Ref*>(n));
     gesture_ = std::move(gesture);
     tick_ = 0;
     if (!gesture_(tick_++)) endGesture();
@@ -238,26 +245,26 @@ void Autoplayer::drag(const std::string& decision, std::vector<Node*> uses, std:
     start(
         decision,
         [=, this](int tick) mutable {
-        if (tick == 0) {
-            down(from);
+            if (tick == 0) {
+                down(from);
+                return true;
+            }
+            if (lifted >= 0) return tick - lifted < settle;
+            if (tick <= glide) {
+                const float t = static_cast<float>(tick) / static_cast<float>(glide);
+                move(from + (to() - from) * t);
+                return true;
+            }
+            if (done() || tick > glide + hold) {
+                up(finger_);
+                lifted = tick;
+                return true;
+            }
+            Vec2 at = to();
+            // Rubbing goes back and forth over the spot, well inside the tools' reach.
+            if (wiggle) at.x += 25.0f * std::sin(phase + 0.35f * static_cast<float>(tick));
+            move(at);
             return true;
-        }
-        if (lifted >= 0) return tick - lifted < settle;
-        if (tick <= glide) {
-            const float t = static_cast<float>(tick) / static_cast<float>(glide);
-            move(from + (to() - from) * t);
-            return true;
-        }
-        if (done() || tick > glide + hold) {
-            up(finger_);
-            lifted = tick;
-            return true;
-        }
-        Vec2 at = to();
-        // Rubbing goes back and forth over the spot, well inside the tools' reach.
-        if (wiggle) at.x += 25.0f * std::sin(phase + 0.35f * static_cast<float>(tick));
-        move(at);
-        return true;
         },
         std::move(uses));
 }
@@ -272,10 +279,14 @@ bool Autoplayer::playMiniGames(Node* root) {
         for (DraggablePartSprite* part : game->parts) {
             if (!part->enabled || !part->sprite || !shownInTree(part)) continue;
             if (part->sprite->getPosition().distance(part->targetPoint) < 1.0f) continue;
-            drag("snap x-ray bone onto its place", {part}, [part] { return worldOf(part, part->sprite->getPosition()); },
-                 [part] { return worldOf(part, part->targetPoint); },
-                 [part] { return part->sprite->getPosition().distance(part->targetPoint) < 1.0f || !part->enabled; },
-                 40, false);
+            drag(
+                "snap x-ray bone onto its place", {part},
+                [part] { return worldOf(part, part->sprite->getPosition()); },
+                [part] { return worldOf(part, part->targetPoint); },
+                [part] {
+                    return part->sprite->getPosition().distance(part->targetPoint) < 1.0f || !part->enabled;
+                },
+                40, false);
             return true;
         }
         waitFrames_ = 10; // the game closes itself once every bone is placed
@@ -295,14 +306,15 @@ bool Autoplayer::playMiniGames(Node* root) {
         if (tool && tool->mainBone && alive()) {
             // They wander, so the aim is taken every frame.
             Vec2 last = boneWorld(tool, tool->mainBone);
-            drag("drag " + shortName(tool->getName().empty() ? "the mini-game tool" : tool->getName()) +
-                     " over the germs",
-                 {game, tool}, [tool] { return boneWorld(tool, tool->mainBone); },
-                 [tool, alive, last]() mutable {
-                     if (EnemyMG* e = alive()) last = fingerFor(tool, e->getParent()->convertToWorldSpace(e->getPosition()));
-                     return last;
-                 },
-                 [alive] { return alive() == nullptr; }, 60 * 30, false, 15, 10);
+            drag(
+                "drag the mini-game tool over the germs", {game, tool},
+                [tool] { return boneWorld(tool, tool->mainBone); },
+                [tool, alive, last]() mutable {
+                    if (EnemyMG* e = alive())
+                        last = fingerFor(tool, e->getParent()->convertToWorldSpace(e->getPosition()));
+                    return last;
+                },
+                [alive] { return alive() == nullptr; }, 60 * 30, false, 15, 10);
             return true;
         }
         // The close-ups: their care tools work on the close-up pet like the play scene's tools.
@@ -357,7 +369,8 @@ bool Autoplayer::playMenus(Node* root) {
             waitFrames_ = 10;
             return true;
         }
-        const int level = std::clamp(PlayerPrefs::getCompletedLevelsOnCurrentBuilding() + 1, 1, LEVELS_PER_BUILDING);
+        const int level =
+            std::clamp(PlayerPrefs::getCompletedLevelsOnCurrentBuilding() + 1, 1, LEVELS_PER_BUILDING);
         std::vector<stage::Button*> buttons;
         collect(levels, buttons);
         for (stage::Button* b : buttons) {
@@ -385,7 +398,8 @@ bool Autoplayer::playScene(Node* root) {
             waitFrames_ = 10; // celebrating: the next scene comes by itself
             return true;
         }
-        for (ActionProp* t : game->panel->items) tools.push_back(t);
+        for (ActionProp* t : game->panel->items)
+            tools.push_back(t);
     } else {
         collect(root, tools);
         if (tools.empty()) return false;
@@ -401,7 +415,8 @@ bool Autoplayer::playScene(Node* root) {
 namespace {
 // Whether a child could use the tool now, wherever it sits in the panel.
 bool usable(const ActionProp* tool) {
-    if (!tool->enabled || tool->busy || !tool->hasCurrentStep() || !tool->pet || !tool->mainBone) return false;
+    if (!tool->enabled || tool->busy || !tool->hasCurrentStep() || !tool->pet || !tool->mainBone)
+        return false;
     const ActionOperation& op = tool->operations[tool->currentStep];
     if (op.running) return false;
     // In the kitchen the pet takes only the food it asked for.
@@ -426,11 +441,13 @@ bool Autoplayer::playTool(ActionProp* tool) {
     case ActionOperation::PUT_ON_PLATE: {
         Node* parent = tool->getParent();
         const Vec2 plate = parent ? parent->convertToWorldSpace(PLATE_POINT) : PLATE_POINT;
-        drag("drag " + name + " to the plate", {tool}, grab, [tool, plate] { return fingerFor(tool, plate); }, stepDone, 40,
-             false);
+        drag(
+            "drag " + name + " to the plate", {tool}, grab, [tool, plate] { return fingerFor(tool, plate); },
+            stepDone, 40, false);
         return true;
     }
-    default: break;
+    default:
+        break;
     }
     std::string boneName;
     const spine::Bone* bone = stepTarget(tool, &boneName);
@@ -451,7 +468,11 @@ bool Autoplayer::playTool(ActionProp* tool) {
                         : std::function<bool()>(stepDone);
     drag(std::string(rub ? "rub " : "drag ") + name + (rub ? " over " : " to ") + boneName +
              (toPlate ? " then to the plate" : ""),
-         {tool, pet}, grab, to, done, rub ? 240 : toPlate ? 120 : 60, rub);
+         {tool, pet}, grab, to, done,
+         rub       ? 240
+         : toPlate ? 120
+                   : 60,
+         rub);
     return true;
 }
 

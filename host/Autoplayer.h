@@ -29,7 +29,7 @@ namespace lumaro_host {
 /// `sceneFrameLimit` frames is given up with a log line, which ends the play. Deterministic: the
 /// only randomness is the seeded generator.
 class Autoplayer {
-public:
+  public:
     explicit Autoplayer(uint64_t seed = 1, long sceneFrameLimit = 60L * 60 * 5);
 
     /// One frame: continue the gesture under way or decide the next one. `frame` is the number of
@@ -48,7 +48,7 @@ public:
     /// Touch events sent so far (downs, moves and ups).
     long touches() const { return touches_; }
 
-private:
+  private:
     /// One frame of a gesture with its tick (0-based); returns false when the gesture is over.
     using Gesture = std::function<bool(int tick)>;
 
@@ -67,8 +67,8 @@ private:
     /// Grabs at `grab()` (world), glides for `glide` frames to `to()`, holds there until `done()` or
     /// `hold` frames, lifts, then waits `settle` frames. `wiggle` rubs back and forth while holding.
     void drag(const std::string& decision, std::vector<stage::Node*> uses, std::function<stage::Vec2()> grab,
-              std::function<stage::Vec2()> to, std::function<bool()> done, int hold, bool wiggle, int glide = 20,
-              int settle = 30);
+              std::function<stage::Vec2()> to, std::function<bool()> done, int hold, bool wiggle,
+              int glide = 20, int settle = 30);
 
     void down(stage::Vec2 world);
     void move(stage::Vec2 world);

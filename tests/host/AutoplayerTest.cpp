@@ -2,8 +2,8 @@
 #include "../game/props/PropsFixture.h"
 
 #include "engine/director/Director.h"
-#include "engine/scene/SkeletonAnimation.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SkeletonAnimation.h"
 #include "game/props/ActionProp.h"
 #include "game/ui/Popup.h"
 #include "host/Autoplayer.h"
@@ -16,7 +16,7 @@
 namespace {
 
 class AutoplayerTest : public PropsFixture {
-protected:
+  protected:
     // Runs the autoplayer and the frame loop until the tool sends its completion event, at most
     // `frames` frames; returns the frames used (or `frames` + 1 when it never completed).
     int playUntilComplete(lumaro_host::Autoplayer& player, int frames) {
@@ -67,14 +67,17 @@ TEST_F(AutoplayerTest, TouchesAloneCompleteEachKindOfDragStep) {
         EXPECT_LE(playUntilComplete(player, 60 * 30), 60 * 30);
         EXPECT_EQ(tool->currentStep, static_cast<uint32_t>(c.thenPlate ? 2 * c.steps : c.steps));
         if (c.type == ActionOperation::SWAP_ATTACHMENT) {
-            for (const char* t : {"Thorn1", "Thorn2", "Thorn3"}) EXPECT_EQ(attachmentOf(t), "") << t;
+            for (const char* t : {"Thorn1", "Thorn2", "Thorn3"})
+                EXPECT_EQ(attachmentOf(t), "") << t;
         }
         if (c.type == ActionOperation::RUB_OFF) {
-            for (const char* h : {"hair1", "hair2"}) EXPECT_EQ(attachmentOf(h), "") << h;
+            for (const char* h : {"hair1", "hair2"})
+                EXPECT_EQ(attachmentOf(h), "") << h;
         }
-        EXPECT_TRUE(logged("autoplay: frame 0: " +
-                           std::string(c.type == ActionOperation::RUB_OFF ? "rub Tool over " : "drag Tool to ") +
-                           c.boneName + "1" + (c.thenPlate ? " then to the plate" : "")));
+        EXPECT_TRUE(
+            logged("autoplay: frame 0: " +
+                   std::string(c.type == ActionOperation::RUB_OFF ? "rub Tool over " : "drag Tool to ") +
+                   c.boneName + "1" + (c.thenPlate ? " then to the plate" : "")));
     }
 }
 
