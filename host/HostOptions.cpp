@@ -44,6 +44,7 @@ std::string hostUsage() {
            "  --show-hosp [BOOL]       what the host answers showHosp: true (default) or BOOL (true/false, yes/no, on/off, 1/0)\n"
            "  --check-content [DIR]    check DIR (default: the content folder), list problems, exit 0 when complete\n"
            "  --demo                   run the built-in demo scene instead of the game\n"
+           "  --autoplay               the automated player plays the levels through touches\n"
            "  --help                   this text\n";
 }
 
@@ -72,6 +73,8 @@ HostOptionsResult parseHostOptions(const std::vector<std::string>& args) {
             if (const std::string* dir = value()) o.checkDir = *dir;
         } else if (a == "--demo") {
             o.demo = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--res" || a == "--data-dir" || a == "--screenshot" || a == "--touch-script") {

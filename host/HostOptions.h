@@ -24,6 +24,7 @@ struct HostOptions {
     bool checkContent = false;
     std::string checkDir; ///< folder to check; empty: the content folder
     bool demo = false; ///< the built-in demo scene instead of the game
+    bool autoplay = false; ///< the automated player drives the touches
     bool help = false;
 };
 

@@ -81,7 +81,7 @@ std::string defaultContentDir() {
     return LUMARO_CONTENT_DIR;
 }
 
-HostRunReport runHost(const HostOptions& o, const ApplicationFactory& game) {
+HostRunReport runHost(const HostOptions& o, const ApplicationFactory& game, const FrameDriver& driver) {
     HostRunReport report;
     auto fail = [&](int code, const std::string& message) {
         std::fprintf(stderr, "lumaro: %s\n", message.c_str());
@@ -166,6 +166,7 @@ HostRunReport runHost(const HostOptions& o, const ApplicationFactory& game) {
             backend->saveScreenshot(screenshotPath(frame)))
             ++report.screenshots;
         backend->setDrawing(pictureWanted(frame + 1));
+        if (driver.onFrame && !driver.onFrame(frame, *stage::Director::getInstance()->getView())) return false;
         if (!backend->pumpInput(*stage::Director::getInstance()->getView(), onBackground)) return false;
         if (script) {
             stage::View* v = stage::Director::getInstance()->getView();
@@ -181,6 +182,7 @@ HostRunReport runHost(const HostOptions& o, const ApplicationFactory& game) {
         return true;
     });
     report.frames = frame; // iterations of the loop, also those the app spent in the background
+    if (driver.onEnd) driver.onEnd();
     if (script) {
         const std::size_t left = script->takeFrame(std::numeric_limits<long>::max()).size();
         if (left > 0)
