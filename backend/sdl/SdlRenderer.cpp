@@ -79,6 +79,7 @@ struct SdlRenderer::Impl {
     void drawRect(SDL_Texture* tex, const RectCopy& r);
     void addLoose(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c);
     void addSplit(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, int depth);
+    float visibleLo[2] = {0, 0}, visibleHi[2] = {0, 0}; // the box triangles are cut to, set per batch
     std::vector<SDL_Vertex> clipPoly, clipNext; // scratch for cutting a triangle to the visible box
     std::vector<SDL_Vertex> loose; // triangles with vertices of their own
     std::vector<int> looseIndices;
@@ -270,6 +271,11 @@ void SdlRenderer::Impl::geometry(SDL_Texture* tex, const Texture* texture, const
     }
     loose.clear();
     looseIndices.clear();
+    SDL_Rect bounds{0, 0, outW, outH};
+    if (SDL_RenderIsClipEnabled(renderer)) SDL_RenderGetClipRect(renderer, &bounds);
+    // A pixel to spare on each side: SDL's own clip makes the exact edge.
+    visibleLo[0] = static_cast<float>(bounds.x - 1), visibleLo[1] = static_cast<float>(bounds.y - 1);
+    visibleHi[0] = static_cast<float>(bounds.x + bounds.w + 1), visibleHi[1] = static_cast<float>(bounds.y + bounds.h + 1);
     auto flush = [&] {
         if (loose.empty()) return;
         SDL_RenderGeometry(renderer, tex, loose.data(), static_cast<int>(loose.size()), looseIndices.data(),
@@ -321,11 +327,8 @@ SDL_Vertex midpoint(const SDL_Vertex& a, const SDL_Vertex& b) {
 void SdlRenderer::Impl::addLoose(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
     for (const SDL_Vertex* v : {&a, &b, &c})
         if (!std::isfinite(v->position.x) || !std::isfinite(v->position.y)) return; // a broken transform
-    SDL_Rect bounds{0, 0, outW, outH};
-    if (SDL_RenderIsClipEnabled(renderer)) SDL_RenderGetClipRect(renderer, &bounds);
-    // A pixel to spare on each side: SDL's own clip makes the exact edge.
-    const float lo[2] = {static_cast<float>(bounds.x - 1), static_cast<float>(bounds.y - 1)};
-    const float hi[2] = {static_cast<float>(bounds.x + bounds.w + 1), static_cast<float>(bounds.y + bounds.h + 1)};
+    const float* lo = visibleLo;
+    const float* hi = visibleHi;
     auto coord = [](const SDL_Vertex& v, int axis) { return axis == 0 ? v.position.x : v.position.y; };
     std::vector<SDL_Vertex>& poly = clipPoly;
     std::vector<SDL_Vertex>& next = clipNext;

@@ -330,16 +330,18 @@ TEST(SdlRendererOffFrame, RegionHangingFarOverTheEdgeShowsItsOwnTexels) {
     auto red = [](float t) { return (t - 0.5f) * 255.f / (len - 1); };
     struct Case {
         const char* what;
-        bool turned, clipped;
-    } cases[] = {{"plain", false, false}, {"turned", true, false}, {"plain, clipped", false, true},
-                 {"turned, clipped", true, true}};
+        int turn; // 0 plain; 1 runs down the page, -1 up it
+        bool clipped;
+    } cases[] = {{"plain", 0, false},         {"turned", 1, false},         {"turned back", -1, false},
+                 {"plain, clipped", 0, true}, {"turned, clipped", 1, true}, {"turned back, clipped", -1, true}};
     for (const auto& c : cases) {
-        const int tw = c.turned ? side : page, th = c.turned ? page : side;
+        const bool turned = c.turn != 0;
+        const int tw = turned ? side : page, th = turned ? page : side;
         std::vector<uint8_t> px(static_cast<std::size_t>(tw * th * 4));
         for (int y = 0; y < th; ++y)
             for (int x = 0; x < tw; ++x) {
-                // Turned clockwise: the region's texel i along its length lies at row len - 1 - i.
-                const int along = c.turned ? len - 1 - y : x, across = c.turned ? x : y;
+                // Turned, the region's texel i along its length lies at row i (or len - 1 - i).
+                const int along = !turned ? x : c.turn > 0 ? y : len - 1 - y, across = turned ? x : y;
                 const bool inside = along >= 0 && along < len && across < thick;
                 uint8_t* p = &px[static_cast<std::size_t>((y * tw + x) * 4)];
                 p[0] = inside ? static_cast<uint8_t>(along * 255 / (len - 1)) : 0;
@@ -353,8 +355,8 @@ TEST(SdlRendererOffFrame, RegionHangingFarOverTheEdgeShowsItsOwnTexels) {
         std::array<Vertex, 4> v{};
         for (int i = 0; i < 4; ++i) {
             const float along = i == 1 || i == 2 ? 1.f : 0.f, top = i >= 2 ? 1.f : 0.f;
-            const float u = c.turned ? (1 - top) * vEnd : along * uEnd;
-            const float vv = c.turned ? (1 - along) * uEnd : (1 - top) * vEnd;
+            const float u = turned ? (1 - top) * vEnd : along * uEnd;
+            const float vv = !turned ? (1 - top) * vEnd : c.turn > 0 ? along * uEnd : (1 - along) * uEnd;
             v[static_cast<std::size_t>(i)] = Vertex{xs[i], ys[i], u, vv, Color4B::WHITE};
         }
         const DrawCommand cmd = quadCommand(tex.get(), v);
