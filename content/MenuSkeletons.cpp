@@ -88,11 +88,12 @@ SkeletonBuilder levelMap(int building) {
     b.bone("root", "", 0, 0);
     for (int t = 0; t < tiles; ++t) {
         const std::string name = numbered("map", t + 1);
-        b.bone(name, "root", tileW * t + tileW / 2, mapH / 2);
+        // Tiles reach a few pixels into the next one so filtering never shows a seam between them; the
+        // last one ends with the map, so the map's bounds are exactly its painted width.
+        const int width = int(tileW) + (t + 1 < tiles ? 4 : 0);
+        b.bone(name, "root", tileW * t + width / 2.0, mapH / 2);
         b.slot(name, name, name);
-        // Tiles overlap by a few pixels so filtering never shows a seam between them.
-        b.region("default", name, name, name,
-                 drawPicture(int(tileW) + 4, int(mapH), mapTile(building, t, tiles, tileW, mapH)), 2);
+        b.region("default", name, name, name, drawPicture(width, int(mapH), mapTile(building, t, tiles, tileW, mapH)), 2);
     }
     for (int n = 1; n <= 15; ++n) {
         const auto p = levelStop(n);

@@ -115,8 +115,9 @@ void addMiniGameJobs(PackWriter& pack) {
     addPicture(pack, "res/MiniGames/Feet clean.png", 1000, 700, [](cairo_t* cr, double w, double h) {
         boardFrame(cr, w, h, 0xdff4ff, 0x3ab0a0);
         set(cr, rgb(0xc8ecff));
-        for (int y = 50; y < h - 40; y += 60)
-            for (int x = 50 + (y / 60) % 2 * 60; x < w - 40; x += 120) cairo_rectangle(cr, x, y, 56, 56);
+        // The checks stay inside the frame.
+        for (int y = 50; y + 56 <= h - 40; y += 60)
+            for (int x = 50 + (y / 60) % 2 * 60; x + 56 <= w - 40; x += 120) cairo_rectangle(cr, x, y, 56, 56);
         cairo_fill(cr);
         roundRect(cr, 40, h - 160, w - 80, 120, 20);
         fillFlat(cr, rgb(0xffffff, 0.6));
