@@ -179,7 +179,7 @@ void addUiJobs(PackWriter& pack) {
     addPicture(pack, "res/UI/soundNoBg.png", 120, 120, [](cairo_t* cr, double w, double h) { speaker(cr, w / 2, h / 2, w / 2); });
     addPicture(pack, "res/UI/optionsBg.png", 380, 160, panel(0x8fc4f5, 0, 0));
     addPicture(pack, "res/UI/pause panel.png", 800, 560, panel(0xfff2c8, 0xffb347, 0.2));
-    addPicture(pack, "res/UI/side panel.png", 320, 1000, panel(0xc9e8ff, 0x9fd0f7, 0.06));
+    addPicture(pack, "res/UI/side panel.png", 320, 880, panel(0xc9e8ff, 0x9fd0f7, 0.06));
     for (int i = 1; i <= 2; ++i) {
         addPicture(pack, "res/UI/playButton" + std::to_string(i) + ".png", 320, 150, [i](cairo_t* cr, double w, double h) {
             roundRect(cr, 8, 14, w - 16, h - 18, (h - 18) / 2);

@@ -77,7 +77,10 @@ struct SdlRenderer::Impl {
     /// exactly; fills `out` when they do.
     bool asRect(SDL_Texture* tex, const Texture* texture, const uint16_t* a, const uint16_t* b, RectCopy& out);
     void drawRect(SDL_Texture* tex, const RectCopy& r);
-    void addLoose(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, int depth = 0);
+    void addLoose(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c);
+    void addSplit(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, int depth);
+    float visibleLo[2] = {0, 0}, visibleHi[2] = {0, 0}; // the box triangles are cut to, set per batch
+    std::vector<SDL_Vertex> clipPoly, clipNext; // scratch for cutting a triangle to the visible box
     std::vector<SDL_Vertex> loose; // triangles with vertices of their own
     std::vector<int> looseIndices;
 };
@@ -268,6 +271,11 @@ void SdlRenderer::Impl::geometry(SDL_Texture* tex, const Texture* texture, const
     }
     loose.clear();
     looseIndices.clear();
+    SDL_Rect bounds{0, 0, outW, outH};
+    if (SDL_RenderIsClipEnabled(renderer)) SDL_RenderGetClipRect(renderer, &bounds);
+    // A pixel to spare on each side: SDL's own clip makes the exact edge.
+    visibleLo[0] = static_cast<float>(bounds.x - 1), visibleLo[1] = static_cast<float>(bounds.y - 1);
+    visibleHi[0] = static_cast<float>(bounds.x + bounds.w + 1), visibleHi[1] = static_cast<float>(bounds.y + bounds.h + 1);
     auto flush = [&] {
         if (loose.empty()) return;
         SDL_RenderGeometry(renderer, tex, loose.data(), static_cast<int>(loose.size()), looseIndices.data(),
@@ -294,6 +302,15 @@ void SdlRenderer::Impl::geometry(SDL_Texture* tex, const Texture* texture, const
 }
 
 namespace {
+// The point `t` of the way from `a` to `b`, colour and texture coordinates alike.
+SDL_Vertex lerp(const SDL_Vertex& a, const SDL_Vertex& b, float t) {
+    auto mix = [t](float x, float y) { return x + (y - x) * t; };
+    auto mix8 = [&](Uint8 x, Uint8 y) { return static_cast<Uint8>(std::lround(std::clamp(mix(x, y), 0.f, 255.f))); };
+    return {{mix(a.position.x, b.position.x), mix(a.position.y, b.position.y)},
+            {mix8(a.color.r, b.color.r), mix8(a.color.g, b.color.g), mix8(a.color.b, b.color.b), mix8(a.color.a, b.color.a)},
+            {mix(a.tex_coord.x, b.tex_coord.x), mix(a.tex_coord.y, b.tex_coord.y)}};
+}
+
 SDL_Vertex midpoint(const SDL_Vertex& a, const SDL_Vertex& b) {
     auto mid8 = [](Uint8 x, Uint8 y) { return static_cast<Uint8>((x + y + 1) / 2); };
     return {{(a.position.x + b.position.x) / 2, (a.position.y + b.position.y) / 2},
@@ -302,17 +319,45 @@ SDL_Vertex midpoint(const SDL_Vertex& a, const SDL_Vertex& b) {
 }
 } // namespace
 
-// SDL's software triangle filler overflows (and can crash) on triangles that cover more than about a
-// million pixels of the frame, and loses precision well before; big ones are halved along their
-// longest edge until their visible box is small.
-void SdlRenderer::Impl::addLoose(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, int depth) {
+// SDL's software triangle filler works in fixed point over the whole triangle, wherever it lies: a
+// triangle reaching far past the frame overflows it and shows another part of the texture, and one of
+// about a million pixels can crash it. So triangles are cut to the visible box here first (the texture
+// and colour follow the cut exactly, being linear across a triangle), then halved along their longest
+// edge until small.
+void SdlRenderer::Impl::addLoose(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
     for (const SDL_Vertex* v : {&a, &b, &c})
         if (!std::isfinite(v->position.x) || !std::isfinite(v->position.y)) return; // a broken transform
-    float x0 = std::max(0.f, std::min({a.position.x, b.position.x, c.position.x}));
-    float x1 = std::min(static_cast<float>(outW), std::max({a.position.x, b.position.x, c.position.x}));
-    float y0 = std::max(0.f, std::min({a.position.y, b.position.y, c.position.y}));
-    float y1 = std::min(static_cast<float>(outH), std::max({a.position.y, b.position.y, c.position.y}));
-    if (x1 <= x0 || y1 <= y0) return; // wholly outside the frame
+    const float* lo = visibleLo;
+    const float* hi = visibleHi;
+    auto coord = [](const SDL_Vertex& v, int axis) { return axis == 0 ? v.position.x : v.position.y; };
+    std::vector<SDL_Vertex>& poly = clipPoly;
+    std::vector<SDL_Vertex>& next = clipNext;
+    poly.assign({a, b, c});
+    for (int axis = 0; axis < 2; ++axis)
+        for (int side = 0; side < 2; ++side) {
+            // Signed distance inside the edge: >= 0 keeps the point.
+            auto inside = [&](const SDL_Vertex& v) { return side == 0 ? coord(v, axis) - lo[axis] : hi[axis] - coord(v, axis); };
+            next.clear();
+            for (std::size_t i = 0; i < poly.size(); ++i) {
+                const SDL_Vertex& p = poly[i];
+                const SDL_Vertex& q = poly[(i + 1) % poly.size()];
+                const float dp = inside(p), dq = inside(q);
+                if (dp >= 0) next.push_back(p);
+                if ((dp >= 0) != (dq >= 0)) next.push_back(lerp(p, q, dp / (dp - dq)));
+            }
+            poly.swap(next);
+            if (poly.size() < 3) return; // wholly outside
+        }
+    for (std::size_t i = 1; i + 1 < poly.size(); ++i) addSplit(poly[0], poly[i], poly[i + 1], 0);
+}
+
+void SdlRenderer::Impl::addSplit(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, int depth) {
+    // Already cut to the visible box, so its own box is what shows.
+    const float x0 = std::min({a.position.x, b.position.x, c.position.x});
+    const float x1 = std::max({a.position.x, b.position.x, c.position.x});
+    const float y0 = std::min({a.position.y, b.position.y, c.position.y});
+    const float y1 = std::max({a.position.y, b.position.y, c.position.y});
+    if (x1 <= x0 || y1 <= y0) return; // no area
     constexpr float kMaxVisibleArea = 256.f * 256.f;
     if ((x1 - x0) * (y1 - y0) > kMaxVisibleArea && depth < 16) {
         auto len = [](const SDL_Vertex& p, const SDL_Vertex& q) {
@@ -322,16 +367,16 @@ void SdlRenderer::Impl::addLoose(const SDL_Vertex& a, const SDL_Vertex& b, const
         const float ab = len(a, b), bc = len(b, c), ca = len(c, a);
         if (ab >= bc && ab >= ca) {
             SDL_Vertex m = midpoint(a, b);
-            addLoose(a, m, c, depth + 1);
-            addLoose(m, b, c, depth + 1);
+            addSplit(a, m, c, depth + 1);
+            addSplit(m, b, c, depth + 1);
         } else if (bc >= ca) {
             SDL_Vertex m = midpoint(b, c);
-            addLoose(a, b, m, depth + 1);
-            addLoose(a, m, c, depth + 1);
+            addSplit(a, b, m, depth + 1);
+            addSplit(a, m, c, depth + 1);
         } else {
             SDL_Vertex m = midpoint(c, a);
-            addLoose(a, b, m, depth + 1);
-            addLoose(m, b, c, depth + 1);
+            addSplit(a, b, m, depth + 1);
+            addSplit(m, b, c, depth + 1);
         }
         return;
     }

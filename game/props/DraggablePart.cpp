@@ -89,7 +89,8 @@ bool DraggablePart::onTouchBegan(stage::Touch* touch) {
             pickSoundId = SoundManager::getInstance()->playSound(pickSound, false, 1.0f);
         if (!loopSound.empty() && !isPlaying(loopSoundId))
             loopSoundId = SoundManager::getInstance()->playSound(loopSound, true, 1.0f);
-        if (useDragAnimation) skeleton->setAnimation(0, dragAnimation, true);
+        // The play scene turns the drag animation on for every tool, also where it has no name.
+        if (useDragAnimation && !dragAnimation.empty()) skeleton->setAnimation(0, dragAnimation, true);
     } else if (touch->getId() == touchId) {
         dragging = false;
     }

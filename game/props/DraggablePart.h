@@ -81,7 +81,7 @@ public:
     bool dragging = false;
     /// Touches run `onPick`, sounds and the drag animation but never start a drag.
     bool tapOnly = false;
-    /// While held, `dragAnimation` loops on track 0.
+    /// While held, `dragAnimation` loops on track 0 (an empty name plays nothing).
     bool useDragAnimation = false;
     std::string dragAnimation;
     std::string pickSound;

@@ -43,7 +43,7 @@ bool InGameUI::init() {
 
 void InGameUI::openPause() {
     Scene* running = Director::getInstance()->getRunningScene();
-    if (paused || !running) return;
+    if (popupOpen || !running) return;
 
     Label* label = Label::createWithTTF(" ", FONT::GAME_FONT, 40, Size::ZERO, TextHAlignment::LEFT,
                                         TextVAlignment::TOP);
@@ -52,8 +52,10 @@ void InGameUI::openPause() {
 
     RefPtr<Node> self(this);
     UICustom::Popup* popup = UICustom::Popup::create("PAUSE", "", label, [self] {
-        // The scene stays paused while it fades out, so no timer of it can open another scene.
-        static_cast<InGameUI*>(self.get())->leaving = true;
+        // The scene stands still while it fades out, so no timer of it can open another scene.
+        auto* ui = static_cast<InGameUI*>(self.get());
+        ui->leaving = true;
+        if (ui->getParent()) pauseTree(ui->getParent());
         goHome();
     });
     if (!popup) {
@@ -62,17 +64,8 @@ void InGameUI::openPause() {
     }
     running->addChild(popup);
     GameData::rescale(popup->container, 1.0f);
-
-    // The play layer stands still under the popup and goes on from the same moment when it closes.
-    Node* playLayer = getParent();
-    if (playLayer) pauseTree(playLayer);
-    paused = true;
-    popup->setDismissCallback([self, playLayer] {
-        auto* ui = static_cast<InGameUI*>(self.get());
-        if (!ui->paused || ui->leaving) return;
-        ui->paused = false;
-        if (playLayer && ui->getParent() == playLayer) resumeTree(playLayer);
-    });
+    popupOpen = true;
+    popup->setDismissCallback([self] { static_cast<InGameUI*>(self.get())->popupOpen = false; });
 }
 
 void InGameUI::goHome() {
@@ -89,10 +82,4 @@ void InGameUI::pauseTree(Node* root) {
     if (!root) return;
     root->pause();
     for (Node* child : root->getChildren()) pauseTree(child);
-}
-
-void InGameUI::resumeTree(Node* root) {
-    if (!root) return;
-    root->resume();
-    for (Node* child : root->getChildren()) resumeTree(child);
 }

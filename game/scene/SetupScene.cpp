@@ -53,41 +53,45 @@ void GameScene::SetupScene(SCENE_TYPE type) {
     const Size winSize = Director::getInstance()->getWinSize();
     const int32_t lvl = GameSharedData::getInstance()->lvl;
 
-    std::vector<SetupSceneData::Tool> tools;
-    switch (type) {
-    case SCENE_HOSPITAL:
-        pet->setAnimation(0, "Upset", true);
-        pet->setMix("Upset", "Eating", 0.2f);
-        pet->setAnimation(1, "hospitalPose" + std::to_string(lrand48() % 4 + 1), false);
-        tools = SetupSceneData::hospitalTools(levelTools());
-        break;
-    case SCENE_KITCHEN:
-        pet->setAnimation(0, "Happy", true);
-        tools = SetupSceneData::kitchenTools();
-        break;
-    case SCENE_PLAYGROUND:
-        pet->setAnimation(0, "Happy", true);
-        tools = SetupSceneData::playgroundTools();
-        break;
-    case SCENE_TOILET:
-        pet->setAnimation(0, "Happy", true);
-        pet->setAnimation(1, "setuppose0" + std::to_string(lrand48() % 3 + 5), false);
-        tools = SetupSceneData::toiletTools();
-        break;
-    default:
-        logError("SetupScene: unknown scene kind %d; the scene holds the pet only", static_cast<int>(type));
-        break;
-    }
-
-    const std::string background = SetupSceneData::backgroundFile(type, lvl);
-    if (!background.empty()) {
-        if (Sprite* picture = Sprite::create(background)) {
+    // The 2400-unit-wide pictures are stretched to cover screens wider than that.
+    auto addBackground = [this, &winSize, type, lvl] {
+        if (Sprite* picture = Sprite::create(SetupSceneData::backgroundFile(type, lvl))) {
             const float s = (winSize.width / 2400.0f) / getScale();
             picture->setScale(s > 1 ? s : 1.0f);
             picture->setPosition(winSize.width / (2 * getScaleX()), 0);
             picture->setAnchorPoint(Vec2(0.5f, 0));
             addChild(picture, -1);
         }
+    };
+
+    std::vector<SetupSceneData::Tool> tools;
+    switch (type) {
+    case SCENE_HOSPITAL:
+        pet->setAnimation(0, "Upset", true);
+        pet->setMix("Upset", "Eating", 0.2f);
+        pet->setAnimation(1, "hospitalPose" + std::to_string(lrand48() % 4 + 1), false);
+        addBackground();
+        tools = SetupSceneData::hospitalTools(levelTools());
+        break;
+    case SCENE_KITCHEN:
+        pet->setAnimation(0, "Happy", true);
+        addBackground();
+        tools = SetupSceneData::kitchenTools();
+        break;
+    case SCENE_PLAYGROUND:
+        pet->setAnimation(0, "Happy", true);
+        addBackground();
+        tools = SetupSceneData::playgroundTools();
+        break;
+    case SCENE_TOILET:
+        pet->setAnimation(0, "Happy", true);
+        pet->setAnimation(1, "setuppose0" + std::to_string(lrand48() % 3 + 5), false);
+        addBackground();
+        tools = SetupSceneData::toiletTools();
+        break;
+    default:
+        logError("SetupScene: unknown scene kind %d; the scene holds the pet only", static_cast<int>(type));
+        break;
     }
 
     if (type == SCENE_PLAYGROUND) {
@@ -111,9 +115,9 @@ void GameScene::SetupScene(SCENE_TYPE type) {
         tool->setSounds(spec.pickSound, "", spec.loopSound);
         panel->AddItem(tool);
         for (const auto& [slot, attachment] : spec.setupAttachments) pet->setAttachment(slot, attachment);
-        for (const SetupSceneData::Step& step : spec.script) tool->addAction(toOperation(step));
         if (!spec.name.empty()) tool->setName(spec.name);
         if (spec.startsDisabled) tool->Disable();
+        for (const SetupSceneData::Step& step : spec.script) tool->addAction(toOperation(step));
     }
 
     switch (type) {

@@ -17,6 +17,18 @@ struct Px {
     int r, g, b, a;
 };
 
+// The two triangles of quad `v` (corners in order round it), textured.
+DrawCommand quadCommand(Texture* tex, const std::array<Vertex, 4>& v) {
+    static const uint16_t idx[6] = {0, 1, 2, 0, 2, 3};
+    DrawCommand c;
+    c.texture = tex;
+    c.vertices = v.data();
+    c.vertexCount = 4;
+    c.indices = idx;
+    c.indexCount = 6;
+    return c;
+}
+
 class SdlRendererTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -236,13 +248,7 @@ TEST(SdlRendererBigTriangles, FrameSizedPicturesTurnedOrHangingOffTheEdge) {
             auto p = at(xs[i], ys[i]);
             v[static_cast<std::size_t>(i)] = Vertex{p[0], p[1], i == 1 || i == 2 ? 1.f : 0.f, i >= 2 ? 0.f : 1.f, Color4B::WHITE};
         }
-        const uint16_t idx[6] = {0, 1, 2, 0, 2, 3};
-        DrawCommand cmd;
-        cmd.texture = tex.get();
-        cmd.vertices = v.data();
-        cmd.vertexCount = 4;
-        cmd.indices = idx;
-        cmd.indexCount = 6;
+        const DrawCommand cmd = quadCommand(tex.get(), v);
         r->beginFrame({1920, 1080}, {1920, 1080}, Color4F(0, 0, 1, 1));
         r->draw(cmd);
         r->endFrame();
@@ -305,6 +311,74 @@ TEST_F(SdlRendererTest, GreyTwinOfAPictureFromAFile) {
     expectNear(at(10, 30), {200, 40, 90, 255}, "in colour");
     const int grey = (200 * 77 + 40 * 150 + 90 * 29 + 128) >> 8;
     expectNear(at(50, 30), {grey, grey, grey, 255}, "in grey");
+}
+
+} // namespace
+
+namespace {
+
+// A big magnified region that hangs a thousand pixels off the frame's left edge at a scale whose crop falls
+// between texels (a scrolled map background): what shows must be the region's own right-hand end, in
+// place, whether the region lies plain or turned in its page, and inside a clip as well.
+TEST(SdlRendererOffFrame, RegionHangingFarOverTheEdgeShowsItsOwnTexels) {
+    constexpr int frame = 64, len = 980, thick = 960, page = 1024, side = 1000;
+    constexpr float scale = 1.08f, x0 = -1000.3f, x1 = x0 + len * scale, y0 = -480.2f, y1 = y0 + thick * scale;
+    auto r = SdlRenderer::createOffscreen(frame, frame);
+    ASSERT_TRUE(r);
+    // Red ramps along the region's length; the rest of the page is green, so a read from the wrong
+    // place shows.
+    auto red = [](float t) { return (t - 0.5f) * 255.f / (len - 1); };
+    struct Case {
+        const char* what;
+        int turn; // 0 plain; 1 runs down the page, -1 up it
+        bool clipped;
+    } cases[] = {{"plain", 0, false},         {"turned", 1, false},         {"turned back", -1, false},
+                 {"plain, clipped", 0, true}, {"turned, clipped", 1, true}, {"turned back, clipped", -1, true}};
+    for (const auto& c : cases) {
+        const bool turned = c.turn != 0;
+        const int tw = turned ? side : page, th = turned ? page : side;
+        std::vector<uint8_t> px(static_cast<std::size_t>(tw * th * 4));
+        for (int y = 0; y < th; ++y)
+            for (int x = 0; x < tw; ++x) {
+                // Turned, the region's texel i along its length lies at row i (or len - 1 - i).
+                const int along = !turned ? x : c.turn > 0 ? y : len - 1 - y, across = turned ? x : y;
+                const bool inside = along >= 0 && along < len && across < thick;
+                uint8_t* p = &px[static_cast<std::size_t>((y * tw + x) * 4)];
+                p[0] = inside ? static_cast<uint8_t>(along * 255 / (len - 1)) : 0;
+                p[1] = inside ? 0 : 255, p[2] = 90, p[3] = 255;
+            }
+        auto tex = r->createTextureFromPixels(tw, th, px.data(), false, "page");
+        ASSERT_TRUE(tex);
+        const float uEnd = static_cast<float>(len) / page, vEnd = static_cast<float>(thick) / side;
+        // Corners bottom-left, bottom-right, top-right, top-left; v = 0 is the page's top row.
+        const float xs[4] = {x0, x1, x1, x0}, ys[4] = {y0, y0, y1, y1};
+        std::array<Vertex, 4> v{};
+        for (int i = 0; i < 4; ++i) {
+            const float along = i == 1 || i == 2 ? 1.f : 0.f, top = i >= 2 ? 1.f : 0.f;
+            const float u = turned ? (1 - top) * vEnd : along * uEnd;
+            const float vv = !turned ? (1 - top) * vEnd : c.turn > 0 ? along * uEnd : (1 - along) * uEnd;
+            v[static_cast<std::size_t>(i)] = Vertex{xs[i], ys[i], u, vv, Color4B::WHITE};
+        }
+        const DrawCommand cmd = quadCommand(tex.get(), v);
+        r->beginFrame({frame, frame}, {frame, frame}, Color4F(0, 0, 0, 1));
+        if (c.clipped) r->pushClip(Rect(0, 16, 40, 40));
+        r->draw(cmd);
+        if (c.clipped) r->popClip();
+        r->endFrame();
+        const Image img = r->readPixels();
+        const int row = frame - 1 - static_cast<int>((y0 + y1) / 2);
+        for (int x = 0; x < frame; x += 3) {
+            const uint8_t* p = img.at(x, row);
+            if (c.clipped && x >= 40) {
+                EXPECT_EQ(p[2], 0) << c.what << ": nothing past the clip at x " << x;
+                continue;
+            }
+            if (x + 0.5f >= x1) continue;
+            EXPECT_NEAR(p[0], red((x + 0.5f - x0) / scale), 3) << c.what << " at x " << x;
+            EXPECT_EQ(p[1], 0) << c.what << ": read outside the region at x " << x;
+            EXPECT_EQ(p[2], 90) << c.what << " at x " << x;
+        }
+    }
 }
 
 } // namespace

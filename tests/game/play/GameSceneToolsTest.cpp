@@ -334,19 +334,19 @@ TEST_F(SceneToolsTest, OnlyTheFoodThePetAsksForIsEatenAndTheNextWishFollows) {
     EXPECT_EQ(panel->foodLeft, 6);
 }
 
-TEST_F(SceneToolsTest, WhilePausedNoToolCanBePickedUp) {
+TEST_F(SceneToolsTest, WhileThePausePopupIsOpenNoToolCanBePickedUp) {
     GameScene* scene = start(GameScene::SCENE_HOSPITAL, 1);
     ASSERT_NE(scene, nullptr);
     stepSeconds(1);
     ActionProp* tool = scene->panel->items[0];
     touch_.tap(support::TouchDriver::at(scene->pauseButton, {0, 0}));
     step();
-    ASSERT_TRUE(scene->pauseButton->paused);
+    ASSERT_TRUE(scene->pauseButton->popupOpen);
     const stage::Vec2 finger = grab(tool);
     EXPECT_FALSE(tool->dragging);
     touch_.up(finger);
     step(30);
-    EXPECT_FALSE(scene->pauseButton->paused); // that touch fell beside the popup's panel and closed it
+    EXPECT_FALSE(scene->pauseButton->popupOpen); // that touch fell beside the popup's panel and closed it
     grab(tool);
     EXPECT_TRUE(tool->dragging);
 }

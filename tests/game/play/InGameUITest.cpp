@@ -29,31 +29,24 @@ float trackTime(stage::SkeletonAnimation* pet) {
 
 using InGameUITest = PlayFixture;
 
-TEST_F(InGameUITest, PauseStopsThePlaySceneAndResumeGoesOnFromTheSameMoment) {
+TEST_F(InGameUITest, ThePlaySceneGoesOnUnderThePopupAndResumeOnlyCloses) {
     GameScene* scene = start(GameScene::SCENE_KITCHEN, 2);
     ASSERT_NE(scene, nullptr);
     stage::Scene* root = stage::Director::getInstance()->getRunningScene();
-    sendEvent("EVENT_END"); // the 3.5 s celebration timer is running
-    stepSeconds(1);
 
     touch_.tap(support::TouchDriver::at(scene->pauseButton, {0, 0}));
     step();
-    ASSERT_TRUE(scene->pauseButton->paused);
+    ASSERT_TRUE(scene->pauseButton->popupOpen);
     ASSERT_NE(openPopup(), nullptr);
     const float petTime = trackTime(scene->pet);
-
-    stepSeconds(5);
-    EXPECT_EQ(stage::Director::getInstance()->getRunningScene(), root);
-    EXPECT_FLOAT_EQ(trackTime(scene->pet), petTime);
+    stepSeconds(1);
+    EXPECT_GT(trackTime(scene->pet), petTime + 0.9f) << "the popup takes touches, not the clock";
 
     touch_.tap({5, 5}); // outside the panel: resume
     stepSeconds(0.5);
-    EXPECT_FALSE(scene->pauseButton->paused);
-    EXPECT_GT(trackTime(scene->pet), petTime);
-    stepSeconds(1.5);
+    EXPECT_FALSE(scene->pauseButton->popupOpen);
+    EXPECT_EQ(openPopup(), nullptr);
     EXPECT_EQ(stage::Director::getInstance()->getRunningScene(), root);
-    stepSeconds(1.5);
-    EXPECT_NE(stage::Director::getInstance()->getRunningScene(), root);
 }
 
 TEST_F(InGameUITest, TouchesUnderThePopupDoNotReachThePauseButton) {

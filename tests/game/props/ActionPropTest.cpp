@@ -101,6 +101,12 @@ TEST_F(ActionPropTest, DraggedOntoAThornSwapsItsSlotAndCompletesWithBothEventsOn
     // 0.35 s after finishing the tool is switched off (outside the playground).
     EXPECT_FALSE(tool_->enabled);
     EXPECT_EQ(animationOn(tool_->skeleton), "IdleDisable");
+
+    // A late completion notice (an animation or popup outliving its step) finds no step to end.
+    tool_->NextAction();
+    EXPECT_EQ(tool_->currentStep, 1u);
+    EXPECT_EQ(completes, 1);
+    EXPECT_EQ(events_->count(ActionProp::EVENT_COMPLETE), 1);
 }
 
 TEST_F(ActionPropTest, ToolsInThePlaygroundStayUsableAfterFinishing) {

@@ -159,6 +159,16 @@ TEST_F(DraggablePartTest, DragAnimationLoopsWhileHeldAndStopsOnRelease) {
     EXPECT_EQ(animationOn(part_->skeleton), "Action3");
     touch_.up(home());
     EXPECT_NE(animationOn(part_->skeleton), "Action3");
+
+    // Tools without a drag animation are switched on too: holding them plays nothing and is no error.
+    part_->skeleton->setAnimation(0, "IdleActive", true);
+    part_->dragAnimation = "";
+    step(40);
+    touch_.down(home());
+    step();
+    EXPECT_EQ(animationOn(part_->skeleton), "IdleActive");
+    EXPECT_TRUE(log_->errors().empty());
+    touch_.up(home());
 }
 
 TEST_F(DraggablePartTest, CancelledTouchReturnsWithoutDrop) {
