@@ -151,6 +151,7 @@ bool Autoplayer::step(long frame, stage::View& view) {
         scene_ = scene;
         sceneHeld_ = stage::RefPtr<stage::Ref>(static_cast<stage::Ref*>(scene));
         sceneStart_ = frame;
+        sceneKind_.clear();
     } else if (frame - sceneStart_ > sceneFrameLimit_) {
         stage::log("autoplay: frame %ld: giving up on the %s scene after %ld frames", frame,
                    sceneKind_.empty() ? "unknown" : sceneKind_.c_str(), frame - sceneStart_);

@@ -1,6 +1,7 @@
 // The automated player on a bare scene with one tool and a pet: only its touches move the tool.
 #include "../game/props/PropsFixture.h"
 
+#include "engine/base/RefPtr.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SkeletonAnimation.h"
@@ -101,9 +102,9 @@ TEST_F(AutoplayerTest, APopupOverTheToolsIsClosedFirst) {
     op.type = ActionOperation::APPLY_TO_BONE;
     op.boneName = "mouth";
     tool->addAction(op);
-    UICustom::Popup* popup = UICustom::Popup::createAsMessage("", "Paused");
-    ASSERT_NE(popup, nullptr);
-    scene_->addChild(popup, 1000);
+    stage::RefPtr<UICustom::Popup> popup(UICustom::Popup::createAsMessage("", "Paused"));
+    ASSERT_NE(popup.get(), nullptr);
+    scene_->addChild(popup.get(), 1000);
     step();
     lumaro_host::Autoplayer player(2);
     EXPECT_LE(playUntilComplete(player, 60 * 30), 60 * 30);
