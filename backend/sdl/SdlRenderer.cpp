@@ -329,6 +329,10 @@ void SdlRenderer::Impl::addLoose(const SDL_Vertex& a, const SDL_Vertex& b, const
         if (!std::isfinite(v->position.x) || !std::isfinite(v->position.y)) return; // a broken transform
     const float* lo = visibleLo;
     const float* hi = visibleHi;
+    auto within = [&](const SDL_Vertex& v) {
+        return v.position.x >= lo[0] && v.position.x <= hi[0] && v.position.y >= lo[1] && v.position.y <= hi[1];
+    };
+    if (within(a) && within(b) && within(c)) return addSplit(a, b, c, 0); // the common case
     auto coord = [](const SDL_Vertex& v, int axis) { return axis == 0 ? v.position.x : v.position.y; };
     std::vector<SDL_Vertex>& poly = clipPoly;
     std::vector<SDL_Vertex>& next = clipNext;
