@@ -44,7 +44,8 @@ std::string hostUsage() {
            "  --show-hosp [BOOL]       what the host answers showHosp: true (default) or BOOL (true/false, yes/no, on/off, 1/0)\n"
            "  --check-content [DIR]    check DIR (default: the content folder), list problems, exit 0 when complete\n"
            "  --demo                   run the built-in demo scene instead of the game\n"
-           "  --autoplay               the automated player plays the levels through touches\n"
+           "  --autoplay               the automated player plays the next open level through touches, then quits\n"
+           "                           (exit 1 when it gives a scene up)\n"
            "  --help                   this text\n";
 }
 
