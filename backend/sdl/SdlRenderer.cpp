@@ -306,12 +306,13 @@ namespace {
 // Where edge a–b crosses `axis` = `at`, colour and texture coordinates alike. The ends are taken in a
 // fixed order, so the two triangles sharing an edge get the very same point; the crossing lies exactly
 // on the line.
+float coordOf(const SDL_Vertex& v, int axis) { return axis == 0 ? v.position.x : v.position.y; }
+
 SDL_Vertex crossing(const SDL_Vertex& a, const SDL_Vertex& b, int axis, float at) {
     const bool swap = a.position.x > b.position.x || (a.position.x == b.position.x && a.position.y > b.position.y);
     const SDL_Vertex& p = swap ? b : a;
     const SDL_Vertex& q = swap ? a : b;
-    const float pa = axis == 0 ? p.position.x : p.position.y, qa = axis == 0 ? q.position.x : q.position.y;
-    const float t = (at - pa) / (qa - pa);
+    const float t = (at - coordOf(p, axis)) / (coordOf(q, axis) - coordOf(p, axis));
     auto mix = [t](float x, float y) { return x + (y - x) * t; };
     auto mix8 = [&](Uint8 x, Uint8 y) { return static_cast<Uint8>(std::lround(std::clamp(mix(x, y), 0.f, 255.f))); };
     SDL_Vertex o{{mix(p.position.x, q.position.x), mix(p.position.y, q.position.y)},
@@ -320,8 +321,6 @@ SDL_Vertex crossing(const SDL_Vertex& a, const SDL_Vertex& b, int axis, float at
     (axis == 0 ? o.position.x : o.position.y) = at;
     return o;
 }
-
-float coordOf(const SDL_Vertex& v, int axis) { return axis == 0 ? v.position.x : v.position.y; }
 
 // Cuts convex polygon `poly` by the line `axis` = `at` into the parts below and above it (either may
 // come out empty).
@@ -377,6 +376,9 @@ void SdlRenderer::Impl::addLoose(const SDL_Vertex& a, const SDL_Vertex& b, const
         cutPolygon(poly, axis, visibleHi[axis], below, above);
         poly.swap(below);
     }
+    // Coordinates near the float range can cut into non-numbers; such a triangle is a broken transform.
+    for (const SDL_Vertex& v : poly)
+        if (!std::isfinite(v.position.x) || !std::isfinite(v.position.y)) return;
     if (!poly.empty()) addTiles(poly);
 }
 
