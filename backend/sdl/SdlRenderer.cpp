@@ -78,9 +78,10 @@ struct SdlRenderer::Impl {
     bool asRect(SDL_Texture* tex, const Texture* texture, const uint16_t* a, const uint16_t* b, RectCopy& out);
     void drawRect(SDL_Texture* tex, const RectCopy& r);
     void addLoose(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c);
-    void addSplit(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, int depth);
+    /// Adds convex polygon `poly`, cut along the tile grid.
+    void addTiles(const std::vector<SDL_Vertex>& poly);
+    static constexpr float kTile = 256; // pixels; triangles are drawn no bigger than a tile
     float visibleLo[2] = {0, 0}, visibleHi[2] = {0, 0}; // the box triangles are cut to, set per batch
-    std::vector<SDL_Vertex> clipPoly, clipNext; // scratch for cutting a triangle to the visible box
     std::vector<SDL_Vertex> loose; // triangles with vertices of their own
     std::vector<int> looseIndices;
 };
@@ -302,92 +303,108 @@ void SdlRenderer::Impl::geometry(SDL_Texture* tex, const Texture* texture, const
 }
 
 namespace {
-// The point `t` of the way from `a` to `b`, colour and texture coordinates alike.
-SDL_Vertex lerp(const SDL_Vertex& a, const SDL_Vertex& b, float t) {
+// Where edge a–b crosses `axis` = `at`, colour and texture coordinates alike. The ends are taken in a
+// fixed order, so the two triangles sharing an edge get the very same point; the crossing lies exactly
+// on the line.
+float coordOf(const SDL_Vertex& v, int axis) { return axis == 0 ? v.position.x : v.position.y; }
+
+SDL_Vertex crossing(const SDL_Vertex& a, const SDL_Vertex& b, int axis, float at) {
+    const bool swap = a.position.x > b.position.x || (a.position.x == b.position.x && a.position.y > b.position.y);
+    const SDL_Vertex& p = swap ? b : a;
+    const SDL_Vertex& q = swap ? a : b;
+    const float t = (at - coordOf(p, axis)) / (coordOf(q, axis) - coordOf(p, axis));
     auto mix = [t](float x, float y) { return x + (y - x) * t; };
     auto mix8 = [&](Uint8 x, Uint8 y) { return static_cast<Uint8>(std::lround(std::clamp(mix(x, y), 0.f, 255.f))); };
-    return {{mix(a.position.x, b.position.x), mix(a.position.y, b.position.y)},
-            {mix8(a.color.r, b.color.r), mix8(a.color.g, b.color.g), mix8(a.color.b, b.color.b), mix8(a.color.a, b.color.a)},
-            {mix(a.tex_coord.x, b.tex_coord.x), mix(a.tex_coord.y, b.tex_coord.y)}};
+    SDL_Vertex o{{mix(p.position.x, q.position.x), mix(p.position.y, q.position.y)},
+                 {mix8(p.color.r, q.color.r), mix8(p.color.g, q.color.g), mix8(p.color.b, q.color.b), mix8(p.color.a, q.color.a)},
+                 {mix(p.tex_coord.x, q.tex_coord.x), mix(p.tex_coord.y, q.tex_coord.y)}};
+    (axis == 0 ? o.position.x : o.position.y) = at;
+    return o;
 }
 
-SDL_Vertex midpoint(const SDL_Vertex& a, const SDL_Vertex& b) {
-    auto mid8 = [](Uint8 x, Uint8 y) { return static_cast<Uint8>((x + y + 1) / 2); };
-    return {{(a.position.x + b.position.x) / 2, (a.position.y + b.position.y) / 2},
-            {mid8(a.color.r, b.color.r), mid8(a.color.g, b.color.g), mid8(a.color.b, b.color.b), mid8(a.color.a, b.color.a)},
-            {(a.tex_coord.x + b.tex_coord.x) / 2, (a.tex_coord.y + b.tex_coord.y) / 2}};
+// Cuts convex polygon `poly` by the line `axis` = `at` into the parts below and above it (either may
+// come out empty).
+void cutPolygon(const std::vector<SDL_Vertex>& poly, int axis, float at, std::vector<SDL_Vertex>& below,
+                std::vector<SDL_Vertex>& above) {
+    below.clear();
+    above.clear();
+    for (std::size_t i = 0; i < poly.size(); ++i) {
+        const SDL_Vertex& p = poly[i];
+        const SDL_Vertex& q = poly[(i + 1) % poly.size()];
+        const float dp = coordOf(p, axis) - at, dq = coordOf(q, axis) - at;
+        if (dp <= 0) below.push_back(p);
+        if (dp >= 0) above.push_back(p);
+        if ((dp < 0 && dq > 0) || (dp > 0 && dq < 0)) {
+            const SDL_Vertex x = crossing(p, q, axis, at);
+            below.push_back(x);
+            above.push_back(x);
+        }
+    }
+    if (below.size() < 3) below.clear();
+    if (above.size() < 3) above.clear();
 }
 } // namespace
 
 // SDL's software triangle filler works in fixed point over the whole triangle, wherever it lies: a
 // triangle reaching far past the frame overflows it and shows another part of the texture, and one of
-// about a million pixels can crash it. So triangles are cut to the visible box here first (the texture
-// and colour follow the cut exactly, being linear across a triangle), then halved along their longest
-// edge until small.
+// about a million pixels can crash it. So triangles are cut to the visible box, and then along a fixed
+// grid of tiles. Cutting every triangle at the same lines, with crossings computed the same way from
+// either side, leaves no T-junctions: SDL rounds vertices to half pixels, and a vertex in the middle
+// of a neighbour's edge opens a crack of unpainted pixels along it.
 void SdlRenderer::Impl::addLoose(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
     for (const SDL_Vertex* v : {&a, &b, &c})
         if (!std::isfinite(v->position.x) || !std::isfinite(v->position.y)) return; // a broken transform
-    const float* lo = visibleLo;
-    const float* hi = visibleHi;
-    auto within = [&](const SDL_Vertex& v) {
-        return v.position.x >= lo[0] && v.position.x <= hi[0] && v.position.y >= lo[1] && v.position.y <= hi[1];
-    };
-    if (within(a) && within(b) && within(c)) return addSplit(a, b, c, 0); // the common case
-    auto coord = [](const SDL_Vertex& v, int axis) { return axis == 0 ? v.position.x : v.position.y; };
-    std::vector<SDL_Vertex>& poly = clipPoly;
-    std::vector<SDL_Vertex>& next = clipNext;
-    poly.assign({a, b, c});
-    for (int axis = 0; axis < 2; ++axis)
-        for (int side = 0; side < 2; ++side) {
-            // Signed distance inside the edge: >= 0 keeps the point.
-            auto inside = [&](const SDL_Vertex& v) { return side == 0 ? coord(v, axis) - lo[axis] : hi[axis] - coord(v, axis); };
-            next.clear();
-            for (std::size_t i = 0; i < poly.size(); ++i) {
-                const SDL_Vertex& p = poly[i];
-                const SDL_Vertex& q = poly[(i + 1) % poly.size()];
-                const float dp = inside(p), dq = inside(q);
-                if (dp >= 0) next.push_back(p);
-                if ((dp >= 0) != (dq >= 0)) next.push_back(lerp(p, q, dp / (dp - dq)));
-            }
-            poly.swap(next);
-            if (poly.size() < 3) return; // wholly outside
-        }
-    for (std::size_t i = 1; i + 1 < poly.size(); ++i) addSplit(poly[0], poly[i], poly[i + 1], 0);
-}
-
-void SdlRenderer::Impl::addSplit(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, int depth) {
-    // Already cut to the visible box, so its own box is what shows.
     const float x0 = std::min({a.position.x, b.position.x, c.position.x});
     const float x1 = std::max({a.position.x, b.position.x, c.position.x});
     const float y0 = std::min({a.position.y, b.position.y, c.position.y});
     const float y1 = std::max({a.position.y, b.position.y, c.position.y});
-    if (x1 <= x0 || y1 <= y0) return; // no area
-    constexpr float kMaxVisibleArea = 256.f * 256.f;
-    if ((x1 - x0) * (y1 - y0) > kMaxVisibleArea && depth < 16) {
-        auto len = [](const SDL_Vertex& p, const SDL_Vertex& q) {
-            float dx = p.position.x - q.position.x, dy = p.position.y - q.position.y;
-            return dx * dx + dy * dy;
-        };
-        const float ab = len(a, b), bc = len(b, c), ca = len(c, a);
-        if (ab >= bc && ab >= ca) {
-            SDL_Vertex m = midpoint(a, b);
-            addSplit(a, m, c, depth + 1);
-            addSplit(m, b, c, depth + 1);
-        } else if (bc >= ca) {
-            SDL_Vertex m = midpoint(b, c);
-            addSplit(a, b, m, depth + 1);
-            addSplit(a, m, c, depth + 1);
-        } else {
-            SDL_Vertex m = midpoint(c, a);
-            addSplit(a, b, m, depth + 1);
-            addSplit(m, b, c, depth + 1);
+    if (x1 <= visibleLo[0] || x0 >= visibleHi[0] || y1 <= visibleLo[1] || y0 >= visibleHi[1]) return;
+    auto tile = [](float f) { return std::floor(f / kTile); };
+    if (x0 >= visibleLo[0] && x1 <= visibleHi[0] && y0 >= visibleLo[1] && y1 <= visibleHi[1] &&
+        tile(x0) == tile(x1) && tile(y0) == tile(y1)) { // the common case: a small triangle in one tile
+        for (const SDL_Vertex* v : {&a, &b, &c}) {
+            looseIndices.push_back(static_cast<int>(loose.size()));
+            loose.push_back(*v);
         }
         return;
     }
-    for (const SDL_Vertex* v : {&a, &b, &c}) {
-        looseIndices.push_back(static_cast<int>(loose.size()));
-        loose.push_back(*v);
+    std::vector<SDL_Vertex> poly{a, b, c}, below, above;
+    for (int axis = 0; axis < 2 && !poly.empty(); ++axis) {
+        cutPolygon(poly, axis, visibleLo[axis], below, above);
+        poly.swap(above);
+        if (poly.empty()) return;
+        cutPolygon(poly, axis, visibleHi[axis], below, above);
+        poly.swap(below);
     }
+    // Coordinates near the float range can cut into non-numbers; such a triangle is a broken transform.
+    for (const SDL_Vertex& v : poly)
+        if (!std::isfinite(v.position.x) || !std::isfinite(v.position.y)) return;
+    if (!poly.empty()) addTiles(poly);
+}
+
+void SdlRenderer::Impl::addTiles(const std::vector<SDL_Vertex>& poly) {
+    float lo[2] = {1e30f, 1e30f}, hi[2] = {-1e30f, -1e30f};
+    for (const SDL_Vertex& v : poly)
+        for (int axis = 0; axis < 2; ++axis) {
+            lo[axis] = std::min(lo[axis], coordOf(v, axis));
+            hi[axis] = std::max(hi[axis], coordOf(v, axis));
+        }
+    for (int axis = 0; axis < 2; ++axis) {
+        // The first tile line strictly inside the polygon's box, if any.
+        const float line = (std::floor(lo[axis] / kTile) + 1) * kTile;
+        if (line < hi[axis]) {
+            std::vector<SDL_Vertex> below, above;
+            cutPolygon(poly, axis, line, below, above);
+            if (!below.empty()) addTiles(below);
+            if (!above.empty()) addTiles(above);
+            return;
+        }
+    }
+    for (std::size_t i = 1; i + 1 < poly.size(); ++i)
+        for (const SDL_Vertex* v : {&poly[0], &poly[i], &poly[i + 1]}) {
+            looseIndices.push_back(static_cast<int>(loose.size()));
+            loose.push_back(*v);
+        }
 }
 
 bool SdlRenderer::Impl::asRect(SDL_Texture* tex, const Texture* texture, const uint16_t* a, const uint16_t* b,

@@ -382,3 +382,42 @@ TEST(SdlRendererOffFrame, RegionHangingFarOverTheEdgeShowsItsOwnTexels) {
 }
 
 } // namespace
+
+namespace {
+
+// Big triangles are drawn in pieces; the pieces of neighbouring triangles must meet without a crack of
+// unpainted pixels. A one-colour picture bigger than the frame, turned and moved by odd amounts, must
+// cover every pixel.
+TEST(SdlRendererBigTriangles, PiecesOfBigTrianglesLeaveNoCracks) {
+    constexpr int frame = 600;
+    auto r = SdlRenderer::createOffscreen(frame, frame);
+    ASSERT_TRUE(r);
+    const uint8_t white[4] = {255, 255, 255, 255};
+    auto tex = r->createTextureFromPixels(1, 1, white, false, "white");
+    ASSERT_TRUE(tex);
+    struct Case {
+        float turnDegrees, dx, dy;
+    } cases[] = {{0.f, -390.3f, 7.7f}, {3.f, -313.37f, -95.1f}, {17.f, 61.9f, -333.3f}, {-41.f, -7.21f, 12.5f}};
+    for (const auto& c : cases) {
+        const float rad = c.turnDegrees * 3.14159265f / 180, cs = std::cos(rad), sn = std::sin(rad);
+        const float xs[4] = {-900, 1500, 1500, -900}, ys[4] = {-900, -900, 1500, 1500};
+        std::array<Vertex, 4> v{};
+        for (int i = 0; i < 4; ++i) {
+            const float x = xs[i] - 300, y = ys[i] - 300; // turned about the frame's centre
+            v[static_cast<std::size_t>(i)] = Vertex{300 + c.dx + x * cs - y * sn, 300 + c.dy + x * sn + y * cs,
+                                                    i == 1 || i == 2 ? 1.f : 0.f, i >= 2 ? 0.f : 1.f,
+                                                    Color4B(200, 120, 40, 255)};
+        }
+        const DrawCommand cmd = quadCommand(tex.get(), v);
+        r->beginFrame({frame, frame}, {frame, frame}, Color4F(0, 0, 0, 1));
+        r->draw(cmd);
+        r->endFrame();
+        const Image img = r->readPixels();
+        int unpainted = 0;
+        for (int y = 0; y < frame; ++y)
+            for (int x = 0; x < frame; ++x) unpainted += img.at(x, y)[0] != 200;
+        EXPECT_EQ(unpainted, 0) << "turned " << c.turnDegrees << ", moved " << c.dx << "," << c.dy;
+    }
+}
+
+} // namespace
