@@ -8,7 +8,7 @@
 #include "game/minigames/MiniGame.h"
 #include "game/props/DraggablePart.h"
 
-#include "backend/sdl/SdlRenderer.h"
+#include "support/OffscreenShots.h"
 #include "engine/director/Director.h"
 #include "engine/services/SettingsStore.h"
 #include "engine/scene/Sprite.h"
@@ -23,30 +23,23 @@ class MiniGameLookTest : public MiniGameFixture {
 protected:
     void SetUp() override {
         MiniGameFixture::SetUp();
-        renderer_ = stage::SdlRenderer::createOffscreen(1920, 1080);
-        ASSERT_TRUE(renderer_);
-        stage::TextureCache::getInstance()->setRenderer(renderer_.get());
-        stage::Director::getInstance()->setRenderer(renderer_.get());
+        ASSERT_TRUE(shots_.install());
     }
     void TearDown() override {
-        stage::Director::getInstance()->setRenderer(nullptr);
+        shots_.detach();
         MiniGameFixture::TearDown();
-        renderer_.reset();
+        shots_.release();
     }
     /// Draws a frame and writes it; the picture's pixel at world point `p`.
     stage::Image shot(const std::string& name) {
         step();
-        const char* dir = std::getenv("MINIGAME_SHOTS");
-        const std::string folder = dir ? dir : root_;
-        std::filesystem::create_directories(folder);
-        EXPECT_TRUE(renderer_->saveScreenshot(folder + "/" + name + ".png"));
-        return renderer_->readPixels();
+        return shots_.save("MINIGAME_SHOTS", root_, name);
     }
     static bool isLit(const stage::Image& img, stage::Vec2 world) {
         const uint8_t* p = img.at(static_cast<int>(world.x), 1079 - static_cast<int>(world.y));
         return p[3] > 0 && (p[0] > 20 || p[1] > 20 || p[2] > 20);
     }
-    std::unique_ptr<stage::SdlRenderer> renderer_;
+    support::OffscreenShots shots_;
 };
 
 TEST_F(MiniGameLookTest, XrayBoardAndBonesShowOnThePanelAndInTheirPlaces) {

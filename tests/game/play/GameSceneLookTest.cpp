@@ -3,7 +3,7 @@
 // the tools beside the panel on the right.
 #include "PlayFixture.h"
 
-#include "backend/sdl/SdlRenderer.h"
+#include "support/OffscreenShots.h"
 #include "engine/director/Director.h"
 #include "engine/services/TextureCache.h"
 #include "game/props/ActionProp.h"
@@ -21,23 +21,16 @@ class GameSceneLookTest : public PlayFixture {
 protected:
     void SetUp() override {
         PlayFixture::SetUp();
-        renderer_ = stage::SdlRenderer::createOffscreen(1920, 1080);
-        ASSERT_TRUE(renderer_);
-        stage::TextureCache::getInstance()->setRenderer(renderer_.get());
-        stage::Director::getInstance()->setRenderer(renderer_.get());
+        ASSERT_TRUE(shots_.install());
     }
     void TearDown() override {
-        stage::Director::getInstance()->setRenderer(nullptr);
+        shots_.detach();
         PlayFixture::TearDown();
-        renderer_.reset();
+        shots_.release();
     }
     stage::Image shot(const std::string& name) {
         step();
-        const char* dir = std::getenv("PLAY_SHOTS");
-        const std::string folder = dir ? dir : root_;
-        std::filesystem::create_directories(folder);
-        EXPECT_TRUE(renderer_->saveScreenshot(folder + "/" + name + ".png"));
-        return renderer_->readPixels();
+        return shots_.save("PLAY_SHOTS", root_, name);
     }
     /// The picture's colour at world point `p` (y up) differs from the colour at `q`.
     static bool differs(const stage::Image& img, stage::Vec2 p, stage::Vec2 q) {
@@ -45,7 +38,7 @@ protected:
         const uint8_t* b = img.at(static_cast<int>(q.x), 1079 - static_cast<int>(q.y));
         return a[0] != b[0] || a[1] != b[1] || a[2] != b[2];
     }
-    std::unique_ptr<stage::SdlRenderer> renderer_;
+    support::OffscreenShots shots_;
 };
 } // namespace
 
