@@ -93,7 +93,7 @@ public:
     Vec2 convertTouchToNodeSpace(const Touch* touch) const;
 
     /// The content rectangle (0, 0, content size) in the parent's space (axis-aligned hull).
-    Rect getBoundingBox() const;
+    virtual Rect getBoundingBox() const;
 
     // --- visual state -----------------------------------------------------------------------------
 

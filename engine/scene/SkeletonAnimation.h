@@ -134,8 +134,8 @@ public:
     static float getBoneNodeRotation(const spine::Bone* bone);
 
     /// The hull of the visible attachments in the parent's space; a zero rect at the position when
-    /// nothing shows. (Hides Node::getBoundingBox, which sees only the content size.)
-    Rect getBoundingBox() const;
+    /// nothing shows. (Node::getBoundingBox sees only the content size.)
+    Rect getBoundingBox() const override;
 
     // --- scene graph --------------------------------------------------------------------------------
 

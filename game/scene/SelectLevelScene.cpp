@@ -61,10 +61,6 @@ const spine::Bone* boneOf(Node* background, const std::string& name) {
     return skeleton ? skeleton->findBone(name) : nullptr;
 }
 
-Rect boundsOf(Node* background) {
-    if (auto* skeleton = dynamic_cast<SkeletonAnimation*>(background)) return skeleton->getBoundingBox();
-    return background->getBoundingBox();
-}
 } // namespace
 
 Scene* SelectLevelScene::createScene() {
@@ -94,7 +90,7 @@ bool SelectLevelScene::init() {
     background->setAnchorPoint(Vec2(0, 0));
     SkeletonLoader::setAnimation(background, 5, "CloudAnimation", true);
 
-    const Rect unscaled = boundsOf(background);
+    const Rect unscaled = background->getBoundingBox();
     log("contentsize x: %f y:%f", unscaled.size.width, unscaled.size.height);
     // A map with nothing visible has no height to fit; it keeps its own size.
     if (unscaled.size.height > 0) background->setScale(window.height / (unscaled.size.height * getScaleY()));
@@ -103,7 +99,7 @@ bool SelectLevelScene::init() {
     addChild(scrollView);
     scrollView->setScale(1.0f);
     scrollView->setContentSize(Size(window.width / getScaleX(), 2 * data->designSize.height));
-    scrollView->setInnerContainerSize(Size(boundsOf(background).size.width, data->designSize.height));
+    scrollView->setInnerContainerSize(Size(background->getBoundingBox().size.width, data->designSize.height));
     scrollView->setDirection(ScrollView::Direction::HORIZONTAL);
     scrollView->setPosition(Vec2::ZERO);
     scrollView->setAnchorPoint(Vec2::ZERO);
