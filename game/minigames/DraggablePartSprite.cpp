@@ -13,12 +13,6 @@
 
 #include <new>
 
-namespace {
-constexpr const char* kReturnKey = "returnUpdate";
-constexpr float kFollowRate = 15.0f;
-constexpr float kReturnSeconds = 0.5f;
-} // namespace
-
 DraggablePartSprite* DraggablePartSprite::createFromFileName(const std::string& name) {
     auto* part = new (std::nothrow) DraggablePartSprite();
     if (!part) return nullptr;
@@ -91,46 +85,8 @@ void DraggablePartSprite::touchEnded(stage::Touch* touch, bool cancelled) {
     dragging = false;
 }
 
-void DraggablePartSprite::pullSpriteToward(const stage::Vec2& target, float dt) {
+void DraggablePartSprite::pullTowards(const stage::Vec2& target, float dt) {
     const stage::Vec2 pos = sprite->getPosition();
-    sprite->setPosition(pos + (target - pos) * (kFollowRate * dt));
+    sprite->setPosition(pos + (target - pos) * (FOLLOW_RATE * dt));
 }
 
-void DraggablePartSprite::update(float dt) {
-    if (dragging && enabled) pullSpriteToward(dragTarget, dt);
-}
-
-void DraggablePartSprite::returnToOriginalPosition() {
-    if (!loopSound.empty()) stage::AudioEngine::stop(loopSoundId);
-    if (!dropSound.empty()) SoundManager::getInstance()->playSound(dropSound, false, 1.0f);
-    unscheduleUpdate();
-    schedule([this](float dt) { returnUpdate(dt); }, 0.0f, kReturnKey);
-    runAction(stage::Sequence::create(
-        {stage::DelayTime::create(kReturnSeconds), stage::CallFunc::create([this] { turnOffSchedule(); })}));
-}
-
-void DraggablePartSprite::returnUpdate(float dt) {
-    dragTarget = homePosition;
-    pullSpriteToward(homePosition, dt);
-}
-
-void DraggablePartSprite::turnOffSchedule() {
-    scheduleUpdate();
-    unschedule(kReturnKey);
-}
-
-void DraggablePartSprite::setAllowReturn(bool allow) {
-    allowReturn = allow;
-    if (!allow) {
-        stopAllActions();
-        turnOffSchedule();
-    }
-}
-
-void DraggablePartSprite::setSounds(const std::string& pick, const std::string& drop, const std::string& loop) {
-    pickSound = pick;
-    dropSound = drop;
-    loopSound = loop;
-}
-
-void DraggablePartSprite::stopSounds() { stage::AudioEngine::stop(loopSoundId); }

@@ -14,10 +14,6 @@
 
 #include <new>
 
-namespace {
-constexpr const char* RETURN_KEY = "returnUpdate";
-}
-
 DraggablePart* DraggablePart::createFromFileName(const std::string& name) {
     auto* part = new (std::nothrow) DraggablePart();
     if (!part) return nullptr;
@@ -128,47 +124,8 @@ void DraggablePart::clearDragAnimation() {
     skeleton->setEmptyAnimation(0, 0.0f);
 }
 
-void DraggablePart::pullBoneTowards(const stage::Vec2& target, float dt) {
+void DraggablePart::pullTowards(const stage::Vec2& target, float dt) {
     mainBone->x += (target.x - mainBone->x) * FOLLOW_RATE * dt;
     mainBone->y += (target.y - mainBone->y) * FOLLOW_RATE * dt;
 }
 
-void DraggablePart::update(float dt) {
-    if (dragging && enabled) pullBoneTowards(dragTarget, dt);
-}
-
-void DraggablePart::returnToOriginalPosition() {
-    if (!loopSound.empty()) stage::AudioEngine::stop(loopSoundId);
-    if (!dropSound.empty()) SoundManager::getInstance()->playSound(dropSound, false, 1.0f);
-    unscheduleUpdate();
-    schedule([this](float dt) { returnUpdate(dt); }, 0.0f, RETURN_KEY);
-    runAction(stage::Sequence::create(
-        {stage::DelayTime::create(RETURN_TIME), stage::CallFunc::create([this] { turnOffSchedule(); })}));
-}
-
-void DraggablePart::returnUpdate(float dt) {
-    dragTarget = homePosition;
-    pullBoneTowards(homePosition, dt);
-}
-
-void DraggablePart::turnOffSchedule() {
-    scheduleUpdate();
-    unschedule(RETURN_KEY);
-}
-
-void DraggablePart::setAllowReturn(bool allow) {
-    allowReturn = allow;
-    if (allow) return;
-    stopAllActions();
-    turnOffSchedule();
-}
-
-void DraggablePart::setSounds(const std::string& pick, const std::string& drop, const std::string& loop) {
-    pickSound = pick;
-    dropSound = drop;
-    loopSound = loop;
-}
-
-void DraggablePart::stopSounds() {
-    if (loopSoundId != 0) stage::AudioEngine::stop(loopSoundId);
-}

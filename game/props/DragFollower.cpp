@@ -1,0 +1,49 @@
+#include "game/props/DragFollower.h"
+
+#include "engine/services/AudioEngine.h"
+#include "engine/time/Actions.h"
+#include "game/data/SoundManager.h"
+
+namespace {
+constexpr const char* RETURN_KEY = "returnUpdate";
+} // namespace
+
+void DragFollower::update(float dt) {
+    if (dragging && enabled) pullTowards(dragTarget, dt);
+}
+
+void DragFollower::returnToOriginalPosition() {
+    if (!loopSound.empty()) stage::AudioEngine::stop(loopSoundId);
+    if (!dropSound.empty()) SoundManager::getInstance()->playSound(dropSound, false, 1.0f);
+    unscheduleUpdate();
+    schedule([this](float dt) { returnUpdate(dt); }, 0.0f, RETURN_KEY);
+    runAction(stage::Sequence::create(
+        {stage::DelayTime::create(RETURN_TIME), stage::CallFunc::create([this] { turnOffSchedule(); })}));
+}
+
+void DragFollower::returnUpdate(float dt) {
+    dragTarget = homePosition;
+    pullTowards(homePosition, dt);
+}
+
+void DragFollower::turnOffSchedule() {
+    scheduleUpdate();
+    unschedule(RETURN_KEY);
+}
+
+void DragFollower::setAllowReturn(bool allow) {
+    allowReturn = allow;
+    if (allow) return;
+    stopAllActions();
+    turnOffSchedule();
+}
+
+void DragFollower::setSounds(const std::string& pick, const std::string& drop, const std::string& loop) {
+    pickSound = pick;
+    dropSound = drop;
+    loopSound = loop;
+}
+
+void DragFollower::stopSounds() {
+    if (loopSoundId != 0) stage::AudioEngine::stop(loopSoundId);
+}

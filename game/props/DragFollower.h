@@ -1,0 +1,61 @@
+#pragma once
+
+#include "engine/base/Geometry.h"
+#include "engine/scene/Node.h"
+
+#include <functional>
+#include <string>
+
+/// What every part a finger drags has in common: while held and enabled it follows `dragTarget`,
+/// closing FOLLOW_RATE·dt of the gap per frame; after a release it glides home for RETURN_TIME seconds;
+/// it plays its pick, loop and drop sounds. Subclasses say what moves (a bone, a picture) and how a
+/// touch grabs it. Main thread only.
+class DragFollower : public stage::Node {
+public:
+    /// Share of the remaining gap the dragged picture closes per second of follow.
+    static constexpr float FOLLOW_RATE = 15.0f;
+    /// How long the picture is pulled home after a release, in seconds.
+    static constexpr float RETURN_TIME = 0.5f;
+
+    /// Follow step: while dragging and enabled, pulls towards `dragTarget`.
+    void update(float dt) override;
+    /// Stops the loop sound, plays the drop sound and pulls the picture home for RETURN_TIME seconds
+    /// instead of following.
+    void returnToOriginalPosition();
+    /// Per-frame step of the return: pulls towards `homePosition`.
+    void returnUpdate(float dt);
+    /// Back to following: per-frame `update` on, `returnUpdate` off.
+    void turnOffSchedule();
+    /// False also cancels a return in progress (every running action stops).
+    void setAllowReturn(bool allow);
+    /// Sound files for grab, release and while held (empty: none).
+    void setSounds(const std::string& pick, const std::string& drop, const std::string& loop);
+    /// Stops the loop sound if one was started.
+    void stopSounds();
+
+    /// Run when a touch grabs the part (also for tap-only parts).
+    std::function<void()> onPick;
+    /// Run when the finger that dragged the part lifts (not on cancel).
+    std::function<void()> onDrop;
+    /// Where the picture is being pulled to, in node space.
+    stage::Vec2 dragTarget;
+    /// Where the picture rests.
+    stage::Vec2 homePosition;
+    bool allowReturn = true;
+    /// False: touches are claimed and ignored, and a drag stops following.
+    bool enabled = true;
+    /// A finger holds the part.
+    bool dragging = false;
+    /// Touches run `onPick` and the sounds but never start a drag.
+    bool tapOnly = false;
+    std::string pickSound;
+    std::string dropSound;
+    std::string loopSound;
+    int loopSoundId = 0;
+    int touchId = 0;
+
+protected:
+    DragFollower() = default;
+    /// Moves the dragged picture FOLLOW_RATE·dt of its gap towards `target`.
+    virtual void pullTowards(const stage::Vec2& target, float dt) = 0;
+};
