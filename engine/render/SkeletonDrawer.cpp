@@ -1,9 +1,11 @@
 #include "engine/render/SkeletonDrawer.h"
 
+#include "engine/base/Log.h"
 #include "engine/render/AtlasTextureLoader.h"
 #include "engine/render/Image.h"
 #include "engine/services/TextureCache.h"
 
+#include "spine/Log.h"
 #include "spine/Skeleton.h"
 
 #include <algorithm>
@@ -11,6 +13,14 @@
 namespace stage {
 
 namespace {
+
+// The runtime's warnings and errors join the engine's log (and so its sink) wherever skeletons are drawn.
+const bool runtimeLogRouted = [] {
+    spine::setLogSink([](spine::LogLevel level, const std::string& line) {
+        logLine(level == spine::LogLevel::Warning ? LogLevel::Warning : LogLevel::Error, line);
+    });
+    return true;
+}();
 
 uint8_t toByte(float v) {
     return static_cast<uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f);
