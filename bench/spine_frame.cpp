@@ -27,6 +27,8 @@
 #include <vector>
 
 // Every allocation of the process goes through these, so the timed loops can count theirs.
+// They pair malloc with free themselves; the compiler cannot tell once operator new is inlined.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 namespace {
 long allocationCount = 0;
 }

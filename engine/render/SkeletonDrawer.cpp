@@ -45,7 +45,10 @@ BlendMode SkeletonDrawer::blendFor(spine::BlendMode mode) {
 Texture* SkeletonDrawer::invertedTwin(Renderer& renderer, Texture* texture) {
     // Kept in the texture cache beside the page, so every skeleton shares it and a new renderer drops it.
     TextureCache* cache = TextureCache::getInstance();
-    const std::string key = texture->getPath() + " (dark)";
+    // The key is built in a kept buffer: this runs for every dark batch of every frame.
+    twinKey_.assign(texture->getPath());
+    twinKey_ += " (dark)";
+    const std::string& key = twinKey_;
     if (Texture* known = cache->getTextureForKey(key)) return known;
     if (failedTwins_.count(key)) return nullptr;
     Image image;
