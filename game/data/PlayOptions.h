@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/data/SettingsKeys.h"
+
 /// The two play options beside the sound switches, kept in the settings store and read where they
 /// act: tap-to-place ("OneTapPlay": every drag can also be played by a tap on the tool and a tap on
 /// the place) and calm mode ("CalmMode": no full-screen particles, no looping menu decorations,
@@ -7,8 +9,8 @@
 /// switches them on. Stateless apart from the host's run-only switches. Main thread only.
 class PlayOptions {
 public:
-    static constexpr const char* ONE_TAP_KEY = "OneTapPlay";
-    static constexpr const char* CALM_KEY = "CalmMode";
+    static constexpr const char* ONE_TAP_KEY = SETTINGSKEY::ONE_TAP_PLAY;
+    static constexpr const char* CALM_KEY = SETTINGSKEY::CALM_MODE;
 
     /// Stored choice, or on for this run when the host switched it on.
     static bool oneTapPlay();

@@ -1,4 +1,5 @@
 #include "game/menus/Settings.h"
+#include "game/data/SettingsKeys.h"
 
 #include "game/data/PlayOptions.h"
 #include "game/data/Resources.h"
@@ -21,8 +22,6 @@ constexpr const char* SOUND_IMAGE = "res/UI/soundNoBg.png";
 constexpr const char* ONE_TAP_IMAGE = "res/UI/oneTapNoBg.png";
 constexpr const char* CALM_IMAGE = "res/UI/calmNoBg.png";
 constexpr const char* OFF_MARK_IMAGE = "res/UI/toggleOff.png";
-constexpr const char* MUSIC_KEY = "music";
-constexpr const char* SOUND_KEY = "sound";
 constexpr uint8_t OFF_OPACITY = 150;
 // Off pictures are drawn dark: a faded white icon alone is hard to tell from a bright one on a light panel.
 const Color3B OFF_TINT(70, 78, 105);
@@ -77,12 +76,12 @@ bool Settings::init() {
     background->setPosition(background->getContentSize().width * 0.5f - 50, 0);
 
     MenuItemToggle* music = makeToggle(MUSIC_IMAGE, [this](Ref* sender) { MusicToggleCallback(sender); });
-    if (!store->getBoolForKey(MUSIC_KEY, true)) {
+    if (!store->getBoolForKey(SETTINGSKEY::MUSIC, true)) {
         sounds->setAllowMusic(false);
         music->setSelectedIndex(1);
     }
     MenuItemToggle* sound = makeToggle(SOUND_IMAGE, [this](Ref* sender) { SoundToggleCallback(sender); });
-    if (!store->getBoolForKey(SOUND_KEY, true)) {
+    if (!store->getBoolForKey(SETTINGSKEY::SOUND, true)) {
         sounds->setAllowSound(false);
         sound->setSelectedIndex(1);
     }
@@ -123,7 +122,7 @@ void Settings::optionButtonCallback(Ref*) {
 void Settings::MusicToggleCallback(Ref*) {
     click();
     SoundManager* sounds = SoundManager::getInstance();
-    if (SettingsStore::getInstance()->getBoolForKey(MUSIC_KEY, true)) {
+    if (SettingsStore::getInstance()->getBoolForKey(SETTINGSKEY::MUSIC, true)) {
         sounds->setAllowMusic(false);
     } else {
         sounds->setAllowMusic(true);
@@ -132,7 +131,7 @@ void Settings::MusicToggleCallback(Ref*) {
 }
 
 void Settings::SoundToggleCallback(Ref*) {
-    SoundManager::getInstance()->setAllowSound(!SettingsStore::getInstance()->getBoolForKey(SOUND_KEY, true));
+    SoundManager::getInstance()->setAllowSound(!SettingsStore::getInstance()->getBoolForKey(SETTINGSKEY::SOUND, true));
     click();
 }
 
