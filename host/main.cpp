@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     // On for this run only: what the player saved stays as it is.
-    PlayOptions::switchOnForRun(false, o.calm);
+    PlayOptions::switchOnForRun(o.oneTap, o.calm);
     ApplicationFactory game = [] { return std::unique_ptr<stage::Application>(lumaroCreateApplication()); };
     FrameDriver driver;
     Autoplayer autoplayer(o.seed);
