@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
     PlayOptions::switchOnForRun(o.oneTap, o.calm);
     ApplicationFactory game = [] { return std::unique_ptr<stage::Application>(lumaroCreateApplication()); };
     FrameDriver driver;
-    Autoplayer autoplayer(o.seed);
+    Autoplayer autoplayer(o.seed, 60L * 60 * 5, o.oneTap);
     if (o.autoplay && !o.demo)
         driver = {[&autoplayer](long frame, stage::View& view) { return autoplayer.step(frame, view); },
                   [&autoplayer] { autoplayer.finish(); }};
