@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace stage {
 class SkeletonAnimation;
@@ -71,6 +72,8 @@ public:
     static constexpr float EDGE_MARGIN = 12.0f;
     /// Tap-to-place: how near an enemy (board units) a tap must land to send the tool after it.
     static constexpr float TAP_PLACE_RADIUS = 110.0f;
+    /// Least room between two care tools' pictures in a close-up row.
+    static constexpr float CARE_TOOL_GAP = 16.0f;
 
     /// One care tool of a close-up and its script (the tables live with the set-up).
     struct CareTool;
@@ -99,6 +102,9 @@ private:
     void parkSpotTool();
     /// Makes, counts and scripts the care tools of a close-up, in order.
     void addCareTools(const CareTool* tools, std::size_t count);
+    /// Leaves a row of care tools where the layout puts them while their pictures keep CARE_TOOL_GAP
+    /// apart; otherwise spreads the whole row evenly, in order, centred on the board.
+    void keepApart(const std::vector<ActionProp*>& row);
     /// The tool's working tip in mini-game coordinates.
     stage::Vec2 toolTip() const;
     /// Tap-to-place for the tool: the enemy nearest the tap (tool space), chased while it lasts.
