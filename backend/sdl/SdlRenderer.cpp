@@ -45,7 +45,8 @@ uint8_t luminance(uint8_t r, uint8_t g, uint8_t b) {
 struct SdlRenderer::Impl {
     SDL_Renderer* renderer = nullptr;
     SDL_Surface* surface = nullptr; // offscreen target, owned
-    SDL_Texture* scratch = nullptr;  // offscreen: where multiply/screen are drawn before compositing
+    SDL_Texture* scratch = nullptr;  // offscreen: where multiply/screen are drawn before compositing, made on first use
+    bool scratchFailed = false;
     bool premultipliedPipeline = false;
     bool software = false; // SDL's software renderer: see `geometry`
     float scaleX = 1, scaleY = 1;
@@ -60,8 +61,12 @@ struct SdlRenderer::Impl {
     bool rasterizing = true;
 
     ~Impl();
-    SDL_Texture* upload(int w, int h, const uint8_t* px, const std::string& name);
+    /// A static texture of `w` × `h` RGBA8 pixels, rows `pitch` bytes apart (0: tightly packed).
+    SDL_Texture* upload(int w, int h, const uint8_t* px, const std::string& name, int pitch = 0);
     SDL_BlendMode modeFor(BlendMode mode) const;
+    /// The scratch target, made the first time multiply or screen is drawn (a frame-sized picture
+    /// most scenes never need). False when SDL cannot make it.
+    bool ensureScratch();
     void applyClip();
     void composite(const DrawCommand& c, SDL_Texture* tex, const SDL_Rect& box);
     /// Draws `verts` through `indices` with the blend mode already set (on the texture, or on the
@@ -88,19 +93,24 @@ struct SdlRenderer::Impl {
 
 namespace {
 
-// A picture file as tightly packed RGBA8 (straight alpha). Logs the path and reason on failure.
-bool loadRgbaFile(const std::string& path, std::vector<uint8_t>& px, int& w, int& h) {
+// A picture file as an RGBA8 surface (straight alpha), or null after logging the path and reason.
+SDL_Surface* loadRgbaSurface(const std::string& path) {
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded) {
         logError("%s: cannot load the picture (%s)", path.c_str(), IMG_GetError());
-        return false;
+        return nullptr;
     }
+    if (loaded->format->format == SDL_PIXELFORMAT_RGBA32) return loaded;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
-    if (!rgba) {
-        logError("%s: cannot convert the picture to RGBA (%s)", path.c_str(), SDL_GetError());
-        return false;
-    }
+    if (!rgba) logError("%s: cannot convert the picture to RGBA (%s)", path.c_str(), SDL_GetError());
+    return rgba;
+}
+
+// A picture file as tightly packed RGBA8 (straight alpha). Logs the path and reason on failure.
+bool loadRgbaFile(const std::string& path, std::vector<uint8_t>& px, int& w, int& h) {
+    SDL_Surface* rgba = loadRgbaSurface(path);
+    if (!rgba) return false;
     w = rgba->w;
     h = rgba->h;
     px.resize(static_cast<std::size_t>(w) * h * 4);
@@ -157,9 +167,6 @@ private:
     }
     std::vector<uint8_t> pixels_;
     bool greyFailed_ = false;
-
-public:
-    void dropPixelsForFile() { std::vector<uint8_t>().swap(pixels_); }
 };
 
 } // namespace
@@ -172,15 +179,23 @@ SdlRenderer::Impl::~Impl() {
     if (surface) SDL_FreeSurface(surface);
 }
 
-SDL_Texture* SdlRenderer::Impl::upload(int w, int h, const uint8_t* px, const std::string& name) {
+SDL_Texture* SdlRenderer::Impl::upload(int w, int h, const uint8_t* px, const std::string& name, int pitch) {
     SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
     if (!t) {
         logError("%s: cannot make a %dx%d texture (%s)", name.c_str(), w, h, SDL_GetError());
         return nullptr;
     }
-    SDL_UpdateTexture(t, nullptr, px, w * 4);
+    SDL_UpdateTexture(t, nullptr, px, pitch > 0 ? pitch : w * 4);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     return t;
+}
+
+bool SdlRenderer::Impl::ensureScratch() {
+    if (scratch || scratchFailed) return scratch != nullptr;
+    scratch = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, outW, outH);
+    scratchFailed = scratch == nullptr;
+    if (scratchFailed) logWarning("offscreen renderer: no scratch picture (%s); multiply and screen fall back", SDL_GetError());
+    return scratch != nullptr;
 }
 
 SDL_BlendMode SdlRenderer::Impl::modeFor(BlendMode mode) const {
@@ -536,19 +551,31 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height)
         logError("offscreen renderer: SDL cannot make one (%s)", SDL_GetError());
         return nullptr;
     }
-    impl->scratch = SDL_CreateTexture(impl->renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
     impl->premultipliedPipeline = false;
     impl->software = true;
     return std::unique_ptr<SdlRenderer>(new SdlRenderer(std::move(impl)));
 }
 
 RefPtr<Texture> SdlRenderer::createTextureFromFile(const std::string& fullPath) {
-    std::vector<uint8_t> px;
-    int w = 0, h = 0;
-    if (!loadRgbaFile(fullPath, px, w, h)) return nullptr;
-    RefPtr<Texture> t = createTextureFromPixels(w, h, px.data(), false, fullPath);
-    if (t) static_cast<SdlTexture*>(t.get())->dropPixelsForFile();
-    return t;
+    // Straight from the decoded surface to the texture: a big picture is in memory twice at most, briefly.
+    SDL_Surface* rgba = loadRgbaSurface(fullPath);
+    if (!rgba) return nullptr;
+    if (impl_->premultipliedPipeline) {
+        for (int y = 0; y < rgba->h; ++y) {
+            uint8_t* row = static_cast<uint8_t*>(rgba->pixels) + y * rgba->pitch;
+            for (int x = 0; x < rgba->w; ++x, row += 4)
+                for (int c = 0; c < 3; ++c) row[c] = mul255(row[c], row[3]);
+        }
+    }
+    const int w = rgba->w, h = rgba->h;
+    SDL_Texture* t = impl_->upload(w, h, static_cast<const uint8_t*>(rgba->pixels), fullPath, rgba->pitch);
+    SDL_FreeSurface(rgba);
+    if (!t) return nullptr;
+    // No copy of the pixels is kept: a grey twin reads the file again.
+    auto* tex = new SdlTexture(impl_.get(), t, {}, w, h, false, fullPath);
+    RefPtr<Texture> out(tex);
+    tex->release(); // RefPtr holds the only reference
+    return out;
 }
 
 RefPtr<Texture> SdlRenderer::createTextureFromPixels(int width, int height, const uint8_t* rgba, bool premultiplied,
@@ -621,8 +648,8 @@ void SdlRenderer::draw(const DrawCommand& c) {
     ++m.drawCalls;
     m.triangles += c.indexCount / 3;
 
-    bool exact = !m.premultipliedPipeline && m.surface && m.scratch &&
-                 (c.blend == BlendMode::Multiply || c.blend == BlendMode::Screen);
+    bool exact = !m.premultipliedPipeline && m.surface &&
+                 (c.blend == BlendMode::Multiply || c.blend == BlendMode::Screen) && m.ensureScratch();
     if (exact) {
         SDL_Rect box{static_cast<int>(std::floor(minX)), static_cast<int>(std::floor(minY)), 0, 0};
         box.w = static_cast<int>(std::ceil(maxX)) - box.x + 1;
