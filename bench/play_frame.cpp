@@ -53,8 +53,12 @@ void BM_PlayFrame_Software(benchmark::State& state) {
     }
     d->runWithScene(scene);
     for (int i = 0; i < 120; ++i) d->mainLoop(1.0f / 60); // past the entrance; the sparkle fills in
+    // BENCH_SHOT=prefix keeps the first timed frame's picture as <prefix><kind>.png, to compare renderers.
+    if (const char* shot = std::getenv("BENCH_SHOT")) {
+        d->mainLoop(1.0f / 60);
+        renderer->saveScreenshot(std::string(shot) + std::to_string(state.range(0)) + ".png");
+    }
     for (auto _ : state) d->mainLoop(1.0f / 60);
-    if (const char* shot = std::getenv("BENCH_SHOT")) renderer->saveScreenshot(std::string(shot) + std::to_string(state.range(0)) + ".png");
     state.counters["draw_calls"] = renderer->getDrawCalls();
     state.counters["triangles"] = renderer->getTriangles();
     d->reset();

@@ -1,5 +1,7 @@
 #include "backend/sdl/SdlRenderer.h"
 
+#include "backend/sdl/TriangleTiler.h"
+
 #include "engine/base/Log.h"
 
 #include <SDL2/SDL.h>
@@ -34,6 +36,14 @@ void unpremultiply(std::vector<uint8_t>& px) {
         if (a == 0 || a == 255) continue;
         for (int c = 0; c < 3; ++c) px[i + c] = static_cast<uint8_t>(std::min(255u, (px[i + c] * 255u + a / 2) / a));
     }
+}
+
+TileVertex tileVertex(const SDL_Vertex& v) {
+    TileVertex t;
+    t.x = v.position.x, t.y = v.position.y;
+    t.r = v.color.r, t.g = v.color.g, t.b = v.color.b, t.a = v.color.a;
+    t.u = v.tex_coord.x, t.v = v.tex_coord.y;
+    return t;
 }
 
 uint8_t luminance(uint8_t r, uint8_t g, uint8_t b) {
@@ -82,12 +92,7 @@ struct SdlRenderer::Impl {
     /// exactly; fills `out` when they do.
     bool asRect(SDL_Texture* tex, const Texture* texture, const uint16_t* a, const uint16_t* b, RectCopy& out);
     void drawRect(SDL_Texture* tex, const RectCopy& r);
-    void addLoose(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c);
-    /// Adds convex polygon `poly`, cut along the tile grid.
-    void addTiles(const std::vector<SDL_Vertex>& poly);
-    static constexpr float kTile = 256; // pixels; triangles are drawn no bigger than a tile
-    float visibleLo[2] = {0, 0}, visibleHi[2] = {0, 0}; // the box triangles are cut to, set per batch
-    std::vector<SDL_Vertex> loose; // triangles with vertices of their own
+    TriangleTiler loose; // triangles with vertices of their own, cut small
     std::vector<int> looseIndices;
 };
 
@@ -285,19 +290,21 @@ void SdlRenderer::Impl::geometry(SDL_Texture* tex, const Texture* texture, const
                               2);
         return;
     }
-    loose.clear();
-    looseIndices.clear();
     SDL_Rect bounds{0, 0, outW, outH};
     if (SDL_RenderIsClipEnabled(renderer)) SDL_RenderGetClipRect(renderer, &bounds);
     // A pixel to spare on each side: SDL's own clip makes the exact edge.
-    visibleLo[0] = static_cast<float>(bounds.x - 1), visibleLo[1] = static_cast<float>(bounds.y - 1);
-    visibleHi[0] = static_cast<float>(bounds.x + bounds.w + 1), visibleHi[1] = static_cast<float>(bounds.y + bounds.h + 1);
+    loose.clear();
+    loose.setVisibleBox(static_cast<float>(bounds.x - 1), static_cast<float>(bounds.y - 1),
+                        static_cast<float>(bounds.x + bounds.w + 1), static_cast<float>(bounds.y + bounds.h + 1));
     auto flush = [&] {
         if (loose.empty()) return;
-        SDL_RenderGeometry(renderer, tex, loose.data(), static_cast<int>(loose.size()), looseIndices.data(),
-                           static_cast<int>(looseIndices.size()));
+        const std::vector<TileVertex>& v = loose.vertices();
+        const int count = static_cast<int>(v.size());
+        if (static_cast<int>(looseIndices.size()) < count)
+            for (int i = static_cast<int>(looseIndices.size()); i < count; ++i) looseIndices.push_back(i);
+        SDL_RenderGeometryRaw(renderer, tex, &v[0].x, sizeof(TileVertex), reinterpret_cast<const SDL_Color*>(&v[0].r),
+                              sizeof(TileVertex), &v[0].u, sizeof(TileVertex), count, looseIndices.data(), count, 4);
         loose.clear();
-        looseIndices.clear();
     };
     const int triangles = indexCount / 3;
     for (int t = 0; t < triangles; ++t) {
@@ -312,114 +319,9 @@ void SdlRenderer::Impl::geometry(SDL_Texture* tex, const Texture* texture, const
                 continue;
             }
         }
-        if (a[0] < n && a[1] < n && a[2] < n) addLoose(verts[a[0]], verts[a[1]], verts[a[2]]);
+        if (a[0] < n && a[1] < n && a[2] < n) loose.add(tileVertex(verts[a[0]]), tileVertex(verts[a[1]]), tileVertex(verts[a[2]]));
     }
     flush();
-}
-
-namespace {
-// Where edge a–b crosses `axis` = `at`, colour and texture coordinates alike. The ends are taken in a
-// fixed order, so the two triangles sharing an edge get the very same point; the crossing lies exactly
-// on the line.
-float coordOf(const SDL_Vertex& v, int axis) { return axis == 0 ? v.position.x : v.position.y; }
-
-SDL_Vertex crossing(const SDL_Vertex& a, const SDL_Vertex& b, int axis, float at) {
-    const bool swap = a.position.x > b.position.x || (a.position.x == b.position.x && a.position.y > b.position.y);
-    const SDL_Vertex& p = swap ? b : a;
-    const SDL_Vertex& q = swap ? a : b;
-    const float t = (at - coordOf(p, axis)) / (coordOf(q, axis) - coordOf(p, axis));
-    auto mix = [t](float x, float y) { return x + (y - x) * t; };
-    auto mix8 = [&](Uint8 x, Uint8 y) { return static_cast<Uint8>(std::lround(std::clamp(mix(x, y), 0.f, 255.f))); };
-    SDL_Vertex o{{mix(p.position.x, q.position.x), mix(p.position.y, q.position.y)},
-                 {mix8(p.color.r, q.color.r), mix8(p.color.g, q.color.g), mix8(p.color.b, q.color.b), mix8(p.color.a, q.color.a)},
-                 {mix(p.tex_coord.x, q.tex_coord.x), mix(p.tex_coord.y, q.tex_coord.y)}};
-    (axis == 0 ? o.position.x : o.position.y) = at;
-    return o;
-}
-
-// Cuts convex polygon `poly` by the line `axis` = `at` into the parts below and above it (either may
-// come out empty).
-void cutPolygon(const std::vector<SDL_Vertex>& poly, int axis, float at, std::vector<SDL_Vertex>& below,
-                std::vector<SDL_Vertex>& above) {
-    below.clear();
-    above.clear();
-    for (std::size_t i = 0; i < poly.size(); ++i) {
-        const SDL_Vertex& p = poly[i];
-        const SDL_Vertex& q = poly[(i + 1) % poly.size()];
-        const float dp = coordOf(p, axis) - at, dq = coordOf(q, axis) - at;
-        if (dp <= 0) below.push_back(p);
-        if (dp >= 0) above.push_back(p);
-        if ((dp < 0 && dq > 0) || (dp > 0 && dq < 0)) {
-            const SDL_Vertex x = crossing(p, q, axis, at);
-            below.push_back(x);
-            above.push_back(x);
-        }
-    }
-    if (below.size() < 3) below.clear();
-    if (above.size() < 3) above.clear();
-}
-} // namespace
-
-// SDL's software triangle filler works in fixed point over the whole triangle, wherever it lies: a
-// triangle reaching far past the frame overflows it and shows another part of the texture, and one of
-// about a million pixels can crash it. So triangles are cut to the visible box, and then along a fixed
-// grid of tiles. Cutting every triangle at the same lines, with crossings computed the same way from
-// either side, leaves no T-junctions: SDL rounds vertices to half pixels, and a vertex in the middle
-// of a neighbour's edge opens a crack of unpainted pixels along it.
-void SdlRenderer::Impl::addLoose(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
-    for (const SDL_Vertex* v : {&a, &b, &c})
-        if (!std::isfinite(v->position.x) || !std::isfinite(v->position.y)) return; // a broken transform
-    const float x0 = std::min({a.position.x, b.position.x, c.position.x});
-    const float x1 = std::max({a.position.x, b.position.x, c.position.x});
-    const float y0 = std::min({a.position.y, b.position.y, c.position.y});
-    const float y1 = std::max({a.position.y, b.position.y, c.position.y});
-    if (x1 <= visibleLo[0] || x0 >= visibleHi[0] || y1 <= visibleLo[1] || y0 >= visibleHi[1]) return;
-    auto tile = [](float f) { return std::floor(f / kTile); };
-    if (x0 >= visibleLo[0] && x1 <= visibleHi[0] && y0 >= visibleLo[1] && y1 <= visibleHi[1] &&
-        tile(x0) == tile(x1) && tile(y0) == tile(y1)) { // the common case: a small triangle in one tile
-        for (const SDL_Vertex* v : {&a, &b, &c}) {
-            looseIndices.push_back(static_cast<int>(loose.size()));
-            loose.push_back(*v);
-        }
-        return;
-    }
-    std::vector<SDL_Vertex> poly{a, b, c}, below, above;
-    for (int axis = 0; axis < 2 && !poly.empty(); ++axis) {
-        cutPolygon(poly, axis, visibleLo[axis], below, above);
-        poly.swap(above);
-        if (poly.empty()) return;
-        cutPolygon(poly, axis, visibleHi[axis], below, above);
-        poly.swap(below);
-    }
-    // Coordinates near the float range can cut into non-numbers; such a triangle is a broken transform.
-    for (const SDL_Vertex& v : poly)
-        if (!std::isfinite(v.position.x) || !std::isfinite(v.position.y)) return;
-    if (!poly.empty()) addTiles(poly);
-}
-
-void SdlRenderer::Impl::addTiles(const std::vector<SDL_Vertex>& poly) {
-    float lo[2] = {1e30f, 1e30f}, hi[2] = {-1e30f, -1e30f};
-    for (const SDL_Vertex& v : poly)
-        for (int axis = 0; axis < 2; ++axis) {
-            lo[axis] = std::min(lo[axis], coordOf(v, axis));
-            hi[axis] = std::max(hi[axis], coordOf(v, axis));
-        }
-    for (int axis = 0; axis < 2; ++axis) {
-        // The first tile line strictly inside the polygon's box, if any.
-        const float line = (std::floor(lo[axis] / kTile) + 1) * kTile;
-        if (line < hi[axis]) {
-            std::vector<SDL_Vertex> below, above;
-            cutPolygon(poly, axis, line, below, above);
-            if (!below.empty()) addTiles(below);
-            if (!above.empty()) addTiles(above);
-            return;
-        }
-    }
-    for (std::size_t i = 1; i + 1 < poly.size(); ++i)
-        for (const SDL_Vertex* v : {&poly[0], &poly[i], &poly[i + 1]}) {
-            looseIndices.push_back(static_cast<int>(loose.size()));
-            loose.push_back(*v);
-        }
 }
 
 bool SdlRenderer::Impl::asRect(SDL_Texture* tex, const Texture* texture, const uint16_t* a, const uint16_t* b,
