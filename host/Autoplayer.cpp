@@ -11,16 +11,16 @@
 #include "engine/ui/MenuItemImage.h"
 #include "game/data/GameSharedData.h"
 #include "game/data/PlayerPrefs.h"
-#include "game/minigames/DraggablePartSprite.h"
+#include "game/props/DraggablePartSprite.h"
 #include "game/minigames/EnemyMG.h"
 #include "game/minigames/MiniGame.h"
 #include "game/minigames/MiniGameX.h"
 #include "game/props/ActionProp.h"
 #include "game/scene/GameScene.h"
-#include "game/scene/HomeScene.h"
+#include "game/menus/HomeScene.h"
 #include "game/scene/Panel.h"
-#include "game/scene/SelectBuildingScene.h"
-#include "game/scene/SelectLevelScene.h"
+#include "game/menus/SelectBuildingScene.h"
+#include "game/menus/SelectLevelScene.h"
 #include "game/ui/PopupDelegates.h"
 #include "spine/Attachment.h"
 #include "spine/Bone.h"
@@ -350,7 +350,7 @@ bool Autoplayer::playMenus(Node* root) {
         collect(select, buttons);
         std::sort(buttons.begin(), buttons.end(),
                   [](const Node* a, const Node* b) { return centreOf(a).x < centreOf(b).x; });
-        int building = stage::SettingsStore::getInstance()->getIntegerForKey("CurrentBuilding", 1);
+        int building = PlayerPrefs::getCurrentBuilding();
         if (building < 1 || building > static_cast<int>(buttons.size())) building = 1;
         if (!settled || buttons.empty()) {
             waitFrames_ = 10;

@@ -1,0 +1,163 @@
+#include "game/menus/HomeScene.h"
+#include "game/data/LocalClock.h"
+#include "game/data/SettingsKeys.h"
+
+#include "game/data/GameData.h"
+#include "game/data/Resources.h"
+#include "game/data/SkeletonLoader.h"
+#include "game/data/SoundManager.h"
+#include "game/menus/Settings.h"
+#include "game/platform/AdHelper.h"
+#include "game/menus/SelectBuildingScene.h"
+
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/director/TransitionFade.h"
+#include "engine/render/ProgramState.h"
+#include "engine/render/ShaderProgram.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SkeletonAnimation.h"
+#include "engine/scene/Sprite.h"
+#include "engine/services/SettingsStore.h"
+#include "engine/time/Actions.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItemImage.h"
+
+using namespace stage;
+
+namespace {
+constexpr const char* BACKGROUND = "res/Backgrounds/Playing ground1.png";
+constexpr const char* TITLE_JSON = "res/Backgrounds/Title.json";
+constexpr const char* TITLE_ATLAS = "res/Backgrounds/Title.atlas";
+constexpr const char* PLAY_BUTTON = "res/UI/playButton1.png";
+constexpr const char* PLAY_BUTTON_PRESSED = "res/UI/playButton2.png";
+constexpr const char* SPARKLE = "res/particles/FullScreenSparkle.plist";
+constexpr const char* SHINE_VERTEX_SHADER = "res/shader/SpriteShine.vsh";
+constexpr float TITLE_SCALE = 0.55f;
+constexpr float MENU_FADE = 0.5f;
+
+// The title's own animation, then a gentle pulse around the scale it has now.
+void startTitleAnimation(Node* title) {
+    SkeletonLoader::setAnimation(title, 0, "animation", false);
+    if (auto* skeleton = dynamic_cast<SkeletonAnimation*>(title)) skeleton->setMix("animation", "idle", 0.2f);
+    const float scale = title->getScale();
+    title->runAction(RepeatForever::create(Sequence::create({
+        EaseSineInOut::create(ScaleTo::create(1.2f, scale + 0.01f)),
+        EaseSineInOut::create(ScaleTo::create(1.2f, scale)),
+    })));
+}
+} // namespace
+
+Scene* HomeScene::createScene() {
+    Scene* scene = Scene::create();
+    HomeScene* layer = create();
+    if (!scene || !layer) return nullptr;
+    scene->addChild(layer);
+    return scene;
+}
+
+HomeScene* HomeScene::create() { return createWithInit<HomeScene>(); }
+
+bool HomeScene::init() {
+    if (!Layer::init()) return false;
+    GameData::rescale(this, 1.0f);
+    const Size window = Director::getInstance()->getWinSize();
+    const float scaleX = getScaleX(), scaleY = getScaleY();
+
+    Sprite* background = Sprite::create(BACKGROUND);
+    const float widthRatio = window.width / 2400.0f / scaleX;
+    background->setScale(widthRatio > 1 ? widthRatio : 1);
+    background->setAnchorPoint(Vec2(0.5f, 0));
+    background->setPosition(window.width / (2 * scaleX), 0);
+    addChild(background, -1);
+
+    const Vec2 titlePosition(window.width / (2 * scaleX), window.height / (2 * scaleY) + 100);
+    if (Node* title = SkeletonLoader::load(TITLE_JSON, TITLE_ATLAS, 1.0f)) {
+        addChild(title, 5);
+        title->setPosition(titlePosition);
+        title->setScale(TITLE_SCALE);
+        title->setVisible(false);
+        title->runAction(Sequence::create({
+            DelayTime::create(0.5f),
+            Show::create(),
+            CallFunc::create([title] { startTitleAnimation(title); }),
+            DelayTime::create(1.5f),
+        }));
+    }
+
+    MenuItemImage* play = MenuItemImage::create(PLAY_BUTTON, PLAY_BUTTON_PRESSED, [this](Ref*) { onPlay(); });
+    Menu* menu = Menu::create(play);
+    addChild(menu);
+    menu->setPosition(Vec2::ZERO);
+    play->setPosition(titlePosition.x, titlePosition.y - 420);
+    play->setScale(0);
+    play->runAction(Sequence::create({
+        DelayTime::create(1.25f),
+        EaseBounceOut::create(ScaleTo::create(0.4f, 1.35f)),
+    }));
+
+    if (ParticleSystem* sparkle = ParticleSystem::create(SPARKLE)) {
+        addChild(sparkle, 100);
+        sparkle->start();
+        const Size design = GameData::getInstance()->designSize;
+        sparkle->setPosition(design.width / 2, design.height / 2);
+        sparkle->setScale(2.0f);
+    }
+
+    createUI();
+
+    runAction(Sequence::create({
+        DelayTime::create(0.5f),
+        CallFunc::create([] { SoundManager::getInstance()->playBgMusic(SOUND::MENU_MUSIC, true, 0.15f); }),
+    }));
+
+    requestReviewOnce();
+    return true;
+}
+
+void HomeScene::createUI() {
+    Settings* settings = Settings::create();
+    if (!settings) return;
+    addChild(settings, 20);
+    const Size window = Director::getInstance()->getWinSize();
+    settings->setPosition(125, window.height / getScaleY() - 125);
+}
+
+bool HomeScene::isReviewDue(const std::tm& now) {
+    SettingsStore* store = SettingsStore::getInstance();
+    if (store->getIntegerForKey(SETTINGSKEY::FIRST_MAIL, 0) != 0) return false;
+    return now.tm_year > store->getIntegerForKey(SETTINGSKEY::FIRST_HOUR, 0) ||
+           now.tm_yday > store->getIntegerForKey(SETTINGSKEY::FIRST_DATE, 0) + 6;
+}
+
+void HomeScene::requestReviewOnce() {
+    if (!isReviewDue(LocalClock::now())) return;
+    // Stored before the host is called, so a failing host call is not repeated.
+    SettingsStore* store = SettingsStore::getInstance();
+    store->setIntegerForKey(SETTINGSKEY::FIRST_MAIL, 1);
+    store->flush();
+    AdHelper::requestReview();
+}
+
+void HomeScene::onPlay() {
+    if (leaving_) return;
+    leaving_ = true;
+    SoundManager::getInstance()->playSound(SOUND::BUTTON_CLICK, false, 1.0f);
+    if (Scene* next = SelectBuildingScene::createScene())
+        Director::getInstance()->replaceScene(TransitionFade::create(MENU_FADE, next, Color3B::BLACK));
+}
+
+void HomeScene::applyShader(Sprite* sprite, const std::string& fragmentShaderFile, const Color4F& colour) {
+    if (!sprite) {
+        logError("HomeScene::applyShader: no sprite to give \"%s\"", fragmentShaderFile.c_str());
+        return;
+    }
+    ShaderProgram* program = ShaderProgram::createWithFilenames(SHINE_VERTEX_SHADER, fragmentShaderFile);
+    ProgramState* state = ProgramState::create(program);
+    if (!state) return; // the missing file is logged by the program
+    state->setUniformFloat("r_inTime", 0.75f);
+    state->setUniformFloat("u_gtime", 1.5f);
+    state->setUniformVec4("u_color", colour);
+    sprite->setProgramState(state);
+}

@@ -1,0 +1,175 @@
+#include "PlayFixture.h"
+
+#include "engine/director/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SkeletonAnimation.h"
+#include "engine/scene/Sprite.h"
+#include "engine/services/FileUtils.h"
+#include "game/data/GameSharedData.h"
+#include "game/data/PlayerPrefs.h"
+#include "game/scene/GameScene.h"
+#include "game/scene/Panel.h"
+#include "game/menus/InGameUI.h"
+#include "game/scene/PointerTutorial.h"
+#include "game/menus/SelectLevelScene.h"
+#include "spine/Skeleton.h"
+#include "spine/Skin.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+constexpr const char* TOOL_DONE = "__cc_Action_Event_Finished";
+constexpr const char* METER_FULL = "EVENT_END";
+
+int sceneType() { return GameSharedData::getInstance()->sceneType; }
+} // namespace
+
+using GameSceneTest = PlayFixture;
+
+TEST_F(GameSceneTest, BuildsThePetWithItsSkinShadowPauseButtonAndElevenFreshHelpPointers) {
+    GameScene* first = start(GameScene::SCENE_TOILET, 3);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(first->pet, nullptr);
+    ASSERT_TRUE(first->pet->isLoaded());
+    ASSERT_NE(first->pet->getSkeleton()->skin(), nullptr);
+    EXPECT_EQ(first->pet->getSkeleton()->skin()->name(), "Bunny"); // Building1 Level3
+    EXPECT_FLOAT_EQ(first->pet->getScale(), 1.425f);
+    EXPECT_FLOAT_EQ(first->pet->getPositionY(), 180);
+
+    int shadows = 0;
+    for (stage::Node* child : first->pet->getChildren())
+        if (child->getLocalZOrder() == -1 && child->getOpacity() == 100) ++shadows;
+    EXPECT_EQ(shadows, 1);
+
+    ASSERT_NE(first->pauseButton, nullptr);
+    EXPECT_EQ(first->pauseButton->getParent(), first);
+    EXPECT_EQ(first->pauseButton->getLocalZOrder(), 1000);
+
+    auto& pointers = GameSharedData::getInstance()->helpPointers;
+    ASSERT_EQ(pointers.size(), 11u);
+    for (PointerTutorial* p : pointers) {
+        EXPECT_EQ(p->getParent(), first);
+        EXPECT_EQ(p->mode, 2);
+        EXPECT_EQ(p->startDelay, 0);
+        EXPECT_FALSE(p->isVisible()) << "shown before any tool asked for help";
+    }
+
+    // A second scene replaces the pointers instead of adding to them.
+    PointerTutorial* old = pointers[0];
+    old->retain();
+    ASSERT_NE(start(GameScene::SCENE_TOILET, 3), nullptr);
+    EXPECT_EQ(pointers.size(), 11u);
+    EXPECT_FALSE(pointers.contains(old));
+    EXPECT_EQ(old->getParent(), nullptr);
+    old->release();
+}
+
+TEST_F(GameSceneTest, EachKindChainsToTheNextExactlyOnceAndOnlyTheToiletSavesProgress) {
+    struct Case {
+        int kind;
+        int next;
+        int savedAfter; // level 3, 2 levels completed before
+    };
+    const Case cases[] = {
+        {GameScene::SCENE_HOSPITAL, GameScene::SCENE_KITCHEN, 2},
+        {GameScene::SCENE_KITCHEN, GameScene::SCENE_PLAYGROUND, 2},
+        {GameScene::SCENE_PLAYGROUND, GameScene::SCENE_TOILET, 2},
+        {GameScene::SCENE_TOILET, GameScene::SCENE_HOSPITAL, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        GameScene* scene = start(c.kind, 3, 2);
+        ASSERT_NE(scene, nullptr);
+        stage::Scene* root = stage::Director::getInstance()->getRunningScene();
+
+        sendEvent(METER_FULL);
+        sendEvent(METER_FULL); // a late second end must not skip a kind
+        EXPECT_EQ(sceneType(), c.next);
+        EXPECT_EQ(PlayerPrefs::getCompletedLevelsOnCurrentBuilding(), 2);
+
+        stepSeconds(3.4);
+        EXPECT_EQ(stage::Director::getInstance()->getRunningScene(), root);
+        EXPECT_EQ(PlayerPrefs::getCompletedLevelsOnCurrentBuilding(), 2);
+        stepSeconds(0.2);
+        EXPECT_EQ(PlayerPrefs::getCompletedLevelsOnCurrentBuilding(), c.savedAfter);
+        EXPECT_TRUE(GameSharedData::getInstance()->helpPointers.size() == 11u || c.kind == GameScene::SCENE_TOILET);
+        EXPECT_EQ(sceneType(), c.next);
+
+        stepSeconds(1.2);
+        if (c.kind == GameScene::SCENE_TOILET) {
+            EXPECT_NE(runningLayer<SelectLevelScene>(), nullptr);
+        } else {
+            GameScene* next = runningGameScene();
+            ASSERT_NE(next, nullptr);
+            EXPECT_NE(next, scene);
+            EXPECT_EQ(next->completedProps, 0);
+        }
+    }
+}
+
+TEST_F(GameSceneTest, FinishingTheToiletNeverLowersTheSavedCount) {
+    ASSERT_NE(start(GameScene::SCENE_TOILET, 3, 5), nullptr);
+    sendEvent(METER_FULL);
+    stepSeconds(4);
+    EXPECT_EQ(PlayerPrefs::getCompletedLevelsOnCurrentBuilding(), 5);
+}
+
+TEST_F(GameSceneTest, CelebrationHidesThePanel) {
+    GameScene* scene = start(GameScene::SCENE_HOSPITAL, 1);
+    ASSERT_NE(scene, nullptr);
+    sendEvent(METER_FULL);
+    EXPECT_FALSE(scene->panel->isVisible());
+}
+
+TEST_F(GameSceneTest, TheLastToolOfTheSceneEndsItAndLaterCompletionsChangeNothing) {
+    GameScene* scene = start(GameScene::SCENE_TOILET, 3, 2);
+    ASSERT_NE(scene, nullptr);
+    ASSERT_EQ(scene->panel->items.size(), 6u);
+    for (int i = 0; i < 5; ++i) sendEvent(TOOL_DONE);
+    EXPECT_EQ(scene->completedProps, 5);
+    EXPECT_EQ(sceneType(), GameScene::SCENE_TOILET);
+    sendEvent(TOOL_DONE);
+    EXPECT_EQ(sceneType(), GameScene::SCENE_HOSPITAL);
+    sendEvent(TOOL_DONE);
+    sendEvent(METER_FULL);
+    EXPECT_EQ(sceneType(), GameScene::SCENE_HOSPITAL);
+    stepSeconds(3.6);
+    EXPECT_EQ(PlayerPrefs::getCompletedLevelsOnCurrentBuilding(), 3);
+}
+
+TEST_F(GameSceneTest, CelebrationCheersWithTheLevelsAnimalAndThePetsDanceSoundsPlay) {
+    ASSERT_NE(start(GameScene::SCENE_TOILET, 3), nullptr); // Building1 Level3: bunny
+    sendEvent(METER_FULL);
+    stepSeconds(1);
+    EXPECT_EQ(sounds_->timesPlayed("res/Sounds/AnimalSounds/bunny.mp3"), 1);
+    EXPECT_EQ(sounds_->timesPlayed("res/Sounds/You Win (3).mp3"), 1);
+    // "dance" keys the event "Magic Chimes 10": the pet's event listener names the sound file.
+    EXPECT_GE(sounds_->timesPlayed("res/Sounds/Magic Chimes 10.mp3"), 1);
+}
+
+TEST_F(GameSceneTest, AnEmptyContentFolderIsReportedAndThePlaySceneStillRuns) {
+    stage::FileUtils::getInstance()->setResourceRoot(contentDir_);
+    GameScene* scene = start(GameScene::SCENE_HOSPITAL, 1);
+    ASSERT_NE(scene, nullptr);
+    stepSeconds(5);
+    EXPECT_TRUE(log_->hasError("res/Pets/Pets.json"));
+    EXPECT_TRUE(log_->hasError("res/Props/EPTool"));
+    EXPECT_NE(runningGameScene(), nullptr);
+}
+
+TEST_F(GameSceneTest, LevelThreeFromTheHospitalRunsFourPlayScenesThenSavesItsProgressOnce) {
+    GameScene* scene = start(GameScene::SCENE_HOSPITAL, 3, 2);
+    std::vector<int> kinds;
+    for (int played = 0; played < 4 && scene; ++played) {
+        kinds.push_back(sceneType());
+        EXPECT_EQ(PlayerPrefs::getCompletedLevelsOnCurrentBuilding(), 2) << "saved before the toilet ended";
+        sendEvent(METER_FULL);
+        stepSeconds(3.5 + 1.1);
+        GameScene* next = runningGameScene();
+        EXPECT_NE(next, scene);
+        scene = next;
+    }
+    EXPECT_EQ(kinds, (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(scene, nullptr); // level select
+    EXPECT_EQ(PlayerPrefs::getCompletedLevelsOnCurrentBuilding(), 3);
+}
