@@ -1,5 +1,6 @@
 #include "backend/sdl/SdlRenderer.h"
 
+#include "backend/sdl/TriangleFill.h"
 #include "backend/sdl/TriangleTiler.h"
 
 #include "engine/base/Log.h"
@@ -59,6 +60,7 @@ struct SdlRenderer::Impl {
     bool scratchFailed = false;
     bool premultipliedPipeline = false;
     bool software = false; // SDL's software renderer: see `geometry`
+    bool toScratch = false; // drawing into the scratch target (composite), not the picture
     float scaleX = 1, scaleY = 1;
     int outW = 0, outH = 0;
     std::vector<SDL_Rect> clips;
@@ -92,6 +94,10 @@ struct SdlRenderer::Impl {
     /// exactly; fills `out` when they do.
     bool asRect(SDL_Texture* tex, const Texture* texture, const uint16_t* a, const uint16_t* b, RectCopy& out);
     void drawRect(SDL_Texture* tex, const RectCopy& r);
+    /// Whether `fillOwn` can draw with `tex` as it is set up (blended or added, pixels readable).
+    bool canFillOwn(SDL_Texture* tex) const;
+    /// Draws the triangles in `loose` straight into the offscreen picture, inside `clip`.
+    void fillOwn(SDL_Texture* tex, const SDL_Rect& clip);
     TriangleTiler loose; // triangles with vertices of their own, cut small
     std::vector<int> looseIndices;
 };
@@ -185,7 +191,10 @@ SdlRenderer::Impl::~Impl() {
 }
 
 SDL_Texture* SdlRenderer::Impl::upload(int w, int h, const uint8_t* px, const std::string& name, int pitch) {
-    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    // Offscreen, textures are streaming so their pixels can be read where they lie (see `fillOwn`);
+    // SDL's software renderer keeps either kind the same way.
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
+                                       surface ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, w, h);
     if (!t) {
         logError("%s: cannot make a %dx%d texture (%s)", name.c_str(), w, h, SDL_GetError());
         return nullptr;
@@ -243,6 +252,7 @@ void SdlRenderer::Impl::applyClip() {
 // target (which leaves premultiplied colour there), then blend that onto the frame by the formula.
 void SdlRenderer::Impl::composite(const DrawCommand& c, SDL_Texture* tex, const SDL_Rect& box) {
     SDL_SetRenderTarget(renderer, scratch);
+    toScratch = true;
     SDL_RenderSetClipRect(renderer, &box);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
@@ -253,6 +263,7 @@ void SdlRenderer::Impl::composite(const DrawCommand& c, SDL_Texture* tex, const 
     compositeBuf.resize(static_cast<std::size_t>(box.w) * box.h * 4);
     SDL_RenderReadPixels(renderer, &box, SDL_PIXELFORMAT_RGBA32, compositeBuf.data(), box.w * 4);
     SDL_SetRenderTarget(renderer, nullptr);
+    toScratch = false;
     applyClip();
     SDL_RenderFlush(renderer);
 
@@ -296,8 +307,14 @@ void SdlRenderer::Impl::geometry(SDL_Texture* tex, const Texture* texture, const
     loose.clear();
     loose.setVisibleBox(static_cast<float>(bounds.x - 1), static_cast<float>(bounds.y - 1),
                         static_cast<float>(bounds.x + bounds.w + 1), static_cast<float>(bounds.y + bounds.h + 1));
+    const bool own = tex && surface && !toScratch && canFillOwn(tex);
     auto flush = [&] {
         if (loose.empty()) return;
+        if (own) {
+            fillOwn(tex, bounds);
+            loose.clear();
+            return;
+        }
         const std::vector<TileVertex>& v = loose.vertices();
         const int count = static_cast<int>(v.size());
         if (static_cast<int>(looseIndices.size()) < count)
@@ -322,6 +339,33 @@ void SdlRenderer::Impl::geometry(SDL_Texture* tex, const Texture* texture, const
         if (a[0] < n && a[1] < n && a[2] < n) loose.add(tileVertex(verts[a[0]]), tileVertex(verts[a[1]]), tileVertex(verts[a[2]]));
     }
     flush();
+}
+
+bool SdlRenderer::Impl::canFillOwn(SDL_Texture* tex) const {
+    SDL_BlendMode mode = SDL_BLENDMODE_INVALID;
+    int access = 0;
+    return SDL_GetTextureBlendMode(tex, &mode) == 0 && (mode == SDL_BLENDMODE_BLEND || mode == SDL_BLENDMODE_ADD) &&
+           SDL_QueryTexture(tex, nullptr, &access, nullptr, nullptr) == 0 && access == SDL_TEXTUREACCESS_STREAMING;
+}
+
+// SDL's software triangle filler divides several times per pixel and goes through its generic pixel
+// format code; ours gives the same pixels at a fraction of the cost. It writes into the picture
+// directly, so what SDL has queued so far is drawn first.
+void SdlRenderer::Impl::fillOwn(SDL_Texture* tex, const SDL_Rect& clip) {
+    void* texels = nullptr;
+    int pitch = 0, w = 0, h = 0;
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(tex, &mode);
+    if (SDL_QueryTexture(tex, nullptr, nullptr, &w, &h) != 0) return;
+    SDL_RenderFlush(renderer);
+    if (SDL_LockTexture(tex, nullptr, &texels, &pitch) != 0) return;
+    const PixelRows src{static_cast<uint8_t*>(texels), w, h, pitch};
+    const PixelRows dst{static_cast<uint8_t*>(surface->pixels), surface->w, surface->h, surface->pitch};
+    const std::vector<TileVertex>& v = loose.vertices();
+    const FillBlend blend = mode == SDL_BLENDMODE_ADD ? FillBlend::Add : FillBlend::Blend;
+    for (std::size_t i = 0; i + 2 < v.size(); i += 3)
+        fillTexturedTriangle(dst, clip.x, clip.y, clip.x + clip.w, clip.y + clip.h, src, v[i], v[i + 1], v[i + 2], blend);
+    SDL_UnlockTexture(tex);
 }
 
 bool SdlRenderer::Impl::asRect(SDL_Texture* tex, const Texture* texture, const uint16_t* a, const uint16_t* b,

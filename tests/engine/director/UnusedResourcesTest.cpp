@@ -1,5 +1,5 @@
 // What a replaced scene alone used is let go once it is gone; what the next scene shares stays loaded.
-#include "../skeleton/SkeletonFiles.h"
+#include "../SkeletonFiles.h"
 
 #include "engine/director/TransitionFade.h"
 #include "engine/scene/Scene.h"
