@@ -2,6 +2,7 @@
 
 #include "game/data/GameData.h"
 #include "game/data/GameSharedData.h"
+#include "game/data/PlayOptions.h"
 #include "game/data/PlayerPrefs.h"
 #include "game/data/Resources.h"
 #include "game/data/SkeletonLoader.h"
@@ -88,7 +89,9 @@ bool SelectLevelScene::init() {
     if (!background) background = Node::create(); // logged by the loader; the buttons still work
     if (auto* skeleton = dynamic_cast<SkeletonAnimation*>(background)) skeleton->updateWorldTransform();
     background->setAnchorPoint(Vec2(0, 0));
-    SkeletonLoader::setAnimation(background, 5, "CloudAnimation", true);
+    const bool calm = PlayOptions::calmMode();
+    // Calm: the map's drifting clouds stand still.
+    if (!calm) SkeletonLoader::setAnimation(background, 5, "CloudAnimation", true);
 
     const Rect unscaled = background->getBoundingBox();
     log("contentsize x: %f y:%f", unscaled.size.width, unscaled.size.height);
@@ -110,7 +113,8 @@ bool SelectLevelScene::init() {
         if (type == ScrollView::EventType::SCROLLING_BEGAN) stopAllActions();
     });
 
-    if (data->levelSelectFirstVisit) {
+    // Calm: no tour across the map, it opens where the player is.
+    if (data->levelSelectFirstVisit && !calm) {
         ScrollView* view = scrollView;
         runAction(Sequence::create({
             DelayTime::create(1.0f),
@@ -160,10 +164,11 @@ void SelectLevelScene::createButtons() {
         if (!top) continue;
         if (bone) {
             top->setPosition(bone->worldX, bone->worldY + 135);
-            top->runAction(RepeatForever::create(Sequence::create({
-                EaseSineInOut::create(MoveBy::create(1.0f, Vec2(0, 45))),
-                EaseSineInOut::create(MoveBy::create(1.0f, Vec2(0, -45))),
-            })));
+            if (!PlayOptions::calmMode())
+                top->runAction(RepeatForever::create(Sequence::create({
+                    EaseSineInOut::create(MoveBy::create(1.0f, Vec2(0, 45))),
+                    EaseSineInOut::create(MoveBy::create(1.0f, Vec2(0, -45))),
+                })));
         }
         Label* number = Label::createWithTTF(std::to_string(n), FONT::GAME_FONT, 60, Size::ZERO, TextHAlignment::LEFT,
                                              TextVAlignment::TOP);

@@ -1,15 +1,20 @@
 #include "MenusFixture.h"
 
+#include "game/data/PlayOptions.h"
 #include "game/data/Resources.h"
 #include "game/menus/HomeScene.h"
 #include "game/menus/SelectBuildingScene.h"
 
 #include "engine/render/ProgramState.h"
+#include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/SettingsStore.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
+#include "engine/ui/MenuItemToggle.h"
+#include "game/menus/Settings.h"
+#include "support/OffscreenShots.h"
 
 using stage::SettingsStore;
 
@@ -162,4 +167,96 @@ TEST_F(HomeSceneTest, MissingContentIsReportedAndTheMenusStillRun) {
     stage_->stepSeconds(1.0);
     EXPECT_NE(shown<SelectBuildingScene>(), nullptr);
     EXPECT_TRUE(log_->has(stage::LogLevel::Error, "b1.png"));
+}
+
+// Calm mode, looked at through the software renderer: what the home screen draws once it has settled.
+class CalmHomeTest : public HomeSceneTest {
+protected:
+    void SetUp() override {
+        HomeSceneTest::SetUp();
+        if (IsSkipped()) return;
+        ASSERT_TRUE(shots_.install());
+    }
+    void TearDown() override {
+        shots_.detach();
+        HomeSceneTest::TearDown();
+        shots_.release();
+    }
+    template <class T> int countOf() const {
+        int n = 0;
+        for (stage::Node* child : shownLayer()->getChildren()) n += dynamic_cast<T*>(child) != nullptr;
+        return n;
+    }
+    /// Frames among the next `frames` that differ from the one before them.
+    int changingFrames(int frames) {
+        step(1);
+        stage::Image last = shots_.pixels();
+        int changed = 0;
+        for (int i = 0; i < frames; ++i) {
+            step(1);
+            stage::Image now = shots_.pixels();
+            changed += now.pixels() != last.pixels();
+            last = std::move(now);
+        }
+        return changed;
+    }
+    stage::Node* title() const {
+        for (stage::Node* child : shownLayer()->getChildren())
+            if (child->getLocalZOrder() == 5) return child;
+        return nullptr;
+    }
+    support::OffscreenShots shots_;
+};
+
+TEST_F(CalmHomeTest, AtRestEveryFrameIsTheSameAndTheButtonsFadeInInsteadOfBouncing) {
+    // The home screen as designed never stands still: the sparkle and the title's pulse go on.
+    show(HomeScene::createScene());
+    stage_->stepSeconds(3);
+    EXPECT_EQ(changingFrames(10), 10);
+
+    PlayOptions::setCalmMode(true);
+    show(HomeScene::createScene());
+    EXPECT_EQ(countOf<stage::ParticleSystem>(), 0);
+    stage::MenuItem* play = playButton();
+    ASSERT_NE(play, nullptr);
+    stage_->stepSeconds(0.65);
+    ASSERT_NE(title(), nullptr);
+    EXPECT_TRUE(title()->isVisible());
+    EXPECT_GT(title()->getOpacity(), 0);
+    EXPECT_LT(title()->getOpacity(), 255);
+    EXPECT_FLOAT_EQ(play->getScale(), 1.35f);
+    EXPECT_EQ(play->getOpacity(), 0);
+    stage_->stepSeconds(1.2);
+    EXPECT_EQ(play->getOpacity(), 255);
+    EXPECT_EQ(title()->getOpacity(), 255);
+
+    stage_->stepSeconds(1.5);
+    EXPECT_EQ(changingFrames(90), 0);
+    EXPECT_FLOAT_EQ(title()->getScale(), 0.55f);
+}
+
+TEST_F(CalmHomeTest, SwitchingCalmModeInTheSettingsCalmsTheHomeScreenAtOnce) {
+    show(HomeScene::createScene());
+    stage_->stepSeconds(3);
+    Settings* settings = nullptr;
+    for (stage::Node* child : shownLayer()->getChildren())
+        if (auto* s = dynamic_cast<Settings*>(child)) settings = s;
+    ASSERT_NE(settings, nullptr);
+    touch_.tap(settings->convertToWorldSpace(stage::Vec2::ZERO)); // the options button
+    step(1);
+    ASSERT_TRUE(settings->open);
+    auto* calm = static_cast<stage::MenuItemToggle*>(settings->playMenu->getChildren().at(1));
+
+    touch_.tap(centreOf(calm));
+    step(1);
+    EXPECT_TRUE(PlayOptions::calmMode());
+    EXPECT_EQ(countOf<stage::ParticleSystem>(), 0);
+    stage_->stepSeconds(0.5);
+    EXPECT_EQ(changingFrames(60), 0);
+
+    touch_.tap(centreOf(calm));
+    step(1);
+    EXPECT_FALSE(PlayOptions::calmMode());
+    EXPECT_EQ(countOf<stage::ParticleSystem>(), 1);
+    EXPECT_GT(changingFrames(10), 0);
 }

@@ -2,6 +2,7 @@
 
 #include "game/data/GameData.h"
 #include "game/data/GameSharedData.h"
+#include "game/data/PlayOptions.h"
 #include "game/data/PlayerPrefs.h"
 #include "game/data/Resources.h"
 #include "game/scene/GameScene.h"
@@ -216,5 +217,25 @@ TEST_F(SelectLevelSceneTest, AChosenLevelOpensThePlaySceneOfTheKindTheHostAsksFo
         EXPECT_EQ(GameSharedData::getInstance()->lvl, 2);
         EXPECT_EQ(GameSharedData::getInstance()->sceneType, hospital ? GameScene::SCENE_HOSPITAL : GameScene::SCENE_KITCHEN);
         stage_->stepSeconds(0.6);
+    }
+}
+
+TEST_F(SelectLevelSceneTest, CalmModeKeepsTheMapStillButThePetsAlive) {
+    PlayOptions::setCalmMode(true);
+    GameData::getInstance()->levelSelectFirstVisit = true;
+    SelectLevelScene* scene = enter(1, 7);
+    stage_->stepSeconds(2);
+    // No tour on the first visit: the map opens at the progress and stays there.
+    EXPECT_EQ(scene->getNumberOfRunningActions(), 0u);
+    EXPECT_NEAR(scene->scrollView->getScrolledPercentHorizontal(), 46.67, 0.01);
+    auto* map = dynamic_cast<stage::SkeletonAnimation*>(scene->background);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->getCurrent(5), nullptr); // no drifting clouds
+    const std::vector<Level> all = levels(scene);
+    for (int n = 1; n <= 15; ++n) {
+        ASSERT_NE(all[n].top, nullptr);
+        EXPECT_EQ(all[n].top->getNumberOfRunningActions(), 0u) << "level " << n;
+        ASSERT_NE(all[n].pet, nullptr);
+        EXPECT_NE(all[n].pet->getCurrent(0), nullptr) << "pet " << n;
     }
 }

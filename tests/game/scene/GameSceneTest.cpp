@@ -1,11 +1,13 @@
 #include "PlayFixture.h"
 
 #include "engine/director/Director.h"
+#include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SkeletonAnimation.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/FileUtils.h"
 #include "game/data/GameSharedData.h"
+#include "game/data/PlayOptions.h"
 #include "game/data/PlayerPrefs.h"
 #include "game/scene/GameScene.h"
 #include "game/scene/Panel.h"
@@ -114,11 +116,19 @@ TEST_F(GameSceneTest, FinishingTheToiletNeverLowersTheSavedCount) {
     EXPECT_EQ(PlayerPrefs::getCompletedLevelsOnCurrentBuilding(), 5);
 }
 
-TEST_F(GameSceneTest, CelebrationHidesThePanel) {
-    GameScene* scene = start(GameScene::SCENE_HOSPITAL, 1);
-    ASSERT_NE(scene, nullptr);
-    sendEvent(METER_FULL);
-    EXPECT_FALSE(scene->panel->isVisible());
+TEST_F(GameSceneTest, CelebrationHidesThePanelAndSparklesUnlessCalm) {
+    for (bool calm : {false, true}) {
+        SCOPED_TRACE(calm ? "calm" : "as designed");
+        PlayOptions::setCalmMode(calm);
+        GameScene* scene = start(GameScene::SCENE_HOSPITAL, 1);
+        ASSERT_NE(scene, nullptr);
+        sendEvent(METER_FULL);
+        EXPECT_FALSE(scene->panel->isVisible());
+        int sparkles = 0;
+        for (stage::Node* child : scene->getChildren()) sparkles += dynamic_cast<stage::ParticleSystem*>(child) != nullptr;
+        EXPECT_EQ(sparkles, calm ? 0 : 1);
+        EXPECT_EQ(sounds_->timesPlayed("res/Sounds/You Win (3).mp3"), calm ? 2 : 1);
+    }
 }
 
 TEST_F(GameSceneTest, TheLastToolOfTheSceneEndsItAndLaterCompletionsChangeNothing) {
