@@ -89,10 +89,7 @@ bool HomeScene::init() {
     const float scaleX = getScaleX(), scaleY = getScaleY();
 
     Sprite* background = Sprite::create(BACKGROUND);
-    const float widthRatio = window.width / 2400.0f / scaleX;
-    background->setScale(widthRatio > 1 ? widthRatio : 1);
-    background->setAnchorPoint(Vec2(0.5f, 0));
-    background->setPosition(window.width / (2 * scaleX), 0);
+    GameData::cover(background, this);
     addChild(background, -1);
 
     const Vec2 titlePosition(window.width / (2 * scaleX), window.height / (2 * scaleY) + 100);

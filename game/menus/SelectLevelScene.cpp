@@ -39,6 +39,7 @@ constexpr const char* PETS_ATLAS = "res/Pets/Pets.atlas";
 constexpr const char* PET_SHADOW = "res/Pets/shadow.png";
 constexpr int LEVELS = 15;
 constexpr float MENU_FADE = 0.5f;
+constexpr float HOME_SCALE = 0.85f;
 
 SelectLevelScene::PlaySceneFactory& playSceneFactory() {
     static SelectLevelScene::PlaySceneFactory factory;
@@ -187,10 +188,13 @@ void SelectLevelScene::createButtons() {
 
     MenuItemImage* home =
         MenuItemImage::create(IMAGEPATH::CANCEL_BUTTON, IMAGEPATH::CANCEL_BUTTON_PRESSED, [this](Ref*) { goBack(); });
+    // A little smaller and tucked into the corner: the first level's button stands close to the
+    // map's left edge and must stay clear of it.
+    home->setScale(HOME_SCALE);
     Menu* menu = Menu::create(home);
     addChild(menu, 2);
     const Size window = Director::getInstance()->getWinSize();
-    menu->setPosition(125, window.height / getScaleY() - 150);
+    menu->setPosition(95, window.height / getScaleY() - 110);
 }
 
 void SelectLevelScene::createPets() {

@@ -128,16 +128,19 @@ TEST_F(HomeSceneTest, ShineShaderCarriesItsUniforms) {
     HomeScene::applyShader(nullptr, "res/shader/none.fsh", stage::Color4F(1, 1, 1, 1));
 }
 
-TEST_F(HomeSceneTest, MenuBackgroundsWidenWithTheWindowButNeverShrink) {
+TEST_F(HomeSceneTest, MenuBackgroundsCoverTheWindowAtEveryAspectWithoutDistorting) {
     struct Case {
         stage::Size frame;
         float home, buildings;
     };
+    // The home picture is 2400 × 1080, the buildings' 1920 × 1080 and never below 1.4.
     const Case cases[] = {
         {{1920, 1080}, 1, 1.4f},
-        {{2340, 1080}, 1, 1.4f},
+        {{2340, 1080}, 1, 1.4f},     // 19.5:9
         {{3600, 1080}, 1.5f, 1.875f},
-        {{2048, 1536}, 1, 1.4f}, // 4:3, the layer scales by 2048 / 1920
+        {{1440, 1080}, 4 / 3.0f, 1.4f}, // 4:3: the layout fills the width, the picture the height
+        {{1024, 768}, 4 / 3.0f, 1.4f},
+        {{1280, 1024}, 1.4222223f, 1.4222223f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.frame.width << "x" << c.frame.height);
@@ -148,10 +151,16 @@ TEST_F(HomeSceneTest, MenuBackgroundsWidenWithTheWindowButNeverShrink) {
             for (stage::Node* child : shownLayer()->getChildren())
                 if (child->getLocalZOrder() == -1) background = child;
             ASSERT_NE(background, nullptr);
-            EXPECT_FLOAT_EQ(background->getScale(), shown<HomeScene>() ? c.home : c.buildings);
-            // Centred on the window, standing on its bottom edge.
-            EXPECT_NEAR(background->convertToWorldSpace(stage::Vec2(background->getContentSize().width / 2, 0)).x,
-                        c.frame.width / 2, 0.01);
+            EXPECT_EQ(background->getScaleX(), background->getScaleY());
+            EXPECT_NEAR(background->getScale(), shown<HomeScene>() ? c.home : c.buildings, 1e-5);
+            const stage::Size size = background->getContentSize();
+            const stage::Vec2 low = background->convertToWorldSpace({0, 0});
+            const stage::Vec2 high = background->convertToWorldSpace({size.width, size.height});
+            EXPECT_LE(low.x, 0.01f);
+            EXPECT_NEAR(low.y, 0, 0.01) << "standing on the bottom edge";
+            EXPECT_GE(high.x, c.frame.width - 0.01f);
+            EXPECT_GE(high.y, c.frame.height - 0.01f);
+            EXPECT_NEAR((low.x + high.x) / 2, c.frame.width / 2, 0.01) << "centred";
         }
     }
 }

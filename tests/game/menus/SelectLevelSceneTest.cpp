@@ -13,6 +13,7 @@
 #include "engine/services/FileUtils.h"
 #include "engine/services/SettingsStore.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Menu.h"
 #include "engine/ui/ScrollView.h"
 #include "spine/Bone.h"
 #include "spine/Skin.h"
@@ -112,6 +113,36 @@ TEST_F(SelectLevelSceneTest, ButtonsAndPetsStandOnTheMapsBonesWithTheLevelsSkins
     }
     // All fifteen pets share one read of the pet skeleton.
     EXPECT_EQ(all[1].pet->getData(), all[15].pet->getData());
+}
+
+TEST_F(SelectLevelSceneTest, TheHomeButtonLeavesTheFirstLevelsButtonsClearAtEveryAspect) {
+    // A node's box in window points.
+    auto box = [](const stage::Node* node) {
+        const stage::Size size = node->getContentSize();
+        const stage::Vec2 low = node->convertToWorldSpace({0, 0});
+        const stage::Vec2 high = node->convertToWorldSpace({size.width, size.height});
+        return stage::Rect(low.x, low.y, high.x - low.x, high.y - low.y);
+    };
+    for (const stage::Size frame : {stage::Size(1920, 1080), stage::Size(2340, 1080), stage::Size(1440, 1080),
+                                    stage::Size(1024, 768)}) {
+        SCOPED_TRACE(testing::Message() << frame.width << "x" << frame.height);
+        setFrame(frame);
+        SelectLevelScene* scene = enter(1, 0);
+        ASSERT_NE(scene, nullptr);
+        const stage::Node* home = nullptr;
+        for (stage::Node* child : scene->getChildren())
+            if (auto* menu = dynamic_cast<stage::Menu*>(child)) home = menu->getChildren().at(0);
+        ASSERT_NE(home, nullptr);
+        const stage::Rect homeBox = box(home);
+        EXPECT_GE(homeBox.getMinX(), 0);
+        EXPECT_LE(homeBox.getMaxY(), frame.height);
+        const Level first = levels(scene).at(1);
+        // The top button bobs up to 45 units above where it starts.
+        stage::Rect top = box(first.top);
+        top.size.height += 45 * scene->getScale() * first.top->getParent()->getScale();
+        EXPECT_FALSE(homeBox.intersectsRect(top)) << "top " << top.getMinX() << " home " << homeBox.getMaxX();
+        EXPECT_FALSE(homeBox.intersectsRect(box(first.base)));
+    }
 }
 
 TEST_F(SelectLevelSceneTest, AnOpenLevelStartsAndALockedOneCannotBeChosen) {
