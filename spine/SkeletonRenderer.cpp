@@ -112,11 +112,11 @@ const std::vector<DrawBatch>& SkeletonRenderer::render(const Skeleton& skeleton)
             mesh->applySequence(*slot);
             floatCount = static_cast<size_t>(mesh->worldVerticesLength);
             indexCount = mesh->triangles.size();
-            // Meshes built in code bypass the loader's checks: never index past the vertices.
-            const size_t meshVertices = floatCount / 2;
+            // Meshes built in code bypass the loader's checks: never index past the vertices (the indices
+            // are checked below, as they are copied, or here when they go to the clipper).
             if (mesh->uvs().size() < floatCount ||
-                (indexCount > 0 &&
-                 *std::max_element(mesh->triangles.begin(), mesh->triangles.end()) >= meshVertices)) {
+                (clipper_.isClipping() && indexCount > 0 &&
+                 *std::max_element(mesh->triangles.begin(), mesh->triangles.end()) >= floatCount / 2)) {
                 clipper_.clipEnd(*slot);
                 continue;
             }
@@ -155,15 +155,25 @@ const std::vector<DrawBatch>& SkeletonRenderer::render(const Skeleton& skeleton)
         if (slot->hasDarkColor()) dr = slot->darkColor.r, dg = slot->darkColor.g, db = slot->darkColor.b;
 
         const auto base = static_cast<uint16_t>(batch->vertexCount());
+        const size_t indexStart = batch->indices.size();
+        batch->indices.resize(indexStart + indexCount);
+        uint16_t* out = batch->indices.data() + indexStart;
+        uint16_t most = 0;
+        for (size_t i = 0; i < indexCount; ++i) {
+            const uint16_t index = triangles[i];
+            most = index > most ? index : most;
+            out[i] = static_cast<uint16_t>(base + index);
+        }
+        if (most >= vertexCount) {
+            batch->indices.resize(indexStart);
+            if (batch->indices.empty()) --used_; // started for this mesh alone
+            clipper_.clipEnd(*slot);
+            continue;
+        }
         append(batch->positions, positions, vertexCount * 2);
         append(batch->uvs, uvs, vertexCount * 2);
         fill4(batch->colors, vertexCount, r, g, b, a);
         fill4(batch->darkColors, vertexCount, dr, dg, db, 1.f);
-        const size_t indexStart = batch->indices.size();
-        batch->indices.resize(indexStart + indexCount);
-        uint16_t* out = batch->indices.data() + indexStart;
-        for (size_t i = 0; i < indexCount; ++i)
-            out[i] = static_cast<uint16_t>(base + triangles[i]);
         clipper_.clipEnd(*slot);
     }
     clipper_.clipEnd();

@@ -68,10 +68,11 @@ TEST(OwnScenario, GlobalWindDrivesEveryPhysicsConstraintFlaggedForIt) {
     replay::LoadedSkeleton loaded;
     ASSERT_TRUE(loaded.load(dir, scenario.json, scenario.atlas, 1, error)) << error;
     EXPECT_EQ(conformance::compareScenario(*ours, *reference, conformance::drivenBones(*loaded.data)), "");
-    // Without the timeline reaching both constraints the tips would stay put: they swing by tens of units.
+    // Halfway up the gust the reed's tip leans about 0.7 units downwind and the flag is pushed 2 units: the
+    // wind turns a bone by its length in reference units, far less than it moves a bone's position.
     const spine::JsonValue& bones = *(*reference->find("records"))[4].find("bones");
-    EXPECT_GT(bones[2][7].asFloat(), 20.f);
-    EXPECT_GT(bones[4][7].asFloat(), 120.f);
+    EXPECT_NEAR(bones[2][7].asFloat(), 0.7f, 0.1f);
+    EXPECT_NEAR(bones[3][7].asFloat(), 102.f, 0.3f);
 }
 
 // A one-bone, one-slot reference; each case edits one value of "ours" and names the report it must give.

@@ -90,7 +90,8 @@ def spring_update(s, world, skeleton_time):
                     if a < STEP:
                         break
             w[0] += s.x_offset * s.x
-        # The tip lags behind the bone's movement; wind turns it by its sine across the bone.
+        # The tip lags behind the bone's movement; wind turns it by its sine across the bone, with the bone's
+        # length in reference units (x offsets take wind times the reference scale instead).
         ca = math.atan2(w[4], w[2])
         dx = max(-q, min(q, s.cx - w[0]))
         dy = max(-q, min(q, s.cy - w[1]))
@@ -104,7 +105,7 @@ def spring_update(s, world, skeleton_time):
             h = length / f
             while True:
                 a = f32(a - STEP)
-                s.rotate_velocity -= ((s.wind * f * sn) * h + s.rotate_offset * e) * m
+                s.rotate_velocity -= ((s.wind * sn) * h + s.rotate_offset * e) * m
                 s.rotate_offset += s.rotate_velocity * STEP
                 s.rotate_velocity *= damp
                 if a < STEP:
