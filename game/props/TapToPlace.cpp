@@ -100,9 +100,17 @@ bool TapToPlace::touchEnded(const stage::Touch* touch, bool cancelled) {
 
 // --- states --------------------------------------------------------------------------------------
 
+void TapToPlace::forgetPlace() {
+    // What the place's callbacks hold (an enemy, say) is let go; its name stays for the record.
+    TapPlace done;
+    done.name = place_.name;
+    place_ = std::move(done);
+}
+
 void TapToPlace::toLifted() {
     state_ = State::Lifted;
     settleBack_ = false;
+    forgetPlace();
     // Held but not at work: nothing is reached or rubbed, and the working sound rests.
     part_.dragging = false;
     stopWork();
@@ -147,6 +155,7 @@ void TapToPlace::toIdle() {
         stopWork();
     }
     state_ = State::Idle;
+    forgetPlace();
     fingerDown_ = false;
     if (scheduled_) part_.unschedule(TICK_KEY);
     scheduled_ = false;

@@ -96,6 +96,7 @@ public:
 private:
     void tick(float dt);
     void toLifted();
+    void forgetPlace();
     void startTravel(const TapPlace& place, int touchId);
     /// Forgets the part without running any handler: its own code already decided what happens.
     void toIdle();
