@@ -1,3 +1,4 @@
+#include "engine/base/Log.h"
 #include "engine/director/Application.h"
 #include "game/app/LumaroEntry.h"
 #include "host/Autoplayer.h"
@@ -18,6 +19,15 @@ int main(int argc, char** argv) {
         std::fputs(hostUsage().c_str(), stdout);
         return 0;
     }
+    if (o.version) {
+        std::printf("lumaro %s\n", LUMARO_VERSION);
+        return 0;
+    }
+    // Debug lines are for whoever asks; warnings and errors always show.
+    if (!o.verbose)
+        stage::setLogSink([previous = stage::setLogSink({})](stage::LogLevel level, const std::string& line) {
+            if (level != stage::LogLevel::Debug) previous(level, line);
+        });
     ApplicationFactory game = [] { return std::unique_ptr<stage::Application>(lumaroCreateApplication()); };
     FrameDriver driver;
     Autoplayer autoplayer(o.seed);

@@ -68,10 +68,14 @@ void InGameUI::openPause() {
     popup->setDismissCallback([self] { static_cast<InGameUI*>(self.get())->popupOpen = false; });
 }
 
-void InGameUI::goHome() {
+void InGameUI::recordLevelLeft() {
     int lvl = GameSharedData::getInstance()->lvl;
     log("GameSharedData::getInstance()->lvl  %d", lvl);
     if (lvl >= PlayerPrefs::getCompletedLevelsOnCurrentBuilding()) PlayerPrefs::setCompletedLevelsOnCurrentBuilding(lvl);
+}
+
+void InGameUI::goHome() {
+    recordLevelLeft();
     if (Scene* next = SelectLevelScene::createScene())
         Director::getInstance()->replaceScene(TransitionFade::create(0.5f, next));
     else

@@ -21,6 +21,9 @@ public:
     /// The popup's home action: records `lvl` as completed when it is not below the saved count, then
     /// replaces the running scene with level select.
     static void goHome();
+    /// The level being played counts as completed when it is not below the saved count (leaving it
+    /// through home, or by closing the app).
+    static void recordLevelLeft();
 
     /// Pauses `root` and every node under it.
     static void pauseTree(stage::Node* root);

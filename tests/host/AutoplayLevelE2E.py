@@ -12,7 +12,7 @@ import tempfile
 
 
 def play(host, content, data):
-    cmd = [host, "--headless", "--autoplay", "--frames", "40000", "--seed", "5", "--data-dir", data,
+    cmd = [host, "--headless", "--autoplay", "--verbose", "--frames", "40000", "--seed", "5", "--data-dir", data,
            "--res", content]
     done = subprocess.run(cmd, capture_output=True, text=True, timeout=240)
     out = done.stdout + done.stderr
