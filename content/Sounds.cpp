@@ -2,31 +2,25 @@
 // the rest, so each file sounds different from its neighbours.
 #include "content/Catalogue.h"
 #include "content/ContentRequirements.h"
+#include "content/Loudness.h"
 #include "content/Mp3Writer.h"
+#include "content/Music.h"
 #include "content/PackWriter.h"
 #include "content/Synth.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <map>
 
 namespace content {
 namespace {
 
+// Music sits under the effects.
+constexpr double kMusicLufs = -20;
+
 using synth::Note;
 using synth::Wave;
-
-std::vector<float> melody(const std::vector<double>& notes, double beat, double volume, Wave wave,
-                          const std::vector<double>& bass) {
-    std::vector<Note> n;
-    for (size_t i = 0; i < notes.size(); ++i)
-        if (notes[i] > 0) n.push_back({i * beat, beat * 0.95, notes[i], 0, volume, wave, 0.01, 0.6});
-    for (size_t i = 0; i < bass.size(); ++i)
-        n.push_back({i * beat * 4, beat * 3.8, bass[i], 0, volume * 0.6, Wave::Triangle, 0.02, 0.3});
-    auto s = synth::render(n, notes.size() * beat + 0.06, 3);
-    synth::makeLoop(s);
-    return s;
-}
 
 uint32_t hashName(const std::string& s) {
     uint32_t h = 2166136261u;
@@ -60,16 +54,6 @@ std::vector<float> notes(std::vector<Note> n, double seconds, unsigned seed = 1)
 
 const std::map<std::string, std::function<std::vector<float>()>>& recipes() {
     static const std::map<std::string, std::function<std::vector<float>()>> r = {
-        {"Casual Game Music 01",
-         [] {
-             return melody({523, 659, 784, 659, 698, 880, 784, 0, 587, 698, 880, 698, 659, 784, 523, 0}, 0.25,
-                           0.3, Wave::Square, {131, 175, 147, 131});
-         }},
-        {"Casual Game Music 18",
-         [] {
-             return melody({392, 0, 494, 587, 523, 494, 440, 0, 392, 440, 494, 0, 587, 523, 494, 392}, 0.3, 0.3,
-                           Wave::Triangle, {98, 131, 110, 98});
-         }},
         {"Magic Chimes 05",
          [] {
              std::vector<Note> n;
@@ -118,9 +102,26 @@ std::vector<float> happySound(const PetKind& pet) {
 
 void addSoundJobs(PackWriter& pack) {
     const std::string prefix = "res/Sounds/";
+    // The pieces take longest, so they start first.
+    const std::pair<const char*, Score (*)()> pieces[] = {{"Casual Game Music 18", homeMusic},
+                                                          {"Casual Game Music 01", playMusic}};
+    for (const auto& [name, piece] : pieces) {
+        const std::string file = prefix + name + ".mp3";
+        pack.add(file, [&pack, file, piece] {
+            std::string error;
+            std::vector<float> s = renderScore(piece(), error);
+            if (s.empty()) {
+                std::fprintf(stderr, "lumaro-content: %s: %s\n", file.c_str(), error.c_str());
+                return false;
+            }
+            normaliseLevel(s, kMusicLufs);
+            return writeMp3(pack.path(file), s);
+        });
+    }
     for (const std::string& file : contentRequirements().files) {
         if (file.rfind(prefix, 0) != 0) continue;
         const std::string name = file.substr(prefix.size(), file.size() - prefix.size() - 4);
+        if (name.rfind("Casual Game Music", 0) == 0) continue;
         pack.add(file, [&pack, file, name] {
             const auto& r = recipes();
             const auto it = r.find(name);

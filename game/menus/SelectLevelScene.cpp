@@ -44,7 +44,7 @@ SelectLevelScene::PlaySceneFactory& playSceneFactory() {
     return factory;
 }
 
-int currentBuilding() { return SettingsStore::getInstance()->getIntegerForKey("CurrentBuilding", 0); }
+int currentBuilding() { return PlayerPrefs::getCurrentBuilding(); }
 
 // A damaged save with a negative count would lock even the first level; it counts as none.
 int completedLevels() {
