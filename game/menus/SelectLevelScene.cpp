@@ -4,6 +4,7 @@
 #include "game/data/GameSharedData.h"
 #include "game/data/PlayerPrefs.h"
 #include "game/data/Resources.h"
+#include "game/ui/BackKey.h"
 #include "game/data/SkeletonLoader.h"
 #include "game/data/SoundManager.h"
 #include "game/platform/AdHelper.h"
@@ -186,6 +187,7 @@ void SelectLevelScene::createButtons() {
     addChild(menu, 2);
     const Size window = Director::getInstance()->getWinSize();
     menu->setPosition(125, window.height / getScaleY() - 150);
+    common::onBackKey(this, [this] { goBack(); });
 }
 
 void SelectLevelScene::createPets() {
