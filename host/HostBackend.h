@@ -38,7 +38,7 @@ public:
                                                const stage::GLContextAttrs& surface, std::string* error,
                                                int* exitCode);
     /// The window's icon, inside the content folder.
-    static constexpr const char* ICON_FILE = "res/UI/playButton1.png";
+    static constexpr const char* ICON_FILE = "res/Backgrounds/levelButtonTop.png";
     virtual ~HostBackend() = default;
 
     virtual const char* name() const = 0;

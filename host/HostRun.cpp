@@ -91,6 +91,13 @@ std::unique_ptr<stage::Application> makeApplication(const HostOptions& o, const 
 
 std::string defaultContentDir() {
     if (const char* env = std::getenv("LUMARO_CONTENT_DIR"); env && *env) return env;
+    // Installed: P/bin/lumaro plays P/share/lumaro, wherever P was moved to.
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const fs::path installed = exe.parent_path().parent_path() / "share" / "lumaro";
+        if (isFolder((installed / "res").string())) return installed.string();
+    }
     return LUMARO_CONTENT_DIR;
 }
 

@@ -43,7 +43,8 @@ struct FrameDriver {
 HostRunReport runHost(const HostOptions& options, const ApplicationFactory& game = {},
                       const FrameDriver& driver = {});
 
-/// The content pack of the build tree.
+/// The content folder: $LUMARO_CONTENT_DIR, else the installed pack beside the program
+/// (<prefix>/share/lumaro for <prefix>/bin/lumaro), else the build tree's pack.
 std::string defaultContentDir();
 
 } // namespace lumaro_host
