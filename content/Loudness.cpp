@@ -71,12 +71,36 @@ SoundLevel measureLevel(const std::vector<float>& samples, int sampleRate) {
     return level;
 }
 
-void normaliseLevel(std::vector<float>& samples, double targetLufs, double ceilingDb, int sampleRate) {
-    const SoundLevel level = measureLevel(samples, sampleRate);
-    if (level.peakDb <= -100) return;
-    const double gainDb = std::min(targetLufs - level.lufs, ceilingDb - level.peakDb);
-    const float gain = static_cast<float>(std::pow(10.0, gainDb / 20));
-    for (float& s : samples) s *= gain;
+namespace {
+
+// Holds every sample under `ceiling`: the gain falls over `attack` before a peak and recovers over `release`.
+void limit(std::vector<float>& s, double ceiling, int sampleRate) {
+    const double attackStep = 1.0 / (0.002 * sampleRate), recover = 1 - std::exp(-1.0 / (0.05 * sampleRate));
+    std::vector<double> gain(s.size());
+    for (size_t i = 0; i < s.size(); ++i) gain[i] = std::fabs(s[i]) > ceiling ? ceiling / std::fabs(s[i]) : 1.0;
+    for (size_t i = s.size(); i-- > 1;) gain[i - 1] = std::min(gain[i - 1], gain[i] + attackStep);
+    double g = gain.empty() ? 1.0 : gain[0];
+    for (size_t i = 0; i < s.size(); ++i) {
+        g = std::min(gain[i], g + (1 - g) * recover);
+        s[i] = float(s[i] * g);
+    }
+}
+
+}  // namespace
+
+void normaliseLevel(std::vector<float>& samples, double targetLufs, double ceilingDb, double maxLimitDb, int sampleRate) {
+    const double ceiling = std::pow(10.0, ceilingDb / 20);
+    for (int pass = 0; pass < 4; ++pass) {
+        const SoundLevel level = measureLevel(samples, sampleRate);
+        if (level.peakDb <= -100) return;
+        // Lift to the target, but never push the peaks more than `maxLimitDb` into the limiter.
+        const double gainDb = std::min(targetLufs - level.lufs, ceilingDb + maxLimitDb / 4 - level.peakDb);
+        const float gain = static_cast<float>(std::pow(10.0, gainDb / 20));
+        for (float& s : samples) s *= gain;
+        if (level.peakDb + gainDb <= ceilingDb) return;
+        limit(samples, ceiling, sampleRate);
+        if (std::fabs(measureLevel(samples, sampleRate).lufs - targetLufs) < 0.2) return;
+    }
 }
 
 }  // namespace content

@@ -12,7 +12,10 @@ struct SoundLevel {
 
 SoundLevel measureLevel(const std::vector<float>& samples, int sampleRate = 44100);
 
-/// Scales the samples to `targetLufs`, unless that would lift a peak above `ceilingDb`; then the peak decides.
-void normaliseLevel(std::vector<float>& samples, double targetLufs, double ceilingDb = -1.5, int sampleRate = 44100);
+/// Brings the samples to `targetLufs` with peaks at most `ceilingDb`. Sharp sounds (crunches, knocks) whose
+/// peaks stand far above their body have those peaks held down by a fast limiter, by at most `maxLimitDb`;
+/// past that the peak decides and the sound stays quieter.
+void normaliseLevel(std::vector<float>& samples, double targetLufs, double ceilingDb = -1.5, double maxLimitDb = 12,
+                    int sampleRate = 44100);
 
 }  // namespace content

@@ -112,8 +112,12 @@ std::vector<float> renderScore(const Score& score, std::string& error) {
         // What rings on past the end is what the start hears when the piece comes round again.
         const size_t len = static_cast<size_t>(score.length);
         for (size_t i = len; i < mono.size(); ++i) mono[(i - len) % len] += mono[i];
+        mono.resize(len);
+    } else {
+        // A one-shot keeps its ring, fading out over the last part of the tail.
+        const size_t fade = std::min(mono.size(), static_cast<size_t>(0.3 * std::min(1.0, score.tail) * synth::kRate));
+        for (size_t i = 0; i < fade; ++i) mono[mono.size() - 1 - i] *= float(i) / float(fade);
     }
-    mono.resize(static_cast<size_t>(score.length));
     return mono;
 }
 

@@ -25,9 +25,9 @@ struct ScoreNote {
 struct Score {
     std::vector<ScoreChannel> channels;
     std::vector<ScoreNote> notes;
-    int64_t length = 0;  ///< samples kept; a loop repeats after exactly this many
+    int64_t length = 0;  ///< samples of notes; a loop repeats after exactly this many
     double tail = 2.0;   ///< seconds rendered past `length` for releases and reverb
-    bool loop = false;   ///< fold the tail onto the head so the end flows into the start
+    bool loop = false;   ///< fold the tail onto the head so the end flows into the start; else keep it
 };
 
 /// The soundfont every score plays on (fixed when the build is configured).
