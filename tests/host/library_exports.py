@@ -1,9 +1,8 @@
 #!/usr/bin/env python3
-"""Checks what liblumaro.so shows and that the program and the library share one engine:
+"""Checks what liblumaro.so shows and that the program takes its engine from it:
 - of the game itself the library exports only its entry point and what the program imports;
-- every engine or runtime function defined both in the program and in the library is exported by the
-  program, so the library's calls bind to the program's copy (else there would be two sets of the
-  engine's singletons).
+- no engine or runtime function is defined both in the program and in the library (a second copy would
+  hold a second set of the engine's singletons, or live on interposition alone).
 
 usage: library_exports.py LUMARO LIBLUMARO
 """
@@ -34,14 +33,11 @@ def main():
     # Strong definitions only: inline functions and templates may be made in both and hold no state.
     strong = {"T", "D", "B", "R"}
     inside = {name for kind, name in symbols("--defined-only", library) if kind.upper() in strong}
-    shown = {name for kind, name in symbols("-D", "--defined-only", program)}
-    twice = [name for kind, name in symbols("--defined-only", program)
-             if kind in strong and ENGINE.match(name) and name in inside]
-    apart = sorted(name for name in twice if name not in shown)
-    if apart:
-        sys.exit(f"in the program and in liblumaro.so, each its own copy: {apart[:20]}")
-    print(f"liblumaro.so exports {len(exported)} symbols, {len(game) + 1} of them the game's own; "
-          f"{len(twice)} engine functions of the program serve the library too")
+    twice = sorted(name for kind, name in symbols("--defined-only", program)
+                   if kind in strong and ENGINE.match(name) and name in inside)
+    if twice:
+        sys.exit(f"defined in the program and in liblumaro.so: {twice[:20]}")
+    print(f"liblumaro.so exports {len(exported)} symbols, {len(game) + 1} of them the game's own; one engine")
 
 
 if __name__ == "__main__":
