@@ -13,18 +13,40 @@
 #include "engine/director/Director.h"
 #include "engine/director/TransitionFade.h"
 #include "engine/director/View.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerKeyboard.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/KeyboardFocus.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/SettingsStore.h"
 
 #include <algorithm>
 #include <ctime>
+#include <memory>
 
 using stage::AudioEngine;
 using stage::Director;
 
 namespace {
 stage::Size screenSize;
+std::unique_ptr<stage::KeyboardFocus> keyboardFocus;
+
+// Arrows and Tab move a highlight between the buttons, Enter and Space press the highlighted one; the
+// scenes' own keys (Back, Space to pause) are heard first.
+void installKeyboardFocus() {
+    keyboardFocus = std::make_unique<stage::KeyboardFocus>([]() -> stage::Node* {
+        stage::Sprite* ring = stage::Sprite::create(IMAGEPATH::FOCUS_RING);
+        if (ring) {
+            ring->setColor(stage::Color3B(255, 230, 60));
+            ring->setOpacity(110);
+        }
+        return ring;
+    });
+    auto* keys = stage::EventListenerKeyboard::create();
+    keys->onKeyPressed = [](const stage::EventKeyboard& e) { return keyboardFocus && keyboardFocus->handle(e); };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(keys, 1);
+}
 
 void writeFirstLaunchRecord() {
     stage::SettingsStore* store = stage::SettingsStore::getInstance();
@@ -58,7 +80,10 @@ bool holdsPlay(const stage::Node* node) {
 
 GameApplication::GameApplication() = default;
 
-GameApplication::~GameApplication() { AudioEngine::end(); }
+GameApplication::~GameApplication() {
+    keyboardFocus.reset();
+    AudioEngine::end();
+}
 
 stage::GLContextAttrs GameApplication::initGLContextAttrs() {
     stage::GLContextAttrs attrs;
@@ -96,6 +121,7 @@ bool GameApplication::applicationDidFinishLaunching() {
 
     PlayerPrefs::initialize();
     writeFirstLaunchRecord();
+    installKeyboardFocus();
 
     if (stage::Scene* scene = createFirstScene())
         director->runWithScene(stage::TransitionFade::create(0.5f, scene, stage::Color3B::BLACK));

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Checks what liblumaro.so shows and that the program takes its engine from it:
-- of the game itself the library exports only its entry point and what the program imports;
+- of the game's code and data the library exports only its entry point and what the program imports;
 - no engine or runtime function is defined both in the program and in the library (a second copy would
   hold a second set of the engine's singletons, or live on interposition alone).
 
@@ -26,7 +26,9 @@ def main():
     program, library = sys.argv[1], sys.argv[2]
     exported = {name for kind, name in symbols("-D", "--defined-only", library)}
     imported = {name for kind, name in symbols("-D", "--undefined-only", program)}
-    game = sorted(n for n in exported if not ENGINE.match(n) and n != "lumaroCreateApplication")
+    # Type identities are shown for every class (dynamic_cast across the boundary); code and data are what count.
+    game = sorted(n for n in exported if not ENGINE.match(n) and n != "lumaroCreateApplication"
+                  and not n.startswith("typeinfo"))
     extra = [n for n in game if n not in imported]
     if "lumaroCreateApplication" not in exported or extra:
         sys.exit(f"liblumaro.so exports game symbols the program does not use: {extra}")
