@@ -131,6 +131,8 @@ HostRunReport runHost(const HostOptions& o, const ApplicationFactory& game, cons
     std::unique_ptr<HostSession> session = HostSession::open(o, in.resDir, std::move(app), &error, &openCode);
     if (!session) return fail(openCode, error);
     report.backend = session->backend().name();
+    report.width = static_cast<int>(session->backend().frameSize().width);
+    report.height = static_cast<int>(session->backend().frameSize().height);
 
     const long frames = o.frames >= 0 ? o.frames : (o.headless ? 300 : -1);
     HostFrame frame(o, frames, session->backend(), driver, std::move(in.script), report);

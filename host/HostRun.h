@@ -20,6 +20,7 @@ struct HostRunReport {
     int screenshots = 0;
     int touches = 0;
     std::string backend;
+    int width = 0, height = 0; ///< the frame's size in pixels when the run began
     std::string application; ///< "game" or "demo"
 };
 

@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
     }
     if (r.exitCode == 0 && !o.checkContent)
         std::printf("lumaro: ran the %s for %ld frames (%s, %dx%d, seed %llu): %d touches, %d screenshots\n",
-                    r.application.c_str(), r.frames, r.backend.c_str(), o.windowWidth, o.windowHeight,
+                    r.application.c_str(), r.frames, r.backend.c_str(), r.width, r.height,
                     static_cast<unsigned long long>(o.seed), r.touches, r.screenshots);
     return r.exitCode;
 }

@@ -35,6 +35,8 @@ bool displayLess(const char* driver) {
     return !asked || std::strcmp(asked, driver) != 0;
 }
 
+constexpr WindowBorders TYPICAL_FRAME{32, 2, 8, 2};
+
 bool startVideo(std::string* error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         if (error) *error = std::string("no display (") + SDL_GetError() + ")";
@@ -76,9 +78,15 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, const Choos
     SDL_Rect r{0, 0, 1280, 720};
     if (SDL_GetDisplayUsableBounds(0, &r) != 0) SDL_GetDisplayBounds(0, &r);
     const DesktopRect usable{r.x, r.y, r.w, r.h};
-    WindowPlacement p = choose(usable, {});
-    auto at = [](const WindowPlacement& q, int v) { return q.positioned ? v : static_cast<int>(SDL_WINDOWPOS_CENTERED); };
-    SDL_Window* w = SDL_CreateWindow(title.c_str(), at(p, p.x), at(p, p.y), p.width, p.height,
+    // The frame is not known before the window shows: a new window is sized and centred for a usual frame.
+    WindowPlacement p = choose(usable, TYPICAL_FRAME);
+    if (!p.positioned) {
+        const WindowBorders f = TYPICAL_FRAME;
+        p.x = usable.x + std::max(0, (usable.width - f.left - f.right - p.width) / 2);
+        p.y = usable.y + std::max(0, (usable.height - f.top - f.bottom - p.height) / 2);
+        p.positioned = true;
+    }
+    SDL_Window* w = SDL_CreateWindow(title.c_str(), p.x, p.y, p.width, p.height,
                                      SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!w) {
         if (error) *error = std::string("cannot open a window (") + SDL_GetError() + ")";
@@ -87,17 +95,22 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, const Choos
     }
     SDL_SetWindowMinimumSize(w, std::min(p.width, 320), std::min(p.height, 180));
     SDL_ShowWindow(w);
-    // The window manager's frame is known once the window shows; a centred window is fitted again.
+    // Gives the window manager a moment (a fifth of a second at most) to frame and place the window.
     WindowBorders b;
-    if (!p.positioned && SDL_GetWindowBordersSize(w, &b.top, &b.left, &b.bottom, &b.right) == 0 &&
-        (b.top | b.left | b.bottom | b.right) != 0) {
-        WindowPlacement q = choose(usable, b);
-        if (q.width != p.width || q.height != p.height) SDL_SetWindowSize(w, q.width, q.height);
-        SDL_SetWindowPosition(w, q.positioned ? q.x : usable.x + b.left + (usable.width - b.left - b.right - q.width) / 2,
-                              q.positioned ? q.y : usable.y + b.top + (usable.height - b.top - b.bottom - q.height) / 2);
-        p = q;
+    bool framed = false;
+    Placing placing;
+    for (int i = 0; i < 20 && !framed; ++i) {
+        SDL_PumpEvents();
+        framed = SDL_GetWindowBordersSize(w, &b.top, &b.left, &b.bottom, &b.right) == 0 &&
+                 (b.top | b.left | b.bottom | b.right) != 0;
+        if (!framed) SDL_Delay(10);
     }
+    // A place is what the window asked for. Window managers and SDL differ in what they report back
+    // (the frame's corner, the client area's, ...): the first report tells the offset, which comes off
+    // every place read back, so a saved place opens the window where it was (see pumpEvents).
+    placing = {true, p.x, p.y};
     std::unique_ptr<SdlWindow> window(new SdlWindow(w));
+    window->place_ = placing;
     window->noteWindowedPlacement();
     if (p.fullscreen) window->setFullscreen(true);
     return window;
@@ -121,6 +134,8 @@ void SdlWindow::noteWindowedPlacement() {
     if (fullscreen_) return;
     WindowPlacement p;
     SDL_GetWindowPosition(window_, &p.x, &p.y);
+    p.x -= offsetX_;
+    p.y -= offsetY_;
     SDL_GetWindowSize(window_, &p.width, &p.height);
     p.positioned = true;
     windowed_ = p;
@@ -194,7 +209,15 @@ bool SdlWindow::pumpEvents(View& view, const WindowEvents& events) {
             case SDL_WINDOWEVENT_FOCUS_GAINED:
                 if (events.onFocus) events.onFocus(true);
                 break;
-            case SDL_WINDOWEVENT_MOVED: noteWindowedPlacement(); break;
+            case SDL_WINDOWEVENT_MOVED:
+                // The first report after opening says how SDL's position relates to the place asked for.
+                if (place_.pending) {
+                    place_.pending = false;
+                    offsetX_ = e.window.data1 - place_.askedX;
+                    offsetY_ = e.window.data2 - place_.askedY;
+                }
+                noteWindowedPlacement();
+                break;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
                 if (e.window.data1 <= 0 || e.window.data2 <= 0) break;
                 if (e.window.data1 == width_ && e.window.data2 == height_) break;

@@ -11,7 +11,8 @@ namespace stage {
 struct GLContextAttrs;
 class View;
 
-/// Where a window goes: its client area in desktop pixels. `positioned` false centres it.
+/// Where a window goes: the top-left corner of its frame (the window manager's border included) and the
+/// size of its client area, in desktop pixels. `positioned` false centres it.
 struct WindowPlacement {
     int x = 0, y = 0, width = 0, height = 0;
     bool positioned = false;
@@ -43,8 +44,8 @@ struct WindowEvents {
 /// pixels, y down. F11 and Alt+Enter switch fullscreen (the desktop's size, no mode change).
 class SdlWindow {
 public:
-    /// Chooses the placement from the usable desktop area and the window manager's borders. Asked
-    /// once with no borders and, when the window manager reports them after the window shows, again.
+    /// Chooses the placement from the usable desktop area and the window manager's borders (a usual
+    /// frame's: the real one is known only once the window shows).
     using Chooser = std::function<WindowPlacement(const DesktopRect& usable, const WindowBorders& borders)>;
 
     /// Opens a resizable window placed by `choose`, whose drawing surface has the bits of `surface`.
@@ -83,6 +84,12 @@ private:
     bool mouseDown_ = false;
     bool fullscreen_ = false;
     WindowPlacement windowed_;
+    /// The place asked for at opening, until the first move report shows what SDL reports for it.
+    struct Placing {
+        bool pending = false;
+        int askedX = 0, askedY = 0;
+    } place_;
+    int offsetX_ = 0, offsetY_ = 0; ///< reported position minus the place asked for
 };
 
 } // namespace stage

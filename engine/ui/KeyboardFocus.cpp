@@ -49,13 +49,18 @@ void collect(Node* n, const Size& frame, std::vector<Node*>& out) {
     for (Node* child : n->getChildren()) collect(child, frame, out);
 }
 
-// What can take the focus now: the items of the front-most child of the running scene.
-std::vector<Node*> candidates() {
+// What can take the focus now: the items of the front-most child of the running scene (the ring aside).
+std::vector<Node*> candidates(const Node* ring) {
     std::vector<Node*> out;
     Scene* scene = Director::getInstance()->getRunningScene();
-    if (!scene || scene->getChildren().empty()) return out;
+    if (!scene) return out;
     scene->sortAllChildren();
-    collect(scene->getChildren().back(), Director::getInstance()->getWinSize(), out);
+    const auto& children = scene->getChildren().raw();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        if (*it == ring) continue;
+        collect(*it, Director::getInstance()->getWinSize(), out);
+        break;
+    }
     return out;
 }
 
@@ -123,7 +128,7 @@ void KeyboardFocus::focus(Node* item) {
 
 bool KeyboardFocus::handle(const EventKeyboard& e) {
     if (!e.pressed) return false;
-    std::vector<Node*> items = candidates();
+    std::vector<Node*> items = candidates(ring_.get());
     Node* current = focused();
     if (current && std::find(items.begin(), items.end(), current) == items.end()) current = nullptr;
 

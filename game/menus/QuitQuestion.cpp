@@ -34,14 +34,14 @@ UICustom::Popup* QuitQuestion::open() {
         logError("QuitQuestion: the question could not be made");
         return nullptr;
     }
-    RefPtr<UICustom::Popup> self(popup);
     Menu* menu = Menu::create();
     const int first = static_cast<int>(lrand48() % 3); // where the right answer stands
     for (int i = 0; i < 3; ++i) {
         const int answer = sum + (i - first);
-        MenuItemImage* item = MenuItemImage::create(ANSWER_BUTTON, ANSWER_BUTTON, [self, answer, sum](Ref*) {
+        // The answers live inside the popup, so a plain pointer to it stays good while they can be touched.
+        MenuItemImage* item = MenuItemImage::create(ANSWER_BUTTON, ANSWER_BUTTON, [popup, answer, sum](Ref*) {
             if (answer != sum) {
-                self->dismiss(true);
+                popup->dismiss(true);
                 return;
             }
             SoundManager::getInstance()->playSound(SOUND::BUTTON_CLICK, false, 1.0f);

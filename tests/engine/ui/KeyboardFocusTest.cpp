@@ -51,7 +51,8 @@ protected:
         return "";
     }
 
-    stage::KeyboardFocus focus{nullptr};
+    // The ring joins the scene as its front-most child; it must not hide the screen from the focus.
+    stage::KeyboardFocus focus{[] { return stage::Node::create(); }};
     stage::Scene* scene = nullptr;
     stage::Layer* screen = nullptr;
     std::map<std::string, stage::MenuItem*> items;
