@@ -1,6 +1,7 @@
 #include "engine/base/Log.h"
 #include "engine/director/Application.h"
 #include "game/app/LumaroEntry.h"
+#include "game/data/PlayOptions.h"
 #include "host/Autoplayer.h"
 #include "host/HostOptions.h"
 #include "host/HostRun.h"
@@ -28,6 +29,8 @@ int main(int argc, char** argv) {
         stage::setLogSink([previous = stage::setLogSink({})](stage::LogLevel level, const std::string& line) {
             if (level != stage::LogLevel::Debug) previous(level, line);
         });
+    // On for this run only: what the player saved stays as it is.
+    PlayOptions::switchOnForRun(false, o.calm);
     ApplicationFactory game = [] { return std::unique_ptr<stage::Application>(lumaroCreateApplication()); };
     FrameDriver driver;
     Autoplayer autoplayer(o.seed);
