@@ -4,9 +4,9 @@
 #include "engine/director/View.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
-#include "engine/ui/Widget.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,7 +31,8 @@ bool focusable(Node* n) {
         auto* menu = dynamic_cast<Menu*>(item->getParent());
         return item->isEnabled() && (!menu || menu->isEnabled());
     }
-    if (auto* widget = dynamic_cast<Widget*>(n)) return widget->isEnabled();
+    // Buttons only: other widgets (a scroll view) are not pressed.
+    if (auto* button = dynamic_cast<Button*>(n)) return button->isEnabled();
     return false;
 }
 
