@@ -28,8 +28,8 @@ UICustom::Popup* QuitQuestion::open() {
     if (!running) return nullptr;
     const int a = 2 + static_cast<int>(lrand48() % 6), b = 2 + static_cast<int>(lrand48() % 6);
     const int sum = a + b;
-    const std::string text = "Leave the game?\nGrown-ups: " + std::to_string(a) + " + " + std::to_string(b) + " = ?";
-    UICustom::Popup* popup = UICustom::Popup::create("", text, nullptr, {});
+    const std::string text = "Grown-ups: " + std::to_string(a) + " + " + std::to_string(b) + " = ?";
+    UICustom::Popup* popup = UICustom::Popup::create("LEAVE?", text, nullptr, {});
     if (!popup) {
         logError("QuitQuestion: the question could not be made");
         return nullptr;
