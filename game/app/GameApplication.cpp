@@ -82,6 +82,7 @@ bool holdsPlay(const stage::Node* node) {
 GameApplication::GameApplication() = default;
 
 GameApplication::~GameApplication() {
+    Director::getInstance()->getScheduler()->unscheduleAllForTarget(this); // a layout waiting for a fade
     keyboardFocus.reset();
     AudioEngine::end();
 }
