@@ -41,16 +41,21 @@ class SkeletonClipping {
   private:
     /// clip() on raw buffers for a convex polygon of `edges` points whose winding sign is `sign`: the number
     /// of points left (in `result`, which points into one of the buffers), or -1 when the triangle lies
-    /// wholly inside. Each buffer holds 2 * (edges + 3) floats or more.
+    /// wholly inside. Each buffer holds 2 * (edges + 3) floats or more, `sides` edges + 3.
     static long clipConvex(float x1, float y1, float x2, float y2, float x3, float y3, const float* polygon,
-                           size_t edges, float sign, float* bufferA, float* bufferB, const float*& result);
+                           size_t edges, float sign, float* bufferA, float* bufferB, float* sides,
+                           const float*& result);
 
     Triangulator triangulator_;
     const ClippingAttachment* clipAttachment_ = nullptr;
     std::vector<float> clippingPolygon_;
     const std::vector<std::vector<float>>* clippingPolygons_ = nullptr; // the triangulator's parts
     std::vector<float> signs_; // winding sign of each part
-    std::vector<float> clipOutput_, scratch_;
+    struct Box {
+        float minX, minY, maxX, maxY;
+    };
+    std::vector<Box> boxes_; // bounds of each part: triangles clear of them give nothing
+    std::vector<float> clipOutput_, scratch_, sides_;
     std::vector<float> clippedVertices_, clippedUVs_;
     std::vector<uint16_t> clippedTriangles_;
 };
