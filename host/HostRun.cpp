@@ -18,13 +18,8 @@
 #include "host/HostOptions.h"
 #include "host/TouchScript.h"
 
-#ifdef LUMARO_HAS_CONTENT_CHECK
 #include "content/ContentCheck.h"
-#endif
-#if __has_include("host/DesktopBridge.h")
 #include "host/DesktopBridge.h"
-#define LUMARO_HAS_DESKTOP_BRIDGE 1
-#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -43,27 +38,18 @@ bool isFolder(const std::string& path) {
     return fs::is_directory(path, ec);
 }
 
-// The problems of a content folder as "file: reason" lines; nullopt when this build has no check.
-std::optional<std::vector<std::string>> contentProblems(const std::string& dir) {
-#ifdef LUMARO_HAS_CONTENT_CHECK
+// The problems of a content folder as "file: reason" lines.
+std::vector<std::string> contentProblems(const std::string& dir) {
     std::vector<std::string> lines;
     for (const auto& p : content::checkContent(dir)) lines.push_back(content::formatProblem(p));
     return lines;
-#else
-    (void)dir;
-    return std::nullopt;
-#endif
 }
 
 int checkContent(const std::string& dir) {
-    auto problems = contentProblems(dir);
-    if (!problems) {
-        std::fprintf(stderr, "lumaro: --check-content: this build has no content check\n");
-        return 1;
-    }
-    for (const auto& line : *problems) std::printf("%s\n", line.c_str());
-    std::printf("lumaro: %s: %zu problem(s)\n", dir.c_str(), problems->size());
-    return problems->empty() ? 0 : 1;
+    const std::vector<std::string> problems = contentProblems(dir);
+    for (const auto& line : problems) std::printf("%s\n", line.c_str());
+    std::printf("lumaro: %s: %zu problem(s)\n", dir.c_str(), problems.size());
+    return problems.empty() ? 0 : 1;
 }
 
 std::unique_ptr<stage::Application> makeApplication(const HostOptions& o, const ApplicationFactory& game,
@@ -114,9 +100,7 @@ HostRunReport runHost(const HostOptions& o, const ApplicationFactory& game, cons
     if (!o.dataDir.empty()) stage::SettingsStore::setDataDirectory(o.dataDir);
     srand48(static_cast<long>(o.seed));
     stage::ParticleSystemSimulation::setDefaultSeed(o.seed);
-#ifdef LUMARO_HAS_DESKTOP_BRIDGE
     DesktopBridge::install(o.showHosp, DesktopBridge::defaultLogPath(stage::SettingsStore::getDataDirectory()));
-#endif
 
     std::string error;
     std::unique_ptr<HostBackend> backend = HostBackend::create(o, &error);
@@ -136,9 +120,9 @@ HostRunReport runHost(const HostOptions& o, const ApplicationFactory& game, cons
     std::unique_ptr<stage::Application> app = makeApplication(o, game, report.application);
     if (report.application == "game") {
         // The game runs on whatever is there; what is missing or malformed is said once, up front.
-        if (auto problems = contentProblems(resDir); problems && !problems->empty()) {
-            stage::logWarning("content: %s has %zu problem(s):", resDir.c_str(), problems->size());
-            for (const auto& line : *problems) stage::logWarning("content: %s", line.c_str());
+        if (auto problems = contentProblems(resDir); !problems.empty()) {
+            stage::logWarning("content: %s has %zu problem(s):", resDir.c_str(), problems.size());
+            for (const auto& line : problems) stage::logWarning("content: %s", line.c_str());
         }
     }
 
@@ -206,9 +190,7 @@ HostRunReport runHost(const HostOptions& o, const ApplicationFactory& game, cons
     stage::TextureCache::getInstance()->setRenderer(nullptr);
     stage::AudioEngine::end();
     stage::TextRasterizer::set(nullptr);
-#ifdef LUMARO_HAS_DESKTOP_BRIDGE
     DesktopBridge::uninstall();
-#endif
     if (code != 0) std::fprintf(stderr, "lumaro: the application did not start\n");
     return report;
 }

@@ -2,7 +2,7 @@
 
 #include "game/data/PlayerPrefs.h"
 #include "game/data/Resources.h"
-#include "game/scene/HomeScene.h"
+#include "game/menus/HomeScene.h"
 
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"

@@ -1,7 +1,7 @@
 #include "game/minigames/MiniGameX.h"
 
 #include "game/data/GameData.h"
-#include "game/minigames/DraggablePartSprite.h"
+#include "game/props/DraggablePartSprite.h"
 #include "game/minigames/MiniGameEnding.h"
 
 #include "engine/base/Log.h"

@@ -18,10 +18,10 @@
 #include "game/data/Resources.h"
 #include "game/data/SoundManager.h"
 #include "game/props/ActionProp.h"
-#include "game/scene/InGameUI.h"
+#include "game/menus/InGameUI.h"
 #include "game/scene/Panel.h"
 #include "game/scene/PointerTutorial.h"
-#include "game/scene/SelectLevelScene.h"
+#include "game/menus/SelectLevelScene.h"
 #include "spine/Event.h"
 #include "spine/EventData.h"
 

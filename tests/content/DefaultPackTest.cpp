@@ -184,7 +184,6 @@ TEST(DefaultPack, SoundsCarryTheirExactLengthAndDiffer) {
 
 TEST(DefaultPack, TableKnowsEveryResourceTheGameCodeNames) {
     const fs::path game = fs::path(LUMARO_SOURCE_DIR) / "game";
-    if (!fs::exists(game)) GTEST_SKIP() << "no game sources in this tree";
     std::set<std::string> known;
     const ContentRequirements& r = contentRequirements();
     known.insert(r.files.begin(), r.files.end());

@@ -1,8 +1,6 @@
 // lumaro-skeleton render JSON ATLAS --anim NAME --time T --out PNG [--skin S] [--size N] [--background
 // RRGGBBAA]
-#if __has_include("Commands.h")
 #include "Commands.h"
-#endif
 
 #include "backend/sdl/SdlRenderer.h"
 #include "engine/scene/SkeletonAnimation.h"

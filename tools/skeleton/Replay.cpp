@@ -1,9 +1,7 @@
 // lumaro-skeleton replay REF.json [--examples DIR] [--out OUT.json]
 #include "ReplayScenario.h"
 
-#if __has_include("Commands.h")
 #include "Commands.h"
-#endif
 
 #include "spine/JsonValue.h"
 #include "spine/TextFile.h"

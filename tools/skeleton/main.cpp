@@ -15,12 +15,8 @@ int usage() {
 int main(int argc, char** argv) {
     if (argc < 2) return usage();
     if (std::strcmp(argv[1], "info") == 0) return runInfo(argc - 1, argv + 1);
-#ifndef LUMARO_NO_REPLAY
     if (std::strcmp(argv[1], "replay") == 0) return runReplay(argc - 1, argv + 1);
-#endif
-#ifndef LUMARO_NO_RENDER
     if (std::strcmp(argv[1], "render") == 0) return runRender(argc - 1, argv + 1);
-#endif
     std::fprintf(stderr, "lumaro-skeleton: unknown command '%s'\n", argv[1]);
     return usage();
 }

@@ -1,8 +1,8 @@
 #include "MenusFixture.h"
 
 #include "game/data/Resources.h"
-#include "game/scene/HomeScene.h"
-#include "game/scene/SelectBuildingScene.h"
+#include "game/menus/HomeScene.h"
+#include "game/menus/SelectBuildingScene.h"
 
 #include "engine/render/ProgramState.h"
 #include "engine/scene/Sprite.h"

@@ -5,8 +5,8 @@
 #include "game/data/SkeletonLoader.h"
 #include "game/data/SoundManager.h"
 #include "game/platform/AdHelper.h"
-#include "game/scene/HomeScene.h"
-#include "game/scene/SelectLevelScene.h"
+#include "game/menus/HomeScene.h"
+#include "game/menus/SelectLevelScene.h"
 
 #include "engine/director/Director.h"
 #include "engine/director/TransitionFade.h"

@@ -1,9 +1,9 @@
 #include "MenusFixture.h"
 
 #include "game/data/Resources.h"
-#include "game/scene/HomeScene.h"
-#include "game/scene/SelectBuildingScene.h"
-#include "game/scene/SelectLevelScene.h"
+#include "game/menus/HomeScene.h"
+#include "game/menus/SelectBuildingScene.h"
+#include "game/menus/SelectLevelScene.h"
 
 #include "engine/scene/SkeletonAnimation.h"
 #include "engine/services/SettingsStore.h"

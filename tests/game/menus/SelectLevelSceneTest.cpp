@@ -5,7 +5,7 @@
 #include "game/data/PlayerPrefs.h"
 #include "game/data/Resources.h"
 #include "game/scene/GameScene.h"
-#include "game/scene/SelectLevelScene.h"
+#include "game/menus/SelectLevelScene.h"
 
 #include "engine/scene/Label.h"
 #include "engine/scene/SkeletonAnimation.h"

@@ -2,7 +2,7 @@
 // it, and the frame is written as a PNG for a person to look at (MINIGAME_SHOTS=folder keeps them).
 #include "MiniGameFixture.h"
 
-#include "game/minigames/DraggablePartSprite.h"
+#include "game/props/DraggablePartSprite.h"
 #include "game/minigames/MiniGameX.h"
 #include "game/minigames/EnemyMG.h"
 #include "game/minigames/MiniGame.h"

@@ -1,5 +1,5 @@
 #include "support/ReferenceData.h"
-#include "SkeletonFiles.h"
+#include "../SkeletonFiles.h"
 
 #include "engine/render/Renderer.h"
 #include "engine/scene/SkeletonAnimation.h"

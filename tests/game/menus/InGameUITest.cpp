@@ -6,8 +6,8 @@
 #include "game/data/GameSharedData.h"
 #include "game/data/PlayerPrefs.h"
 #include "game/scene/GameScene.h"
-#include "game/scene/InGameUI.h"
-#include "game/scene/SelectLevelScene.h"
+#include "game/menus/InGameUI.h"
+#include "game/menus/SelectLevelScene.h"
 #include "game/ui/PopupDelegates.h"
 #include "spine/TrackEntry.h"
 

@@ -1,4 +1,4 @@
-#include "game/minigames/DraggablePartSprite.h"
+#include "game/props/DraggablePartSprite.h"
 
 #include "game/data/SoundManager.h"
 

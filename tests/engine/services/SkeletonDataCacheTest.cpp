@@ -1,4 +1,4 @@
-#include "SkeletonFiles.h"
+#include "../SkeletonFiles.h"
 
 #include "engine/services/SkeletonDataCache.h"
 #include "support/LogCapture.h"

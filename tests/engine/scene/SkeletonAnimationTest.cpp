@@ -1,4 +1,4 @@
-#include "SkeletonFiles.h"
+#include "../SkeletonFiles.h"
 
 #include "engine/scene/Scene.h"
 #include "engine/scene/SkeletonAnimation.h"

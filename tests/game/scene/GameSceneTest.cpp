@@ -9,9 +9,9 @@
 #include "game/data/PlayerPrefs.h"
 #include "game/scene/GameScene.h"
 #include "game/scene/Panel.h"
-#include "game/scene/InGameUI.h"
+#include "game/menus/InGameUI.h"
 #include "game/scene/PointerTutorial.h"
-#include "game/scene/SelectLevelScene.h"
+#include "game/menus/SelectLevelScene.h"
 #include "spine/Skeleton.h"
 #include "spine/Skin.h"
 

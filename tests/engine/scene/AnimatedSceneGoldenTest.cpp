@@ -43,7 +43,7 @@ TEST_F(AnimatedScene, MatchesTheReferenceFrameByFrame) {
         stage.step(frame - static_cast<int>(stage.frames()));
         dump += "frame " + std::to_string(frame) + "\n" + support::dumpTree(scene);
     }
-    support::expectMatchesGolden(dump, LUMARO_SOURCE_DIR "/tests/engine/golden/animated_scene.txt");
+    support::expectMatchesGolden(dump, LUMARO_SOURCE_DIR "/tests/engine/scene/golden/animated_scene.txt");
 }
 
 } // namespace

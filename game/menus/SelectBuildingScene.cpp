@@ -1,10 +1,10 @@
-#include "game/scene/SelectBuildingScene.h"
+#include "game/menus/SelectBuildingScene.h"
 
 #include "game/data/GameData.h"
 #include "game/data/Resources.h"
 #include "game/data/SoundManager.h"
-#include "game/scene/HomeScene.h"
-#include "game/scene/SelectLevelScene.h"
+#include "game/menus/HomeScene.h"
+#include "game/menus/SelectLevelScene.h"
 
 #include "engine/director/Director.h"
 #include "engine/director/TransitionFade.h"

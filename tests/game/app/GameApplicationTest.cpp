@@ -2,7 +2,7 @@
 
 #include "game/app/GameApplication.h"
 #include "game/app/LumaroEntry.h"
-#include "game/scene/HomeScene.h"
+#include "game/menus/HomeScene.h"
 
 #include "backend/headless/HeadlessAudioDevice.h"
 #include "engine/director/Director.h"

@@ -1,6 +1,6 @@
 #include "MiniGameFixture.h"
 
-#include "game/minigames/DraggablePartSprite.h"
+#include "game/props/DraggablePartSprite.h"
 
 #include "engine/scene/Sprite.h"
 

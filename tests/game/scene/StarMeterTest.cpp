@@ -136,5 +136,5 @@ TEST_F(StarMeterTest, SixStarsRecordedFrameByFrame) {
         }
         step(1);
     }
-    support::expectMatchesGolden(dump, LUMARO_SOURCE_DIR "/tests/game/ui/golden/star_meter_six_stars.txt");
+    support::expectMatchesGolden(dump, LUMARO_SOURCE_DIR "/tests/game/scene/golden/star_meter_six_stars.txt");
 }

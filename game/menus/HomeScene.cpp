@@ -1,4 +1,4 @@
-#include "game/scene/HomeScene.h"
+#include "game/menus/HomeScene.h"
 
 #include "game/data/GameData.h"
 #include "game/data/Resources.h"
@@ -6,7 +6,7 @@
 #include "game/data/SoundManager.h"
 #include "game/menus/Settings.h"
 #include "game/platform/AdHelper.h"
-#include "game/scene/SelectBuildingScene.h"
+#include "game/menus/SelectBuildingScene.h"
 
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"

@@ -1,4 +1,4 @@
-#include "game/scene/InGameUI.h"
+#include "game/menus/InGameUI.h"
 
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
@@ -13,7 +13,7 @@
 #include "game/data/PlayerPrefs.h"
 #include "game/data/Resources.h"
 #include "game/data/SoundManager.h"
-#include "game/scene/SelectLevelScene.h"
+#include "game/menus/SelectLevelScene.h"
 #include "game/ui/Popup.h"
 
 

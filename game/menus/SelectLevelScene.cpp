@@ -1,4 +1,4 @@
-#include "game/scene/SelectLevelScene.h"
+#include "game/menus/SelectLevelScene.h"
 
 #include "game/data/GameData.h"
 #include "game/data/GameSharedData.h"
@@ -8,7 +8,7 @@
 #include "game/data/SoundManager.h"
 #include "game/platform/AdHelper.h"
 #include "game/scene/GameScene.h"
-#include "game/scene/SelectBuildingScene.h"
+#include "game/menus/SelectBuildingScene.h"
 
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"

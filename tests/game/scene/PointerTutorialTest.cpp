@@ -262,5 +262,5 @@ TEST_F(PointerTutorialTest, RoutinesMatchTheirRecordedMotion) {
         dump += "t=" + support::fixed3(half * 0.5f) + "\n" + support::dumpTree(drag) + support::dumpTree(point);
         step(kFps / 2);
     }
-    support::expectMatchesGolden(dump, LUMARO_SOURCE_DIR "/tests/game/golden/pointer_routines.txt");
+    support::expectMatchesGolden(dump, LUMARO_SOURCE_DIR "/tests/game/scene/golden/pointer_routines.txt");
 }
