@@ -350,7 +350,7 @@ bool Autoplayer::playMenus(Node* root) {
         collect(select, buttons);
         std::sort(buttons.begin(), buttons.end(),
                   [](const Node* a, const Node* b) { return centreOf(a).x < centreOf(b).x; });
-        int building = stage::SettingsStore::getInstance()->getIntegerForKey("CurrentBuilding", 1);
+        int building = PlayerPrefs::getCurrentBuilding();
         if (building < 1 || building > static_cast<int>(buttons.size())) building = 1;
         if (!settled || buttons.empty()) {
             waitFrames_ = 10;

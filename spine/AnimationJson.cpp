@@ -238,8 +238,8 @@ bool AnimationReader::read(const std::string& name, const JsonValue& map) {
     // Timeline order: slots, bones, constraints, attachments, draw order, events.
     using namespace std::placeholders;
     auto byName = [](const auto& items) {
-        return [&items](const std::string& name) {
-            const int i = indexByName(items, name);
+        return [&items](const std::string& itemName) {
+            const int i = indexByName(items, itemName);
             return i < 0 ? -2 : i;
         };
     };
@@ -258,8 +258,8 @@ bool AnimationReader::read(const std::string& name, const JsonValue& map) {
                          std::bind(&AnimationReader::readPathTimeline, this, _1, _2, _3, _4)))
         return false;
     // "" drives every physics constraint whose matching global flag is set.
-    auto physicsIndex = [&](const std::string& name) {
-        return name.empty() ? -1 : byName(data_.physicsConstraints)(name);
+    auto physicsIndex = [&](const std::string& constraintName) {
+        return constraintName.empty() ? -1 : byName(data_.physicsConstraints)(constraintName);
     };
     if (const JsonValue* v = map.find("physics");
         v && !readOwners(*v, "physics", "no such physics constraint", physicsIndex,

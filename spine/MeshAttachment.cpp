@@ -42,7 +42,7 @@ void MeshAttachment::updateRegion() {
         return;
     }
     float u = region->u, v = region->v;
-    float width = 0, height = 0;
+    float uvWidth = 0, uvHeight = 0;
     float rw = static_cast<float>(region->width), rh = static_cast<float>(region->height);
     float ow = static_cast<float>(region->originalWidth), oh = static_cast<float>(region->originalHeight);
     switch (region->degrees) {
@@ -51,11 +51,11 @@ void MeshAttachment::updateRegion() {
         float textureHeight = rw / (region->v2 - region->v);
         u -= (oh - region->offsetY - rh) / textureWidth;
         v -= (ow - region->offsetX - rw) / textureHeight;
-        width = oh / textureWidth;
-        height = ow / textureHeight;
+        uvWidth = oh / textureWidth;
+        uvHeight = ow / textureHeight;
         for (size_t i = 0; i + 1 < n; i += 2) {
-            uvs_[i] = u + regionUVs[i + 1] * width;
-            uvs_[i + 1] = v + (1 - regionUVs[i]) * height;
+            uvs_[i] = u + regionUVs[i + 1] * uvWidth;
+            uvs_[i + 1] = v + (1 - regionUVs[i]) * uvHeight;
         }
         return;
     }
@@ -64,11 +64,11 @@ void MeshAttachment::updateRegion() {
         float textureHeight = rh / (region->v2 - region->v);
         u -= (ow - region->offsetX - rw) / textureWidth;
         v -= region->offsetY / textureHeight;
-        width = ow / textureWidth;
-        height = oh / textureHeight;
+        uvWidth = ow / textureWidth;
+        uvHeight = oh / textureHeight;
         for (size_t i = 0; i + 1 < n; i += 2) {
-            uvs_[i] = u + (1 - regionUVs[i]) * width;
-            uvs_[i + 1] = v + (1 - regionUVs[i + 1]) * height;
+            uvs_[i] = u + (1 - regionUVs[i]) * uvWidth;
+            uvs_[i + 1] = v + (1 - regionUVs[i + 1]) * uvHeight;
         }
         return;
     }
@@ -77,11 +77,11 @@ void MeshAttachment::updateRegion() {
         float textureWidth = rw / (region->u2 - region->u);
         u -= region->offsetY / textureWidth;
         v -= region->offsetX / textureHeight;
-        width = oh / textureWidth;
-        height = ow / textureHeight;
+        uvWidth = oh / textureWidth;
+        uvHeight = ow / textureHeight;
         for (size_t i = 0; i + 1 < n; i += 2) {
-            uvs_[i] = u + (1 - regionUVs[i + 1]) * width;
-            uvs_[i + 1] = v + regionUVs[i] * height;
+            uvs_[i] = u + (1 - regionUVs[i + 1]) * uvWidth;
+            uvs_[i + 1] = v + regionUVs[i] * uvHeight;
         }
         return;
     }
@@ -90,11 +90,11 @@ void MeshAttachment::updateRegion() {
         float textureHeight = rh / (region->v2 - region->v);
         u -= region->offsetX / textureWidth;
         v -= (oh - region->offsetY - rh) / textureHeight;
-        width = ow / textureWidth;
-        height = oh / textureHeight;
+        uvWidth = ow / textureWidth;
+        uvHeight = oh / textureHeight;
         for (size_t i = 0; i + 1 < n; i += 2) {
-            uvs_[i] = u + regionUVs[i] * width;
-            uvs_[i + 1] = v + regionUVs[i + 1] * height;
+            uvs_[i] = u + regionUVs[i] * uvWidth;
+            uvs_[i + 1] = v + regionUVs[i + 1] * uvHeight;
         }
     }
     }

@@ -191,7 +191,7 @@ void Skeleton::updateCache() {
     for (auto& c : physics_)
         constraints.push_back({c->data().order, [this, p = c.get()] { sortPhysics(*p); }});
     std::stable_sort(constraints.begin(), constraints.end(),
-                     [](const Entry& x, const Entry& y) { return x.order < y.order; });
+                     [](const Entry& a, const Entry& b) { return a.order < b.order; });
     for (const Entry& e : constraints)
         e.sort();
     for (auto& bone : bones_)

@@ -284,10 +284,10 @@ void SdlRenderer::Impl::geometry(SDL_Texture* tex, const Texture* texture, const
         loose.clear();
         looseIndices.clear();
     };
-    const int triangles = indexCount / 3;
-    for (int t = 0; t < triangles; ++t) {
+    const int triangleCount = indexCount / 3;
+    for (int t = 0; t < triangleCount; ++t) {
         const uint16_t* a = indices + 3 * t;
-        if (t + 1 < triangles && a[0] < n && a[1] < n && a[2] < n) {
+        if (t + 1 < triangleCount && a[0] < n && a[1] < n && a[2] < n) {
             const uint16_t* b = a + 3;
             RectCopy copy;
             if (b[0] < n && b[1] < n && b[2] < n && asRect(tex, texture, a, b, copy)) {

@@ -1,4 +1,6 @@
 #include "game/app/GameApplication.h"
+#include "game/data/LocalClock.h"
+#include "game/data/SettingsKeys.h"
 
 #include "game/data/PlayerPrefs.h"
 #include "game/data/Resources.h"
@@ -19,22 +21,14 @@ using stage::Director;
 namespace {
 stage::Size screenSize;
 
-// Local calendar fields of now; zeroes if the C library cannot convert.
-std::tm localNow() {
-    std::time_t now = std::time(nullptr);
-    std::tm fields{};
-    if (!localtime_r(&now, &fields)) fields = std::tm{};
-    return fields;
-}
-
 void writeFirstLaunchRecord() {
     stage::SettingsStore* store = stage::SettingsStore::getInstance();
-    if (store->getBoolForKey("IsOneTime", false)) return;
-    store->setBoolForKey("IsOneTime", true);
-    const std::tm now = localNow();
-    store->setIntegerForKey("FirstHour", now.tm_year);
-    store->setIntegerForKey("FirstDate", now.tm_yday);
-    store->setIntegerForKey("FirstMail", 0);
+    if (store->getBoolForKey(SETTINGSKEY::IS_ONE_TIME, false)) return;
+    store->setBoolForKey(SETTINGSKEY::IS_ONE_TIME, true);
+    const std::tm now = LocalClock::now();
+    store->setIntegerForKey(SETTINGSKEY::FIRST_HOUR, now.tm_year);
+    store->setIntegerForKey(SETTINGSKEY::FIRST_DATE, now.tm_yday);
+    store->setIntegerForKey(SETTINGSKEY::FIRST_MAIL, 0);
     store->flush();
 }
 

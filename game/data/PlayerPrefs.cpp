@@ -1,4 +1,5 @@
 #include "game/data/PlayerPrefs.h"
+#include "game/data/SettingsKeys.h"
 
 #include "engine/base/Log.h"
 #include "engine/services/SettingsStore.h"
@@ -19,14 +20,14 @@ void PlayerPrefs::initialize() {
     // Writing the 0 back makes the key exist, so other tools see building 1's progress.
     const std::string first = completedKeyForBuilding(1);
     if (s->getIntegerForKey(first, 0) == 0) s->setIntegerForKey(first, 0);
-    if (s->getIntegerForKey("Level", 0) == 0) s->setIntegerForKey("Level", 1);
-    if (s->getIntegerForKey("CurrentBuilding", 0) == 0) s->setIntegerForKey("CurrentBuilding", 1);
+    if (s->getIntegerForKey(SETTINGSKEY::LEVEL, 0) == 0) s->setIntegerForKey(SETTINGSKEY::LEVEL, 1);
+    if (s->getIntegerForKey(SETTINGSKEY::CURRENT_BUILDING, 0) == 0) s->setIntegerForKey(SETTINGSKEY::CURRENT_BUILDING, 1);
     s->flush();
 }
 
 int PlayerPrefs::getCompletedLevelsOnCurrentBuilding() {
     stage::SettingsStore* s = store();
-    const std::string key = completedKeyForBuilding(s->getIntegerForKey("CurrentBuilding", 0));
+    const std::string key = completedKeyForBuilding(getCurrentBuilding());
     const int stored = s->getIntegerForKey(key, 0);
     // Callers add to the count and compare level numbers with it: a file's value must not overflow that.
     const int count = std::clamp(stored, 0, LEVELS_PER_BUILDING);
@@ -39,13 +40,21 @@ int PlayerPrefs::getCompletedLevelsOnCurrentBuilding() {
 
 void PlayerPrefs::setCompletedLevelsOnCurrentBuilding(int levels) {
     stage::SettingsStore* s = store();
-    s->setIntegerForKey(completedKeyForBuilding(s->getIntegerForKey("CurrentBuilding", 0)), levels);
+    s->setIntegerForKey(completedKeyForBuilding(getCurrentBuilding()), levels);
 }
 
 void PlayerPrefs::deleteAll() {
     stage::SettingsStore* s = store();
-    s->deleteValueForKey("LevelsCompleted");
-    s->deleteValueForKey("Level");
+    s->deleteValueForKey(SETTINGSKEY::LEVELS_COMPLETED);
+    s->deleteValueForKey(SETTINGSKEY::LEVEL);
     s->deleteValueForKey(completedKeyForBuilding(1));
     s->deleteValueForKey(completedKeyForBuilding(2));
+}
+
+int PlayerPrefs::getCurrentBuilding() {
+    return stage::SettingsStore::getInstance()->getIntegerForKey(SETTINGSKEY::CURRENT_BUILDING, 0);
+}
+
+void PlayerPrefs::setCurrentBuilding(int building) {
+    stage::SettingsStore::getInstance()->setIntegerForKey(SETTINGSKEY::CURRENT_BUILDING, building);
 }

@@ -24,6 +24,10 @@ public:
     /// Building2LevelsCompleted. "CurrentBuilding" and the switches stay.
     static void deleteAll();
 
+    /// The building whose level map is shown ("CurrentBuilding"; 0 before `initialize`).
+    static int getCurrentBuilding();
+    static void setCurrentBuilding(int building);
+
     /// "Building" + building + "LevelsCompleted".
     static std::string completedKeyForBuilding(int building);
 };

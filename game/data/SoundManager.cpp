@@ -1,4 +1,5 @@
 #include "game/data/SoundManager.h"
+#include "game/data/SettingsKeys.h"
 
 #include "engine/base/Log.h"
 #include "engine/services/AudioEngine.h"
@@ -26,22 +27,22 @@ int SoundManager::getBgMusicId() { return bgMusicId; }
 
 bool SoundManager::init() {
     SettingsStore* store = SettingsStore::getInstance();
-    allowSound = store->getBoolForKey("sound", true);
-    allowMusic = store->getBoolForKey("music", true);
-    store->setBoolForKey("sound", allowSound);
-    store->setBoolForKey("music", allowMusic);
+    allowSound = store->getBoolForKey(SETTINGSKEY::SOUND, true);
+    allowMusic = store->getBoolForKey(SETTINGSKEY::MUSIC, true);
+    store->setBoolForKey(SETTINGSKEY::SOUND, allowSound);
+    store->setBoolForKey(SETTINGSKEY::MUSIC, allowMusic);
     AudioEngine::stop(bgMusicId);
     return true;
 }
 
 void SoundManager::setAllowSound(bool allow) {
     allowSound = allow;
-    SettingsStore::getInstance()->setBoolForKey("sound", allow);
+    SettingsStore::getInstance()->setBoolForKey(SETTINGSKEY::SOUND, allow);
 }
 
 void SoundManager::setAllowMusic(bool allow) {
     allowMusic = allow;
-    SettingsStore::getInstance()->setBoolForKey("music", allow);
+    SettingsStore::getInstance()->setBoolForKey(SETTINGSKEY::MUSIC, allow);
     AudioEngine::stop(bgMusicId);
 }
 

@@ -1,4 +1,6 @@
 #include "game/menus/HomeScene.h"
+#include "game/data/LocalClock.h"
+#include "game/data/SettingsKeys.h"
 
 #include "game/data/GameData.h"
 #include "game/data/Resources.h"
@@ -35,19 +37,6 @@ constexpr const char* SHINE_VERTEX_SHADER = "res/shader/SpriteShine.vsh";
 constexpr float TITLE_SCALE = 0.55f;
 constexpr float MENU_FADE = 0.5f;
 
-HomeScene::LocalClock& localClock() {
-    static HomeScene::LocalClock clock;
-    return clock;
-}
-
-std::tm localNow() {
-    if (localClock()) return localClock()();
-    std::time_t now = std::time(nullptr);
-    std::tm fields{};
-    if (!localtime_r(&now, &fields)) fields = std::tm{};
-    return fields;
-}
-
 // The title's own animation, then a gentle pulse around the scale it has now.
 void startTitleAnimation(Node* title) {
     SkeletonLoader::setAnimation(title, 0, "animation", false);
@@ -69,8 +58,6 @@ Scene* HomeScene::createScene() {
 }
 
 HomeScene* HomeScene::create() { return createWithInit<HomeScene>(); }
-
-void HomeScene::setLocalClock(LocalClock clock) { localClock() = std::move(clock); }
 
 bool HomeScene::init() {
     if (!Layer::init()) return false;
@@ -139,16 +126,16 @@ void HomeScene::createUI() {
 
 bool HomeScene::isReviewDue(const std::tm& now) {
     SettingsStore* store = SettingsStore::getInstance();
-    if (store->getIntegerForKey("FirstMail", 0) != 0) return false;
-    return now.tm_year > store->getIntegerForKey("FirstHour", 0) ||
-           now.tm_yday > store->getIntegerForKey("FirstDate", 0) + 6;
+    if (store->getIntegerForKey(SETTINGSKEY::FIRST_MAIL, 0) != 0) return false;
+    return now.tm_year > store->getIntegerForKey(SETTINGSKEY::FIRST_HOUR, 0) ||
+           now.tm_yday > store->getIntegerForKey(SETTINGSKEY::FIRST_DATE, 0) + 6;
 }
 
 void HomeScene::requestReviewOnce() {
-    if (!isReviewDue(localNow())) return;
+    if (!isReviewDue(LocalClock::now())) return;
     // Stored before the host is called, so a failing host call is not repeated.
     SettingsStore* store = SettingsStore::getInstance();
-    store->setIntegerForKey("FirstMail", 1);
+    store->setIntegerForKey(SETTINGSKEY::FIRST_MAIL, 1);
     store->flush();
     AdHelper::requestReview();
 }

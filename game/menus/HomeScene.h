@@ -34,9 +34,6 @@ public:
     /// Whether the review request is due now: not made yet ("FirstMail" 0) and either a later year than
     /// the first launch's or at least 7 days later in the same year. `now` is local broken-down time.
     static bool isReviewDue(const std::tm& now);
-    /// Where the scene reads the local time; the C library's clock when empty. For tests.
-    using LocalClock = std::function<std::tm()>;
-    static void setLocalClock(LocalClock clock);
 
 protected:
     HomeScene() = default;

@@ -1,4 +1,5 @@
 #include "game/menus/SelectBuildingScene.h"
+#include "game/data/PlayerPrefs.h"
 
 #include "game/data/GameData.h"
 #include "game/data/Resources.h"
@@ -73,7 +74,7 @@ Button* SelectBuildingScene::createButton(const std::string& normalPicture, cons
 void SelectBuildingScene::chooseBuilding(int number) {
     if (leaving_) return;
     leaving_ = true;
-    SettingsStore::getInstance()->setIntegerForKey("CurrentBuilding", number);
+    PlayerPrefs::setCurrentBuilding(number);
     // Made after the key is written, so it shows the chosen building.
     if (Scene* next = SelectLevelScene::createScene())
         Director::getInstance()->replaceScene(TransitionFade::create(MENU_FADE, next, Color3B::BLACK));

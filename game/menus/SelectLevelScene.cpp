@@ -44,7 +44,7 @@ SelectLevelScene::PlaySceneFactory& playSceneFactory() {
     return factory;
 }
 
-int currentBuilding() { return SettingsStore::getInstance()->getIntegerForKey("CurrentBuilding", 0); }
+int currentBuilding() { return PlayerPrefs::getCurrentBuilding(); }
 
 // Already clamped to 0..15 (a damaged save can lock no level and open none past the last).
 int completedLevels() { return PlayerPrefs::getCompletedLevelsOnCurrentBuilding(); }

@@ -1,4 +1,5 @@
 #include "game/menus/Settings.h"
+#include "game/data/SettingsKeys.h"
 
 #include "game/data/Resources.h"
 #include "game/data/SoundManager.h"
@@ -17,8 +18,6 @@ constexpr const char* OPTIONS_BUTTON_PRESSED = "res/UI/optionsPressed.png";
 constexpr const char* PANEL_IMAGE = "res/UI/optionsBg.png";
 constexpr const char* MUSIC_IMAGE = "res/UI/musicNoBg.png";
 constexpr const char* SOUND_IMAGE = "res/UI/soundNoBg.png";
-constexpr const char* MUSIC_KEY = "music";
-constexpr const char* SOUND_KEY = "sound";
 constexpr uint8_t OFF_OPACITY = 150;
 constexpr float TOGGLE_SCALE = 0.85f;
 constexpr float MUSIC_VOLUME = 0.15f;
@@ -54,12 +53,12 @@ bool Settings::init() {
     background->setPosition(background->getContentSize().width * 0.5f - 50, 0);
 
     MenuItemToggle* music = makeToggle(MUSIC_IMAGE, [this](Ref* sender) { MusicToggleCallback(sender); });
-    if (!store->getBoolForKey(MUSIC_KEY, true)) {
+    if (!store->getBoolForKey(SETTINGSKEY::MUSIC, true)) {
         sounds->setAllowMusic(false);
         music->setSelectedIndex(1);
     }
     MenuItemToggle* sound = makeToggle(SOUND_IMAGE, [this](Ref* sender) { SoundToggleCallback(sender); });
-    if (!store->getBoolForKey(SOUND_KEY, true)) {
+    if (!store->getBoolForKey(SETTINGSKEY::SOUND, true)) {
         sounds->setAllowSound(false);
         sound->setSelectedIndex(1);
     }
@@ -85,7 +84,7 @@ void Settings::optionButtonCallback(Ref*) {
 void Settings::MusicToggleCallback(Ref*) {
     click();
     SoundManager* sounds = SoundManager::getInstance();
-    if (SettingsStore::getInstance()->getBoolForKey(MUSIC_KEY, true)) {
+    if (SettingsStore::getInstance()->getBoolForKey(SETTINGSKEY::MUSIC, true)) {
         sounds->setAllowMusic(false);
     } else {
         sounds->setAllowMusic(true);
@@ -94,6 +93,6 @@ void Settings::MusicToggleCallback(Ref*) {
 }
 
 void Settings::SoundToggleCallback(Ref*) {
-    SoundManager::getInstance()->setAllowSound(!SettingsStore::getInstance()->getBoolForKey(SOUND_KEY, true));
+    SoundManager::getInstance()->setAllowSound(!SettingsStore::getInstance()->getBoolForKey(SETTINGSKEY::SOUND, true));
     click();
 }

@@ -14,6 +14,7 @@ class EnemyMG : public stage::Node {
 public:
     /// Null when allocation fails.
     static EnemyMG* createWithSpriteName(const std::string& fileName);
+    using stage::Node::init;
     bool init(const std::string& fileName);
 
     /// Takes `damage` off `health` and shows it: toward red (`tintOnHit`) and/or fading

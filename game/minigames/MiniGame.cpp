@@ -1,4 +1,5 @@
 #include "game/minigames/MiniGame.h"
+#include "game/data/PlayerPrefs.h"
 
 #include "game/data/GameData.h"
 #include "game/minigames/EnemyMG.h"
@@ -312,7 +313,7 @@ void MiniGame::buildFeetClean() {
     clip->addChild(pet);
     pet->setScale(2.6f);
     pet->setPositionY(-150);
-    const int building = stage::SettingsStore::getInstance()->getIntegerForKey("CurrentBuilding");
+    const int building = PlayerPrefs::getCurrentBuilding();
     const stage::ValueMap level =
         GameData::getInstance()->getLevelFromBuilding(building, GameSharedData::getInstance()->lvl);
     auto skin = level.find("Pet");

@@ -1,5 +1,6 @@
 // How each step type of a tool's script behaves: the callbacks `addAction` installs.
 #include "game/props/ActionProp.h"
+#include "game/data/PlayerPrefs.h"
 
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
@@ -119,7 +120,7 @@ void ActionProp::setRootBone(const stage::Vec2& local) {
 }
 
 void ActionProp::playHappySound() {
-    const int building = stage::SettingsStore::getInstance()->getIntegerForKey("CurrentBuilding", 0);
+    const int building = PlayerPrefs::getCurrentBuilding();
     const int level = GameSharedData::getInstance()->lvl;
     const stage::ValueMap record = GameData::getInstance()->getLevelFromBuilding(building, level);
     const auto it = record.find("HappySound");

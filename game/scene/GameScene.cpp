@@ -56,7 +56,7 @@ void removeHelpPointers() {
     pointers.clear();
 }
 
-int currentBuilding() { return SettingsStore::getInstance()->getIntegerForKey("CurrentBuilding", 0); }
+int currentBuilding() { return PlayerPrefs::getCurrentBuilding(); }
 
 std::string levelString(const char* key) {
     ValueMap level = GameData::getInstance()->getLevelFromBuilding(currentBuilding(), GameSharedData::getInstance()->lvl);

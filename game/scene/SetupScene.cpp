@@ -1,4 +1,5 @@
 #include "game/scene/GameScene.h"
+#include "game/data/PlayerPrefs.h"
 
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
@@ -20,7 +21,7 @@ using namespace stage;
 
 namespace {
 std::string levelTools() {
-    const int building = SettingsStore::getInstance()->getIntegerForKey("CurrentBuilding", 0);
+    const int building = PlayerPrefs::getCurrentBuilding();
     const int lvl = GameSharedData::getInstance()->lvl;
     ValueMap level = GameData::getInstance()->getLevelFromBuilding(building, lvl);
     auto it = level.find("Tools");

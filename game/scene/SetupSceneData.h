@@ -1,4 +1,6 @@
 #pragma once
+#include "game/props/ActionOperation.h"
+
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -9,21 +11,12 @@
 /// `GameScene::SetupScene` turns it into tools. Nothing here touches the scene graph.
 class SetupSceneData {
 public:
-    /// Step type codes, as the tools' step records number them.
-    enum StepType : int32_t {
-        TAP_PLAY = 0,
-        SWAP_ATTACHMENT = 1,
-        PUT_ON_PLATE = 2,
-        APPLY_TO_BONE = 3,
-        RUB_OFF = 4,
-        RUB_ON = 5,
-        MINI_GAME = 6,
-        PARTS_GAME = 7,
-    };
+    /// Step type codes are the step record's own.
+    using StepType = ActionOperation::OPERATION_TYPE;
 
     /// One step of a tool's script: the fields that differ from a fresh step record.
     struct Step {
-        int32_t type = TAP_PLAY;
+        int32_t type = ActionOperation::TAP_PLAY;
         std::string boneName;
         std::string attachmentName;
         std::string fadeSlotName;

@@ -75,8 +75,8 @@ TEST_P(AtlasUVs, MatchReference) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Atlases, AtlasUVs, ::testing::Values("spineboy-run", "raptor"),
-                         [](const auto& info) {
-                             return std::string(info.param) == "raptor" ? "raptor" : "spineboy_run";
+                         [](const auto& test) {
+                             return std::string(test.param) == "raptor" ? "raptor" : "spineboy_run";
                          });
 
 struct RecordingLoader : TextureLoader {

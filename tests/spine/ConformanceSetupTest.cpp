@@ -49,8 +49,8 @@ INSTANTIATE_TEST_SUITE_P(SpineRef, SetupAnimations,
                                          Example{"raptor-pro", "raptor-pro.json", "raptor.atlas"},
                                          Example{"goblins-pro", "goblins-pro.json", "goblins.atlas"},
                                          Example{"alien-pro", "alien-pro.json", "alien.atlas"}),
-                         [](const testing::TestParamInfo<Example>& info) {
-                             return conformance::testName(info.param.name);
+                         [](const testing::TestParamInfo<Example>& test) {
+                             return conformance::testName(test.param.name);
                          });
 
 void expectNear(const float* ours, const JsonValue& theirs, float tol, const char* what) {
@@ -123,8 +123,8 @@ TEST_P(AtlasUv, MatchesReference) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SpineRef, AtlasUv, testing::Values("spineboy-run", "raptor"),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                             return conformance::testName(info.param);
+                         [](const testing::TestParamInfo<const char*>& test) {
+                             return conformance::testName(test.param);
                          });
 
 } // namespace

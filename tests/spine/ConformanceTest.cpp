@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "raptor-pro-mix-walk-roar", "goblins-pro-loop-walk-goblin",
                     "goblins-pro-loop-walk-goblingirl", "goblins-pro-skin-switch", "alien-pro-loop-run",
                     "alien-pro-loop-jump", "alien-pro-loop-hit", "alien-pro-mix-run-jump"),
-    [](const testing::TestParamInfo<const char*>& info) { return conformance::testName(info.param); });
+    [](const testing::TestParamInfo<const char*>& test) { return conformance::testName(test.param); });
 
 // A one-bone, one-slot reference; each case edits one value of "ours" and names the report it must give.
 std::string tinyRun(const std::string& rotation, const std::string& worldX, const std::string& attachment,

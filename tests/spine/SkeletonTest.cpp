@@ -418,8 +418,8 @@ TEST(Slot, DeformSurvivesOnlySwitchesWithinOneTimelineAttachment) {
     EXPECT_TRUE(slot.deform.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, ExampleSkeleton, ::testing::ValuesIn(kExamples), [](const auto& info) {
-    std::string n = info.param.name;
+INSTANTIATE_TEST_SUITE_P(Examples, ExampleSkeleton, ::testing::ValuesIn(kExamples), [](const auto& test) {
+    std::string n = test.param.name;
     std::replace(n.begin(), n.end(), '-', '_');
     return n;
 });

@@ -63,15 +63,15 @@ TEST_F(LabelDraw, OutlineRingsTheTextAndTheShadowFollowsItsOffset) {
     EXPECT_EQ(l->getContentSize(), withOutline) << "the shadow does not change the size";
 
     const Image img = drawn(l);
-    const Box text = boxOf(img, white), ring = boxOf(img, red), shadow = boxOf(img, blue);
-    ASSERT_FALSE(text.empty());
+    const Box glyphs = boxOf(img, white), ring = boxOf(img, red), shadow = boxOf(img, blue);
+    ASSERT_FALSE(glyphs.empty());
     ASSERT_FALSE(ring.empty());
     ASSERT_FALSE(shadow.empty());
     // The ring reaches 5 pixels past the text on every side.
-    EXPECT_NEAR(text.x0 - ring.x0, 5, 2);
-    EXPECT_NEAR(ring.x1 - text.x1, 5, 2);
-    EXPECT_NEAR(text.y0 - ring.y0, 5, 2);
-    EXPECT_NEAR(ring.y1 - text.y1, 5, 2);
+    EXPECT_NEAR(glyphs.x0 - ring.x0, 5, 2);
+    EXPECT_NEAR(ring.x1 - glyphs.x1, 5, 2);
+    EXPECT_NEAR(glyphs.y0 - ring.y0, 5, 2);
+    EXPECT_NEAR(ring.y1 - glyphs.y1, 5, 2);
     // The shadow is the ringed text moved 20 right and 16 down (y up: −16); only its far side shows.
     EXPECT_NEAR(shadow.x1 - ring.x1, 20, 2);
     EXPECT_NEAR(shadow.y1 - ring.y1, 16, 2);

@@ -294,13 +294,13 @@ namespace {
 
 // Pictures from files keep no copy of their pixels; the grey twin reads the file again.
 TEST_F(SdlRendererTest, GreyTwinOfAPictureFromAFile) {
-    Image img(2, 2);
+    Image picture(2, 2);
     for (int i = 0; i < 4; ++i) {
-        uint8_t* p = img.pixels().data() + i * 4;
+        uint8_t* p = picture.pixels().data() + i * 4;
         p[0] = 200, p[1] = 40, p[2] = 90, p[3] = 255;
     }
     const std::string path = support::uniqueTempPath("grey_twin.png");
-    ASSERT_TRUE(img.savePng(path));
+    ASSERT_TRUE(picture.savePng(path));
     auto tex = r->createTextureFromFile(path);
     ASSERT_TRUE(tex);
     begin(Color4B(0, 0, 0, 255));

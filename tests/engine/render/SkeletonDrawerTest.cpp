@@ -32,8 +32,8 @@ public:
     explicit CapturingRenderer(int generation = 1) : generation_(generation) {}
     class Tex : public stage::Texture {
     public:
-        Tex(int w, int h, bool pma, std::string path, int generation)
-            : Texture(w, h, pma, std::move(path)), generation(generation) {}
+        Tex(int w, int h, bool pma, std::string path, int gen)
+            : Texture(w, h, pma, std::move(path)), generation(gen) {}
         int generation;
     };
 

@@ -94,16 +94,16 @@ class SceneChurn : public support::StageTest {
                                               stage::MoveBy::create(0.05f, {1, 1}),
                                               stage::CallFunc::create([this] { disturb(); })}));
         n->schedule([this](float) { disturb(); }, 0.02f * static_cast<float>(pick(5)), "churn");
-        auto* touch = stage::EventListenerTouchOneByOne::create();
-        touch->setSwallowTouches(pick(2) == 0);
-        touch->onTouchBegan = [this](stage::Touch*) {
+        auto* listener = stage::EventListenerTouchOneByOne::create();
+        listener->setSwallowTouches(pick(2) == 0);
+        listener->onTouchBegan = [this](stage::Touch*) {
             ++touches;
             disturb();
             return pick(2) == 0;
         };
-        touch->onTouchMoved = [this](stage::Touch*) { disturb(); };
-        touch->onTouchEnded = [this](stage::Touch*) { disturb(); };
-        n->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touch, n);
+        listener->onTouchMoved = [this](stage::Touch*) { disturb(); };
+        listener->onTouchEnded = [this](stage::Touch*) { disturb(); };
+        n->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, n);
         n->getEventDispatcher()->addCustomEventListener(
             "churn",
             [this](stage::EventCustom&) {

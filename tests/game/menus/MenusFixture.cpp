@@ -1,6 +1,7 @@
 #include "MenusFixture.h"
 
 #include "game/data/GameData.h"
+#include "game/data/LocalClock.h"
 #include "game/data/GameSharedData.h"
 #include "game/data/SkeletonLoader.h"
 #include "game/data/SoundManager.h"
@@ -47,7 +48,7 @@ void MenusFixture::SetUp() {
     });
 
     now_ = localTime(126, 100);
-    HomeScene::setLocalClock([this] { return now_; });
+    LocalClock::set([this] { return now_; });
     SelectLevelScene::setPlaySceneFactory([this] {
         ++playScenesMade_;
         return stage::Scene::create();
@@ -55,7 +56,7 @@ void MenusFixture::SetUp() {
 }
 
 void MenusFixture::TearDown() {
-    HomeScene::setLocalClock({});
+    LocalClock::set({});
     SelectLevelScene::setPlaySceneFactory({});
     stage::TextureCache::getInstance()->setRenderer(nullptr);
     SceneFixture::TearDown();
