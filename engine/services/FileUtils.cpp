@@ -1,6 +1,7 @@
 #include "engine/services/FileUtils.h"
 
 #include "engine/base/Log.h"
+#include "engine/services/LoadFailures.h"
 #include "engine/services/PlistReader.h"
 
 #include <cerrno>
@@ -59,6 +60,7 @@ void FileUtils::setResourceRoot(const std::string& dir) {
     if (root_.size() > 1 && root_.back() == '/') root_.pop_back();
     searchPaths_ = {root_};
     fullPathCache_.clear();
+    LoadFailures::forgetAll(); // the same names now mean other files
 }
 
 std::string FileUtils::resolveDir(const std::string& path) const {
@@ -70,6 +72,7 @@ void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     searchPaths_.clear();
     for (const auto& p : paths) searchPaths_.push_back(resolveDir(p));
     fullPathCache_.clear();
+    LoadFailures::forgetAll();
 }
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {
@@ -77,6 +80,7 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
     if (front) searchPaths_.insert(searchPaths_.begin(), dir);
     else searchPaths_.push_back(dir);
     fullPathCache_.clear();
+    LoadFailures::forgetAll();
 }
 
 bool FileUtils::isSafeRelativePath(const std::string& path) {
