@@ -89,9 +89,9 @@ AtlasRegion* Atlas::findRegion(std::string_view name, int index) const {
 }
 
 std::unique_ptr<Atlas> Atlas::loadFile(const std::string& path, TextureLoader* textureLoader, std::string& error) {
-    std::string text;
-    if (!readTextFile(path, text)) {
-        error = path + ": cannot open atlas file";
+    std::string text, why;
+    if (!readTextFile(path, text, &why)) {
+        error = path + ": cannot open atlas file (" + why + ")";
         return nullptr;
     }
     size_t slash = path.find_last_of('/');

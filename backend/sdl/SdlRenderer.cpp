@@ -1,5 +1,7 @@
 #include "backend/sdl/SdlRenderer.h"
 
+#include "backend/sdl/SdlDecode.h"
+
 #include "engine/base/Log.h"
 
 #include <SDL2/SDL.h>
@@ -89,25 +91,12 @@ struct SdlRenderer::Impl {
 namespace {
 
 // A picture file as tightly packed RGBA8 (straight alpha). Logs the path and reason on failure.
+// The content check decodes with the same function, so what it passes loads here.
 bool loadRgbaFile(const std::string& path, std::vector<uint8_t>& px, int& w, int& h) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (!loaded) {
-        logError("%s: cannot load the picture (%s)", path.c_str(), IMG_GetError());
-        return false;
-    }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) {
-        logError("%s: cannot convert the picture to RGBA (%s)", path.c_str(), SDL_GetError());
-        return false;
-    }
-    w = rgba->w;
-    h = rgba->h;
-    px.resize(static_cast<std::size_t>(w) * h * 4);
-    for (int y = 0; y < h; ++y)
-        std::copy_n(static_cast<uint8_t*>(rgba->pixels) + y * rgba->pitch, w * 4, px.data() + y * w * 4);
-    SDL_FreeSurface(rgba);
-    return true;
+    std::string error;
+    if (SdlDecoders::decodePicture(path, px, w, h, &error)) return true;
+    logError("%s: cannot load the picture (%s)", path.c_str(), error.c_str());
+    return false;
 }
 
 class SdlTexture : public Texture {
