@@ -10,8 +10,38 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <new>
 #include <string>
 #include <vector>
+
+// Counts every allocation, so a frame's show next to its time.
+// They pair malloc with free themselves; the compiler cannot tell once operator new is inlined.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+namespace {
+long allocationCount = 0;
+}
+
+void* operator new(std::size_t size) {
+    ++allocationCount;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -68,12 +98,19 @@ void BM_UpdateAndDrawCommands(benchmark::State& state) {
         return;
     }
     state.SetLabel(std::string(e.json) + " " + e.animation);
+    for (int i = 0; i < 200; ++i) { // warm-up: buffers reach their size
+        node->update(1.f / 60);
+        node->visit(renderer, stage::AffineTransform::identity());
+    }
+    renderer.vertices = 0;
+    const long allocationsBefore = allocationCount;
     for (auto _ : state) {
         node->update(1.f / 60);
         node->visit(renderer, stage::AffineTransform::identity());
     }
-    state.counters["vertices/frame"] =
-        benchmark::Counter(static_cast<double>(renderer.vertices) / static_cast<double>(state.iterations()));
+    const auto frames = static_cast<double>(state.iterations());
+    state.counters["vertices/frame"] = benchmark::Counter(static_cast<double>(renderer.vertices) / frames);
+    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(allocationCount - allocationsBefore) / frames);
     stage::TextureCache::getInstance()->setRenderer(nullptr);
 }
 BENCHMARK(BM_UpdateAndDrawCommands)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);

@@ -29,14 +29,14 @@ bool PackWriter::run(unsigned threads) {
 }
 
 void addAllJobs(PackWriter& pack) {
-    // Heavy jobs first so the threads finish together.
+    // Heavy jobs first so the threads finish together (the music pieces are the heaviest).
+    addSoundJobs(pack);
     addBackgroundJobs(pack);
     addPetJobs(pack);
     addMenuSkeletonJobs(pack);
     addPropJobs(pack);
     addMiniGameJobs(pack);
     addUiJobs(pack);
-    addSoundJobs(pack);
     addParticleJobs(pack);
     addCatalogueJobs(pack);
     addExtraJobs(pack);

@@ -2,63 +2,121 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 
 namespace content::synth {
 
-std::vector<float> render(const std::vector<Note>& notes, double seconds, unsigned seed) {
-    const size_t total = static_cast<size_t>(seconds * kRate);
-    std::vector<float> out(total, 0.0f);
-    uint32_t rng = seed * 2654435761u + 1;
-    for (const Note& n : notes) {
-        const size_t begin = static_cast<size_t>(std::max(0.0, n.start) * kRate);
-        const size_t len = static_cast<size_t>(n.length * kRate);
-        double phase = 0;
-        double lowpass = 0;
-        for (size_t i = 0; i < len && begin + i < total; ++i) {
-            const double t = double(i) / kRate;
-            const double u = double(i) / double(len);
-            double f = n.freqEnd > 0 ? n.freq + (n.freqEnd - n.freq) * u : n.freq;
-            if (n.vibrato > 0) f *= 1.0 + 0.03 * std::sin(2 * M_PI * n.vibrato * t);
-            phase += f / kRate;
-            phase -= std::floor(phase);
-            double v = 0;
-            switch (n.wave) {
-                case Wave::Sine: v = std::sin(2 * M_PI * phase); break;
-                case Wave::Square: v = phase < 0.5 ? 0.6 : -0.6; break;
-                case Wave::Triangle: v = 4 * std::fabs(phase - 0.5) - 1; break;
-                case Wave::Saw: v = 2 * phase - 1; break;
-                case Wave::Noise: {
-                    rng = rng * 1664525u + 1013904223u;
-                    const double white = double(rng >> 8) / double(1 << 24) * 2 - 1;
-                    // The note's frequency sets how bright the noise is.
-                    const double k = std::min(1.0, f / 8000.0);
-                    lowpass += (white - lowpass) * k;
-                    v = lowpass;
-                    break;
-                }
-            }
-            double env = n.attack > 0 ? std::min(1.0, t / n.attack) : 1.0;
-            env *= n.decay > 0 ? std::pow(1.0 - u, 1.0 + 2.0 * n.decay) : std::min(1.0, (1.0 - u) * 20.0);
-            out[begin + i] += static_cast<float>(v * env * n.volume);
-        }
+size_t samplesOf(double seconds) { return static_cast<size_t>(std::max(0.0, seconds) * kRate + 0.5); }
+
+Samples silence(double seconds) { return Samples(samplesOf(seconds), 0.0f); }
+
+uint32_t Random::next() {
+    state_ ^= state_ << 13;
+    state_ ^= state_ >> 17;
+    state_ ^= state_ << 5;
+    return state_;
+}
+
+float Random::noise() { return float(double(next() >> 8) / double(1 << 23) - 1.0); }
+
+double Random::between(double low, double high) { return low + (high - low) * double(next() >> 8) / double(1 << 24); }
+
+void Filter::tune(double freq, double q) {
+    const double w0 = 2 * M_PI * std::clamp(freq, 10.0, kRate * 0.45) / kRate;
+    const double alpha = std::sin(w0) / (2 * q), c = std::cos(w0), a0 = 1 + alpha;
+    switch (kind_) {
+        case Kind::LowPass: b0_ = (1 - c) / 2, b1_ = 1 - c, b2_ = (1 - c) / 2; break;
+        case Kind::HighPass: b0_ = (1 + c) / 2, b1_ = -(1 + c), b2_ = (1 + c) / 2; break;
+        case Kind::BandPass: b0_ = alpha, b1_ = 0, b2_ = -alpha; break;
     }
-    float peak = 0;
-    for (float s : out) peak = std::max(peak, std::fabs(s));
-    if (peak > 0.95f)
-        for (float& s : out) s *= 0.95f / peak;
+    b0_ /= a0, b1_ /= a0, b2_ /= a0;
+    a1_ = -2 * c / a0, a2_ = (1 - alpha) / a0;
+}
+
+float Filter::run(float x) {
+    const double y = b0_ * x + b1_ * x1_ + b2_ * x2_ - a1_ * y1_ - a2_ * y2_;
+    x2_ = x1_, x1_ = x, y2_ = y1_, y1_ = y;
+    return float(y);
+}
+
+double attackDecay(double t, double attack, double decay) {
+    if (t < 0) return 0;
+    if (t < attack) return t / attack;
+    return std::exp(-(t - attack) / decay);
+}
+
+double hump(double t, double length) {
+    if (t <= 0 || t >= length) return 0;
+    const double s = std::sin(M_PI * t / length);
+    return s * s;
+}
+
+double glide(double t, double length, double from, double to) {
+    const double u = std::clamp(t / length, 0.0, 1.0);
+    return from * std::pow(to / from, u);
+}
+
+Samples tone(double seconds, const Curve& freq, const Curve& level, const std::vector<double>& harmonics) {
+    Samples out(samplesOf(seconds));
+    double phase = 0;
+    for (size_t i = 0; i < out.size(); ++i) {
+        const double t = double(i) / kRate, f = freq(t);
+        double v = std::sin(2 * M_PI * phase);
+        for (size_t h = 0; h < harmonics.size(); ++h)
+            if (f * double(h + 2) < kRate * 0.45) v += harmonics[h] * std::sin(2 * M_PI * phase * double(h + 2));
+        out[i] = float(v * level(t));
+        phase += f / kRate;
+        phase -= std::floor(phase);
+    }
     return out;
 }
 
-void makeLoop(std::vector<float>& samples, double fadeSeconds) {
-    const size_t fade = std::min(samples.size() / 2, static_cast<size_t>(fadeSeconds * kRate));
-    if (fade == 0) return;
-    const size_t n = samples.size();
-    for (size_t i = 0; i < fade; ++i) {
-        const float w = float(i) / float(fade);
-        samples[i] = samples[i] * w + samples[n - fade + i] * (1 - w);
+Samples noise(double seconds, Random& rng, Filter::Kind kind, const Curve& freq, double q, const Curve& level) {
+    Samples out(samplesOf(seconds));
+    Filter filter(kind, freq(0), q);
+    // The band-pass loses level as it narrows; this keeps sweeps of different q comparable.
+    const double makeUp = kind == Filter::Kind::BandPass ? std::sqrt(q) * 1.5 : 1.0;
+    for (size_t i = 0; i < out.size(); ++i) {
+        const double t = double(i) / kRate;
+        if (i % 32 == 0) filter.tune(freq(t), q);
+        out[i] = float(filter.run(rng.noise()) * level(t) * makeUp);
     }
-    samples.resize(n - fade);
+    return out;
+}
+
+Samples struck(double seconds, double freq, const std::vector<Mode>& modes, double attack) {
+    Samples out(samplesOf(seconds));
+    for (const Mode& m : modes) {
+        const double f = freq * m.ratio;
+        if (f >= kRate * 0.45) continue;
+        for (size_t i = 0; i < out.size(); ++i) {
+            const double t = double(i) / kRate;
+            out[i] += float(m.level * attackDecay(t, attack, m.decay) * std::sin(2 * M_PI * f * t));
+        }
+    }
+    return out;
+}
+
+void mix(Samples& into, const Samples& sound, double at, double gain) {
+    const size_t begin = samplesOf(at);
+    if (into.size() < begin + sound.size()) into.resize(begin + sound.size(), 0.0f);
+    for (size_t i = 0; i < sound.size(); ++i) into[begin + i] += float(sound[i] * gain);
+}
+
+void foldLoop(Samples& samples, double fadeSeconds) {
+    const size_t fade = std::min(samples.size() / 2, samplesOf(fadeSeconds));
+    if (fade == 0) return;
+    const size_t loop = samples.size() - fade;
+    for (size_t i = 0; i < fade; ++i) {
+        const double u = (double(i) + 0.5) / double(fade);
+        samples[i] = float(samples[i] * std::sin(M_PI / 2 * u) + samples[loop + i] * std::cos(M_PI / 2 * u));
+    }
+    samples.resize(loop);
+}
+
+void softEdges(Samples& samples, double in, double out) {
+    const size_t a = std::min(samples.size(), samplesOf(in)), b = std::min(samples.size(), samplesOf(out));
+    for (size_t i = 0; i < a; ++i) samples[i] *= float(double(i) / double(a));
+    for (size_t i = 0; i < b; ++i) samples[samples.size() - 1 - i] *= float(double(i) / double(b));
 }
 
 }  // namespace content::synth

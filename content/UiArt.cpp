@@ -87,6 +87,66 @@ void speaker(cairo_t* cr, double cx, double cy, double r) {
     }
 }
 
+// A finger tapping, with two rings where it lands: the tap-to-place switch.
+void tappingHand(cairo_t* cr, double cx, double cy, double r) {
+    set(cr, rgb(0xffffff));
+    cairo_set_line_width(cr, r * 0.08);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (double k : {0.22, 0.38}) {
+        cairo_new_path(cr);
+        cairo_arc(cr, cx - r * 0.05, cy - r * 0.62, r * k, M_PI * 1.1, M_PI * 1.9);
+        cairo_stroke(cr);
+    }
+    roundRect(cr, cx - r * 0.17, cy - r * 0.62, r * 0.24, r * 0.8, r * 0.12);
+    fillFlat(cr, rgb(0xffffff), 3, rgb(0x33334a));
+    roundRect(cr, cx - r * 0.3, cy - r * 0.02, r * 0.72, r * 0.62, r * 0.22);
+    fillFlat(cr, rgb(0xffffff), 3, rgb(0x33334a));
+    roundRect(cr, cx - r * 0.17, cy - r * 0.3, r * 0.24, r * 0.5, r * 0.12);
+    fillFlat(cr, rgb(0xffffff));
+    for (double k : {0.16, 0.33}) {
+        cairo_move_to(cr, cx + r * k, cy + r * 0.02);
+        cairo_line_to(cr, cx + r * k, cy + r * 0.2);
+    }
+    set(cr, rgb(0x33334a));
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+}
+
+// A crescent moon with a small star: the calm-mode switch.
+void calmMoon(cairo_t* cr, double cx, double cy, double r) {
+    // The moon's edge: the outer disc's long arc between the points where the inner disc cuts it,
+    // then back along the inner disc.
+    const double x1 = cx - r * 0.08, y1 = cy + r * 0.05, r1 = r * 0.58;
+    const double x2 = cx + r * 0.2, y2 = cy - r * 0.15, r2 = r * 0.46;
+    const double dx = x2 - x1, dy = y2 - y1, d = std::hypot(dx, dy);
+    const double a = (r1 * r1 - r2 * r2 + d * d) / (2 * d), hh = std::sqrt(r1 * r1 - a * a);
+    const double mx = x1 + a * dx / d, my = y1 + a * dy / d;
+    const double px = mx - hh * dy / d, py = my + hh * dx / d, qx = mx + hh * dy / d, qy = my - hh * dx / d;
+    cairo_new_path(cr);
+    cairo_arc(cr, x1, y1, r1, std::atan2(py - y1, px - x1), std::atan2(qy - y1, qx - x1));
+    cairo_arc_negative(cr, x2, y2, r2, std::atan2(qy - y2, qx - x2), std::atan2(py - y2, px - x2));
+    cairo_close_path(cr);
+    fillFlat(cr, rgb(0xffffff), 3, rgb(0x33334a));
+    star(cr, cx + r * 0.45, cy + r * 0.4, r * 0.2, r * 0.08, 4, 0);
+    fillFlat(cr, rgb(0xffffff), 2, rgb(0x33334a));
+}
+
+// A red ring with a slash, white-edged so it shows on any picture: a switch that is off.
+void offMark(cairo_t* cr, double cx, double cy, double r) {
+    const double ring = r * 0.78;
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (int pass = 0; pass < 2; ++pass) {
+        set(cr, pass == 0 ? rgb(0xffffff) : rgb(0xe0302a));
+        cairo_set_line_width(cr, pass == 0 ? r * 0.26 : r * 0.15);
+        cairo_new_path(cr);
+        cairo_arc(cr, cx, cy, ring, 0, 2 * M_PI);
+        cairo_stroke(cr);
+        cairo_move_to(cr, cx - ring * 0.7, cy - ring * 0.7);
+        cairo_line_to(cr, cx + ring * 0.7, cy + ring * 0.7);
+        cairo_stroke(cr);
+    }
+}
+
 void arrow(cairo_t* cr, double cx, double cy, double r, int dir) {
     cairo_move_to(cr, cx - dir * r * 0.35, cy - r * 0.5);
     cairo_line_to(cr, cx + dir * r * 0.4, cy);
@@ -177,6 +237,9 @@ void addUiJobs(PackWriter& pack) {
     }
     addPicture(pack, "res/UI/musicNoBg.png", 120, 120, [](cairo_t* cr, double w, double h) { note(cr, w / 2, h / 2, w / 2); });
     addPicture(pack, "res/UI/soundNoBg.png", 120, 120, [](cairo_t* cr, double w, double h) { speaker(cr, w / 2, h / 2, w / 2); });
+    addPicture(pack, "res/UI/oneTapNoBg.png", 120, 120, [](cairo_t* cr, double w, double h) { tappingHand(cr, w / 2, h / 2, w / 2); });
+    addPicture(pack, "res/UI/calmNoBg.png", 120, 120, [](cairo_t* cr, double w, double h) { calmMoon(cr, w / 2, h / 2, w / 2); });
+    addPicture(pack, "res/UI/toggleOff.png", 120, 120, [](cairo_t* cr, double w, double h) { offMark(cr, w / 2, h / 2, w / 2); });
     addPicture(pack, "res/UI/optionsBg.png", 380, 160, panel(0x8fc4f5, 0, 0));
     addPicture(pack, "res/UI/pause panel.png", 800, 560, panel(0xfff2c8, 0xffb347, 0.2));
     addPicture(pack, "res/UI/side panel.png", 320, 880, panel(0xc9e8ff, 0x9fd0f7, 0.06));

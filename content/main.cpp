@@ -21,6 +21,7 @@ int usage() {
     std::fprintf(stderr,
                  "usage: lumaro-content --out DIR [--threads N]   write the default pack into DIR\n"
                  "       lumaro-content --sheet OUT.png DIR       draw every picture of DIR on one sheet\n"
+                 "       lumaro-content --sound-sheet OUT.png DIR draw every sound of DIR with its length and loudness\n"
                  "       lumaro-content --check DIR               list what is missing or malformed in DIR\n"
                  "       lumaro-content --pet-sheet OUT.png DIR [SKIN]  draw the pet of DIR in every skin\n"
                  "       lumaro-content --preview OUT.png SKELETON SCALE  draw a skeleton (path without extension)\n");
@@ -54,6 +55,12 @@ int main(int argc, char** argv) {
             content::CanvasPtr pic = content::renderSkeleton(path, req, error);
             if (!pic) std::fprintf(stderr, "lumaro-content: %s\n", error.c_str());
             return pic && pic->writePng(png) ? 0 : 1;
+        } else if (!std::strcmp(argv[i], "--sound-sheet") && i + 2 < argc) {
+            const std::string png = argv[i + 1], dir = argv[i + 2];
+            const bool drawn = content::writeSoundSheet(dir, png);
+            cairo_debug_reset_static_data();
+            FcFini();
+            return drawn ? 0 : 1;
         } else if (!std::strcmp(argv[i], "--sheet") && i + 2 < argc) {
             sheet = argv[++i];
             sheetDir = argv[++i];

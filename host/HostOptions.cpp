@@ -46,6 +46,7 @@ std::string hostUsage() {
            "  --demo                   run the built-in demo scene instead of the game\n"
            "  --autoplay               the automated player plays the next open level through touches, then quits\n"
            "                           (exit 1 when it gives a scene up)\n"
+           "  --calm                   calm mode for this run: no full-screen effects, still menus (not saved)\n"
            "  --help                   this text\n";
 }
 
@@ -76,6 +77,8 @@ HostOptionsResult parseHostOptions(const std::vector<std::string>& args) {
             o.demo = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--calm") {
+            o.calm = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--res" || a == "--data-dir" || a == "--screenshot" || a == "--touch-script") {

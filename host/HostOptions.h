@@ -25,6 +25,7 @@ struct HostOptions {
     std::string checkDir; ///< folder to check; empty: the content folder
     bool demo = false; ///< the built-in demo scene instead of the game
     bool autoplay = false; ///< the automated player drives the touches
+    bool calm = false;     ///< calm mode for this run (the saved setting is left as it is)
     bool help = false;
 };
 

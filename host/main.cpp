@@ -1,5 +1,6 @@
 #include "engine/director/Application.h"
 #include "game/app/LumaroEntry.h"
+#include "game/data/PlayOptions.h"
 #include "host/Autoplayer.h"
 #include "host/HostOptions.h"
 #include "host/HostRun.h"
@@ -18,6 +19,8 @@ int main(int argc, char** argv) {
         std::fputs(hostUsage().c_str(), stdout);
         return 0;
     }
+    // On for this run only: what the player saved stays as it is.
+    PlayOptions::switchOnForRun(false, o.calm);
     ApplicationFactory game = [] { return std::unique_ptr<stage::Application>(lumaroCreateApplication()); };
     FrameDriver driver;
     Autoplayer autoplayer(o.seed);

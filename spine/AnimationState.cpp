@@ -5,11 +5,11 @@
 #include "spine/AttachmentTimeline.h"
 #include "spine/BoneTimeline1.h"
 #include "spine/Event.h"
+#include "spine/Log.h"
 #include "spine/Skeleton.h"
 #include "spine/SkeletonData.h"
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 namespace spine {
@@ -55,7 +55,7 @@ TrackEntry* AnimationState::expandToIndex(int track) {
 
 bool AnimationState::validTrack(int track, const char* call) const {
     if (track >= 0 && track < MaxTracks) return true;
-    std::fprintf(stderr, "spine: %s: %s: track %d is outside 0..%d\n", data_->skeletonData().name.c_str(),
+    logError("spine: %s: %s: track %d is outside 0..%d", data_->skeletonData().name.c_str(),
                  call, track, MaxTracks - 1);
     return false;
 }
@@ -474,7 +474,7 @@ void AnimationState::setCurrent(int track, TrackEntry* entry, bool interrupt) {
 TrackEntry* AnimationState::setAnimation(int track, std::string_view animationName, bool loop) {
     const Animation* animation = data_->skeletonData().findAnimation(animationName);
     if (!animation) {
-        std::fprintf(stderr, "spine: %s: setAnimation: animation not found: %s\n",
+        logError("spine: %s: setAnimation: animation not found: %s",
                      data_->skeletonData().name.c_str(), std::string(animationName).c_str());
         return nullptr;
     }
@@ -507,7 +507,7 @@ TrackEntry* AnimationState::setAnimation(int track, const Animation* animation, 
 TrackEntry* AnimationState::addAnimation(int track, std::string_view animationName, bool loop, float delay) {
     const Animation* animation = data_->skeletonData().findAnimation(animationName);
     if (!animation) {
-        std::fprintf(stderr, "spine: %s: addAnimation: animation not found: %s\n",
+        logError("spine: %s: addAnimation: animation not found: %s",
                      data_->skeletonData().name.c_str(), std::string(animationName).c_str());
         return nullptr;
     }

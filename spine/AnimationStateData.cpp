@@ -1,9 +1,9 @@
 #include "spine/AnimationStateData.h"
 
 #include "spine/Animation.h"
+#include "spine/Log.h"
 #include "spine/SkeletonData.h"
 
-#include <cstdio>
 #include <string>
 
 namespace spine {
@@ -17,7 +17,7 @@ bool AnimationStateData::setMix(std::string_view from, std::string_view to, floa
     const Animation* a = skeletonData_->findAnimation(from);
     const Animation* b = skeletonData_->findAnimation(to);
     if (!a || !b) {
-        std::fprintf(stderr, "spine: %s: setMix: animation not found: %s\n", skeletonData_->name.c_str(),
+        logError("spine: %s: setMix: animation not found: %s", skeletonData_->name.c_str(),
                      std::string(a ? to : from).c_str());
         return false;
     }

@@ -65,12 +65,20 @@ float noRotationBasis(const Bone& parent, float sx, float sy, float& pa, float& 
 }
 
 // Local 2x2 of a rotation/shear/scale, columns = images of the local axes.
-void localMatrix(float rotation, float shearX, float shearY, float sx, float sy, float& la, float& lb,
+[[gnu::always_inline]] inline void localMatrix(float rotation, float shearX, float shearY, float sx, float sy, float& la, float& lb,
                  float& lc, float& ld) {
-    float rx = (rotation + shearX) * MathUtil::DegRad, ry = (rotation + 90 + shearY) * MathUtil::DegRad;
-    la = MathUtil::cos(rx) * sx;
+    float rx = (rotation + shearX) * MathUtil::DegRad;
+    float cx = MathUtil::cos(rx), sn = MathUtil::sin(rx);
+    la = cx * sx;
+    lc = sn * sx;
+    if (shearX == shearY) {
+        // The y axis is the x axis turned by 90 degrees: no second sine and cosine.
+        lb = -sn * sy;
+        ld = cx * sy;
+        return;
+    }
+    float ry = (rotation + 90 + shearY) * MathUtil::DegRad;
     lb = MathUtil::cos(ry) * sy;
-    lc = MathUtil::sin(rx) * sx;
     ld = MathUtil::sin(ry) * sy;
 }
 

@@ -20,7 +20,7 @@ void DeformTimeline::apply(Skeleton& skeleton, float, float time, std::vector<co
                            MixBlend blend, MixDirection) const {
     Slot& slot = *skeleton.slots()[static_cast<std::size_t>(slotIndex_)];
     if (!slot.bone().isActive()) return;
-    const auto* shown = dynamic_cast<const VertexAttachment*>(slot.attachment());
+    const VertexAttachment* shown = VertexAttachment::of(slot.attachment());
     if (!shown || shown->timelineAttachment() != attachment_) return;
 
     std::vector<float>& deform = slot.deform;

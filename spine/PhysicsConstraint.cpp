@@ -137,7 +137,9 @@ void PhysicsConstraint::update(Physics physics) {
                 a = remaining;
                 if (a >= step) {
                     if (damp == -1) damp = std::pow(damping, 60 * step);
-                    float m = massInverse * step, e = strength, w = wind * f, g = gravity * gravitySign * f;
+                    // Turning and stretching take wind and gravity as they are and the bone's length in
+                    // reference units, so the response does not depend on the skeleton's unit size.
+                    float m = massInverse * step, e = strength, w = wind, g = gravity * gravitySign;
                     float h = length / f;
                     while (true) {
                         a -= step;

@@ -30,7 +30,7 @@ void SequenceTimeline::apply(Skeleton& skeleton, float, float time, std::vector<
     if (!slot.bone().isActive()) return;
     const Attachment* shown = slot.attachment();
     if (shown != attachment_) {
-        const auto* vertex = dynamic_cast<const VertexAttachment*>(shown);
+        const VertexAttachment* vertex = VertexAttachment::of(shown);
         if (!vertex || vertex->timelineAttachment() != attachment_) return;
     }
     if (direction == MixDirection::Out) {

@@ -343,20 +343,20 @@ void Skeleton::updateWorldTransform(Physics physics, const Bone& parent) {
 void Skeleton::getBounds(float& outX, float& outY, float& outWidth, float& outHeight) const {
     float minX = std::numeric_limits<float>::max(), minY = minX;
     float maxX = std::numeric_limits<float>::lowest(), maxY = maxX;
-    std::vector<float> world;
+    std::vector<float>& world = boundsScratch_;
     for (Slot* slot : drawOrder_) {
         if (!slot->bone().isActive()) continue;
         Attachment* attachment = slot->attachment();
         if (!attachment) continue;
         size_t count = 0;
         if (attachment->type() == AttachmentType::Region) {
-            world.resize(8);
+            if (world.size() < 8) world.resize(8);
             static_cast<RegionAttachment*>(attachment)->computeWorldVertices(*slot, world.data());
             count = 8;
         } else if (attachment->type() == AttachmentType::Mesh) {
             auto* mesh = static_cast<MeshAttachment*>(attachment);
             count = static_cast<size_t>(mesh->worldVerticesLength);
-            world.resize(count);
+            if (world.size() < count) world.resize(count);
             mesh->computeWorldVertices(*slot, world.data());
         }
         for (size_t i = 0; i + 1 < count; i += 2) {

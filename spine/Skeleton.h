@@ -123,6 +123,7 @@ class Skeleton {
     std::vector<std::unique_ptr<PhysicsConstraint>> physics_;
     std::vector<Updatable*> cache_;
     Skin* skin_ = nullptr;
+    mutable std::vector<float> boundsScratch_; // getBounds' world vertices, kept between calls
 };
 
 } // namespace spine

@@ -31,14 +31,23 @@ size_t SkeletonClipping::clipStart(const Slot& slot, const ClippingAttachment& c
     int n = clip.worldVerticesLength;
     if (n < 6) return 0;
     clipAttachment_ = &clip;
-    clippingPolygon_.assign(static_cast<size_t>(n), 0.f);
+    clippingPolygon_.resize(static_cast<size_t>(n));
     clip.computeWorldVertices(slot, 0, n, clippingPolygon_.data(), 0, 2);
     makeCounterClockwise(clippingPolygon_);
     const auto& triangles = triangulator_.triangulate(clippingPolygon_);
-    clippingPolygons_ = triangulator_.decompose(clippingPolygon_, triangles);
-    for (auto& polygon : clippingPolygons_)
-        makeCounterClockwise(polygon);
-    return clippingPolygons_.size();
+    clippingPolygons_ = &triangulator_.decompose(clippingPolygon_, triangles);
+    size_t most = 0;
+    signs_.clear();
+    for (const auto& polygon : *clippingPolygons_) {
+        most = std::max(most, polygon.size());
+        signs_.push_back(polygonArea(polygon) >= 0 ? 1.f : -1.f);
+    }
+    // Room for a triangle cut by every edge of the largest part.
+    if (clipOutput_.size() < most + 6) {
+        clipOutput_.resize(most + 6);
+        scratch_.resize(most + 6);
+    }
+    return clippingPolygons_->size();
 }
 
 void SkeletonClipping::clipEnd(const Slot& slot) {
@@ -47,8 +56,7 @@ void SkeletonClipping::clipEnd(const Slot& slot) {
 
 void SkeletonClipping::clipEnd() {
     clipAttachment_ = nullptr;
-    clippingPolygons_.clear();
-    clippingPolygon_.clear();
+    clippingPolygons_ = nullptr;
     clippedVertices_.clear();
     clippedUVs_.clear();
     clippedTriangles_.clear();
@@ -59,6 +67,8 @@ void SkeletonClipping::clipTriangles(const float* vertices, size_t vertexCount, 
     clippedVertices_.clear();
     clippedUVs_.clear();
     clippedTriangles_.clear();
+    if (!clippingPolygons_) return;
+    const auto& polygons = *clippingPolygons_;
     size_t pointCount = vertexCount / 2;
     for (size_t t = 0; t + 2 < triangleIndexCount; t += 3) {
         size_t i1 = triangles[t], i2 = triangles[t + 1], i3 = triangles[t + 2];
@@ -66,76 +76,113 @@ void SkeletonClipping::clipTriangles(const float* vertices, size_t vertexCount, 
         float x1 = vertices[i1 * 2], y1 = vertices[i1 * 2 + 1], u1 = uvs[i1 * 2], v1 = uvs[i1 * 2 + 1];
         float x2 = vertices[i2 * 2], y2 = vertices[i2 * 2 + 1], u2 = uvs[i2 * 2], v2 = uvs[i2 * 2 + 1];
         float x3 = vertices[i3 * 2], y3 = vertices[i3 * 2 + 1], u3 = uvs[i3 * 2], v3 = uvs[i3 * 2 + 1];
-        for (const auto& polygon : clippingPolygons_) {
-            auto base = static_cast<uint16_t>(clippedVertices_.size() / 2);
-            if (!clip(x1, y1, x2, y2, x3, y3, polygon, clipOutput_, scratch_)) {
-                // Wholly inside this part: keep the triangle as it is.
+        for (size_t p = 0; p < polygons.size(); ++p) {
+            const size_t base = clippedVertices_.size() / 2;
+            const float* points;
+            const long n = clipConvex(x1, y1, x2, y2, x3, y3, polygons[p].data(), polygons[p].size() / 2,
+                                      signs_[p], clipOutput_.data(), scratch_.data(), points);
+            if (n < 0) {
+                // Wholly inside this part, so outside every other: keep the triangle as it is.
                 clippedVertices_.insert(clippedVertices_.end(), {x1, y1, x2, y2, x3, y3});
                 clippedUVs_.insert(clippedUVs_.end(), {u1, v1, u2, v2, u3, v3});
-                clippedTriangles_.insert(clippedTriangles_.end(), {base, static_cast<uint16_t>(base + 1),
+                clippedTriangles_.insert(clippedTriangles_.end(), {static_cast<uint16_t>(base),
+                                                                   static_cast<uint16_t>(base + 1),
                                                                    static_cast<uint16_t>(base + 2)});
-                continue;
+                break;
             }
-            size_t n = clipOutput_.size() / 2;
             if (n < 3) continue;
+            const auto count = static_cast<size_t>(n);
             // UVs by barycentric interpolation over the source triangle.
             float d0 = y2 - y3, d1 = x3 - x2, d2 = x1 - x3, d4 = y3 - y1;
             float denom = d0 * d2 + d1 * (y1 - y3);
             float inv = denom != 0 ? 1 / denom : 0;
-            for (size_t k = 0; k < n; ++k) {
-                float x = clipOutput_[k * 2], y = clipOutput_[k * 2 + 1];
+            clippedVertices_.resize(base * 2 + count * 2);
+            clippedUVs_.resize(base * 2 + count * 2);
+            float* outXY = clippedVertices_.data() + base * 2;
+            float* outUV = clippedUVs_.data() + base * 2;
+            for (size_t k = 0; k < count; ++k) {
+                float x = points[k * 2], y = points[k * 2 + 1];
                 float c0 = x - x3, c1 = y - y3;
                 float a = (d0 * c0 + d1 * c1) * inv, b = (d4 * c0 + d2 * c1) * inv, c = 1 - a - b;
-                clippedVertices_.insert(clippedVertices_.end(), {x, y});
-                clippedUVs_.insert(clippedUVs_.end(), {u1 * a + u2 * b + u3 * c, v1 * a + v2 * b + v3 * c});
+                outXY[k * 2] = x;
+                outXY[k * 2 + 1] = y;
+                outUV[k * 2] = u1 * a + u2 * b + u3 * c;
+                outUV[k * 2 + 1] = v1 * a + v2 * b + v3 * c;
             }
-            for (size_t k = 1; k + 1 < n; ++k)
-                clippedTriangles_.insert(clippedTriangles_.end(), {base, static_cast<uint16_t>(base + k),
-                                                                   static_cast<uint16_t>(base + k + 1)});
+            const size_t start = clippedTriangles_.size();
+            clippedTriangles_.resize(start + (count - 2) * 3);
+            uint16_t* tri = clippedTriangles_.data() + start;
+            for (size_t k = 1; k + 1 < count; ++k, tri += 3) {
+                tri[0] = static_cast<uint16_t>(base);
+                tri[1] = static_cast<uint16_t>(base + k);
+                tri[2] = static_cast<uint16_t>(base + k + 1);
+            }
         }
     }
+}
+
+long SkeletonClipping::clipConvex(float x1, float y1, float x2, float y2, float x3, float y3,
+                                  const float* polygon, size_t edges, float sign, float* bufferA,
+                                  float* bufferB, const float*& result) {
+    // Sutherland-Hodgman: cut the triangle by each edge of the convex polygon.
+    float* input = bufferA;
+    float* output = bufferB;
+    input[0] = x1, input[1] = y1, input[2] = x2, input[3] = y2, input[4] = x3, input[5] = y3;
+    // Orient the triangle counter-clockwise; `sign` does the same for the polygon, so "inside" is left of
+    // every edge.
+    if ((x2 - x1) * (y3 - y1) - (y2 - y1) * (x3 - x1) < 0) {
+        std::swap(input[2], input[4]);
+        std::swap(input[3], input[5]);
+    }
+    size_t n = 3;
+    bool clipped = false;
+    for (size_t e = 0; e < edges; ++e) {
+        const size_t next = e + 1 == edges ? 0 : e + 1;
+        const float ex1 = polygon[e * 2], ey1 = polygon[e * 2 + 1];
+        const float dx = polygon[next * 2] - ex1, dy = polygon[next * 2 + 1] - ey1;
+        size_t m = 0;
+        float px = input[0], py = input[1];
+        float sp = (dx * (py - ey1) - dy * (px - ex1)) * sign;
+        for (size_t i = 0; i < n; ++i) {
+            // Edge from point p to the next point q.
+            const size_t j = i + 1 == n ? 0 : i + 1;
+            const float qx = input[j * 2], qy = input[j * 2 + 1];
+            const float sq = (dx * (qy - ey1) - dy * (qx - ex1)) * sign;
+            if (sp >= 0) {
+                output[m * 2] = px;
+                output[m * 2 + 1] = py;
+                ++m;
+            }
+            if ((sp >= 0) != (sq >= 0)) {
+                const float t = sp / (sp - sq);
+                output[m * 2] = px + (qx - px) * t;
+                output[m * 2 + 1] = py + (qy - py) * t;
+                ++m;
+                clipped = true;
+            } else if (sp < 0) {
+                clipped = true;
+            }
+            px = qx, py = qy, sp = sq;
+        }
+        std::swap(input, output);
+        n = m;
+        if (n == 0) break;
+    }
+    if (!clipped) return -1;
+    result = input;
+    return static_cast<long>(n);
 }
 
 bool SkeletonClipping::clip(float x1, float y1, float x2, float y2, float x3, float y3,
                             const std::vector<float>& clip, std::vector<float>& out,
                             std::vector<float>& scratch) {
-    // Sutherland-Hodgman: cut the triangle by each edge of the convex polygon.
-    std::vector<float>* input = &scratch;
-    std::vector<float>* output = &out;
-    input->assign({x1, y1, x2, y2, x3, y3});
-    // Orient both counter-clockwise so "inside" is left of every edge.
-    if ((x2 - x1) * (y3 - y1) - (y2 - y1) * (x3 - x1) < 0) {
-        std::swap((*input)[2], (*input)[4]);
-        std::swap((*input)[3], (*input)[5]);
-    }
-    float clipSign = polygonArea(clip) >= 0 ? 1.f : -1.f;
-    bool clipped = false;
-    size_t edges = clip.size() / 2;
-    for (size_t e = 0; e < edges; ++e) {
-        float ex1 = clip[e * 2], ey1 = clip[e * 2 + 1];
-        float ex2 = clip[((e + 1) % edges) * 2], ey2 = clip[((e + 1) % edges) * 2 + 1];
-        float dx = ex2 - ex1, dy = ey2 - ey1;
-        auto side = [&](float px, float py) { return (dx * (py - ey1) - dy * (px - ex1)) * clipSign; };
-        output->clear();
-        size_t n = input->size() / 2;
-        for (size_t i = 0; i < n; ++i) {
-            float px = (*input)[i * 2], py = (*input)[i * 2 + 1];
-            float qx = (*input)[((i + 1) % n) * 2], qy = (*input)[((i + 1) % n) * 2 + 1];
-            float sp = side(px, py), sq = side(qx, qy);
-            if (sp >= 0) output->insert(output->end(), {px, py});
-            if ((sp >= 0) != (sq >= 0)) {
-                float t = sp / (sp - sq);
-                output->insert(output->end(), {px + (qx - px) * t, py + (qy - py) * t});
-                clipped = true;
-            } else if (sp < 0) {
-                clipped = true;
-            }
-        }
-        std::swap(input, output);
-        if (input->empty()) break;
-    }
-    if (!clipped) return false;
-    if (input != &out) out = *input;
+    const size_t edges = clip.size() / 2, room = 2 * (edges + 3);
+    if (scratch.size() < 2 * room) scratch.resize(2 * room);
+    const float* points;
+    const long n = clipConvex(x1, y1, x2, y2, x3, y3, clip.data(), edges, polygonArea(clip) >= 0 ? 1.f : -1.f,
+                              scratch.data(), scratch.data() + room, points);
+    if (n < 0) return false;
+    out.assign(points, points + 2 * n);
     return true;
 }
 

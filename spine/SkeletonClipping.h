@@ -12,6 +12,7 @@ class ClippingAttachment;
 class Slot;
 
 /// Clips triangles against the polygon of a clipping attachment while the renderer walks the draw order.
+/// Keeps its buffers between clips, so clipping frame after frame allocates nothing once they have grown.
 class SkeletonClipping {
   public:
     /// Starts clipping with the slot's clipping attachment (ignored while already clipping).
@@ -38,10 +39,17 @@ class SkeletonClipping {
                      const std::vector<float>& clip, std::vector<float>& out, std::vector<float>& scratch);
 
   private:
+    /// clip() on raw buffers for a convex polygon of `edges` points whose winding sign is `sign`: the number
+    /// of points left (in `result`, which points into one of the buffers), or -1 when the triangle lies
+    /// wholly inside. Each buffer holds 2 * (edges + 3) floats or more.
+    static long clipConvex(float x1, float y1, float x2, float y2, float x3, float y3, const float* polygon,
+                           size_t edges, float sign, float* bufferA, float* bufferB, const float*& result);
+
     Triangulator triangulator_;
     const ClippingAttachment* clipAttachment_ = nullptr;
     std::vector<float> clippingPolygon_;
-    std::vector<std::vector<float>> clippingPolygons_;
+    const std::vector<std::vector<float>>* clippingPolygons_ = nullptr; // the triangulator's parts
+    std::vector<float> signs_; // winding sign of each part
     std::vector<float> clipOutput_, scratch_;
     std::vector<float> clippedVertices_, clippedUVs_;
     std::vector<uint16_t> clippedTriangles_;

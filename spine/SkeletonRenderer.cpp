@@ -17,12 +17,15 @@ namespace {
 const uint16_t kQuadTriangles[] = {0, 1, 2, 2, 3, 0};
 }
 
-DrawBatch& SkeletonRenderer::batchFor(void* texture, BlendMode blend, bool pma) {
-    if (used_ > 0) {
-        DrawBatch& last = batches_[used_ - 1];
-        if (last.texture == texture && last.blendMode == blend && last.pma == pma) return last;
+DrawBatch& SkeletonRenderer::startBatch(void* texture, BlendMode blend, bool pma) {
+    if (used_ == batches_.size()) {
+        if (spare_.empty()) {
+            batches_.emplace_back();
+        } else {
+            batches_.push_back(std::move(spare_.back()));
+            spare_.pop_back();
+        }
     }
-    if (used_ == batches_.size()) batches_.emplace_back();
     DrawBatch& batch = batches_[used_++];
     batch.texture = texture;
     batch.blendMode = blend;
@@ -35,67 +38,97 @@ DrawBatch& SkeletonRenderer::batchFor(void* texture, BlendMode blend, bool pma) 
     return batch;
 }
 
+DrawBatch& SkeletonRenderer::batchFor(void* texture, BlendMode blend, bool pma) {
+    if (used_ > 0) {
+        DrawBatch& last = batches_[used_ - 1];
+        if (last.texture == texture && last.blendMode == blend && last.pma == pma) return last;
+    }
+    return startBatch(texture, blend, pma);
+}
+
+namespace {
+
+// Appends `count` copies of the 4 floats to `out` (one resize, no per-vertex growth checks).
+void fill4(std::vector<float>& out, size_t count, float x, float y, float z, float w) {
+    const size_t start = out.size();
+    out.resize(start + count * 4);
+    float* p = out.data() + start;
+    for (size_t i = 0; i < count; ++i, p += 4)
+        p[0] = x, p[1] = y, p[2] = z, p[3] = w;
+}
+
+void append(std::vector<float>& out, const float* values, size_t count) {
+    const size_t start = out.size();
+    out.resize(start + count);
+    std::copy(values, values + count, out.data() + start);
+}
+
+} // namespace
+
 const std::vector<DrawBatch>& SkeletonRenderer::render(const Skeleton& skeleton) {
     used_ = 0;
+    const Color& sk = skeleton.color;
+    float quad[8];
     for (Slot* slot : skeleton.drawOrder()) {
         Attachment* attachment = slot->attachment();
         if (!attachment || !slot->bone().isActive()) {
             clipper_.clipEnd(*slot);
             continue;
         }
-        if (attachment->type() == AttachmentType::Clipping) {
+        const AttachmentType type = attachment->type();
+        if (type == AttachmentType::Clipping) {
             clipper_.clipStart(*slot, *static_cast<ClippingAttachment*>(attachment));
             continue;
         }
-        const float* uvs = nullptr;
-        const uint16_t* triangles = nullptr;
-        size_t floatCount = 0, indexCount = 0;
-        Color attachmentColor;
-        AtlasRegion* region = nullptr;
-        if (attachment->type() == AttachmentType::Region) {
-            auto* quad = static_cast<RegionAttachment*>(attachment);
-            world_.resize(8);
-            quad->computeWorldVertices(*slot, world_.data());
-            uvs = quad->uvs();
-            triangles = kQuadTriangles;
-            floatCount = 8;
-            indexCount = 6;
-            attachmentColor = quad->color;
-            region = quad->region;
-        } else if (attachment->type() == AttachmentType::Mesh) {
-            auto* mesh = static_cast<MeshAttachment*>(attachment);
-            mesh->applySequence(*slot);
-            floatCount = static_cast<size_t>(mesh->worldVerticesLength);
-            world_.resize(floatCount);
-            mesh->computeWorldVertices(*slot, world_.data());
-            // Meshes built in code bypass the loader's checks: never index past the vertices.
-            size_t meshVertices = floatCount / 2;
-            bool indicesFit = std::all_of(mesh->triangles.begin(), mesh->triangles.end(),
-                                          [&](uint16_t i) { return i < meshVertices; });
-            if (mesh->uvs().size() < floatCount || !indicesFit) {
-                clipper_.clipEnd(*slot);
-                continue;
-            }
-            uvs = mesh->uvs().data();
-            triangles = mesh->triangles.data();
-            indexCount = mesh->triangles.size();
-            attachmentColor = mesh->color;
-            region = mesh->region;
-        } else {
+        if (type != AttachmentType::Region && type != AttachmentType::Mesh) {
             clipper_.clipEnd(*slot);
             continue;
         }
-
-        const Color& sk = skeleton.color;
         const Color& sl = slot->color;
-        float a = sk.a * sl.a * attachmentColor.a;
+        const Color& attachmentColor = type == AttachmentType::Region
+                                           ? static_cast<RegionAttachment*>(attachment)->color
+                                           : static_cast<MeshAttachment*>(attachment)->color;
+        const float a = sk.a * sl.a * attachmentColor.a;
         if (a == 0 || sl.a == 0) {
             clipper_.clipEnd(*slot);
             continue;
         }
-        const float* positions = world_.data();
+
+        // Local geometry: world vertices go to `quad` or world_ (meshes), UVs and triangles stay in place.
+        const float* uvs;
+        const uint16_t* triangles;
+        size_t floatCount, indexCount;
+        AtlasRegion* region;
+        if (type == AttachmentType::Region) {
+            auto* q = static_cast<RegionAttachment*>(attachment);
+            q->computeWorldVertices(*slot, quad);
+            uvs = q->uvs();
+            triangles = kQuadTriangles;
+            floatCount = 8;
+            indexCount = 6;
+            region = q->region;
+        } else {
+            auto* mesh = static_cast<MeshAttachment*>(attachment);
+            mesh->applySequence(*slot);
+            floatCount = static_cast<size_t>(mesh->worldVerticesLength);
+            indexCount = mesh->triangles.size();
+            // Meshes built in code bypass the loader's checks: never index past the vertices (the indices
+            // are checked below, as they are copied, or here when they go to the clipper).
+            if (mesh->uvs().size() < floatCount ||
+                (clipper_.isClipping() && indexCount > 0 &&
+                 *std::max_element(mesh->triangles.begin(), mesh->triangles.end()) >= floatCount / 2)) {
+                clipper_.clipEnd(*slot);
+                continue;
+            }
+            if (world_.size() < floatCount) world_.resize(floatCount);
+            mesh->computeWorldVertices(*slot, world_.data());
+            uvs = mesh->uvs().data();
+            triangles = mesh->triangles.data();
+            region = mesh->region;
+        }
+        const float* positions = type == AttachmentType::Region ? quad : world_.data();
         if (clipper_.isClipping()) {
-            clipper_.clipTriangles(world_.data(), floatCount, triangles, indexCount, uvs);
+            clipper_.clipTriangles(positions, floatCount, triangles, indexCount, uvs);
             positions = clipper_.clippedVertices().data();
             uvs = clipper_.clippedUVs().data();
             triangles = clipper_.clippedTriangles().data();
@@ -108,39 +141,47 @@ const std::vector<DrawBatch>& SkeletonRenderer::render(const Skeleton& skeleton)
         }
 
         AtlasPage* page = region ? region->page : nullptr;
-        bool pma = page && page->pma;
-        DrawBatch* batch = &batchFor(page ? page->rendererObject : nullptr, slot->data().blendMode, pma);
-        size_t vertexCount = floatCount / 2;
+        const bool pma = page && page->pma;
+        void* texture = page ? page->rendererObject : nullptr;
+        DrawBatch* batch = &batchFor(texture, slot->data().blendMode, pma);
+        const size_t vertexCount = floatCount / 2;
         // 16-bit indices: a batch that would overflow starts a fresh one.
-        if (batch->vertexCount() + vertexCount > std::numeric_limits<uint16_t>::max() &&
-            batch->vertexCount() > 0) {
-            if (used_ == batches_.size()) batches_.emplace_back();
-            DrawBatch& fresh = batches_[used_++];
-            fresh = DrawBatch{};
-            fresh.texture = batch->texture;
-            fresh.blendMode = batch->blendMode;
-            fresh.pma = pma;
-            batch = &fresh;
-        }
+        if (batch->vertexCount() + vertexCount > std::numeric_limits<uint16_t>::max() && batch->vertexCount() > 0)
+            batch = &startBatch(texture, slot->data().blendMode, pma);
         float r = sk.r * sl.r * attachmentColor.r, g = sk.g * sl.g * attachmentColor.g,
               b = sk.b * sl.b * attachmentColor.b;
         if (pma) r *= a, g *= a, b *= a;
         float dr = 0, dg = 0, db = 0;
         if (slot->hasDarkColor()) dr = slot->darkColor.r, dg = slot->darkColor.g, db = slot->darkColor.b;
 
-        auto base = static_cast<uint16_t>(batch->vertexCount());
-        batch->positions.insert(batch->positions.end(), positions, positions + vertexCount * 2);
-        batch->uvs.insert(batch->uvs.end(), uvs, uvs + vertexCount * 2);
-        for (size_t i = 0; i < vertexCount; ++i) {
-            batch->colors.insert(batch->colors.end(), {r, g, b, a});
-            batch->darkColors.insert(batch->darkColors.end(), {dr, dg, db, 1.f});
+        const auto base = static_cast<uint16_t>(batch->vertexCount());
+        const size_t indexStart = batch->indices.size();
+        batch->indices.resize(indexStart + indexCount);
+        uint16_t* out = batch->indices.data() + indexStart;
+        uint16_t most = 0;
+        for (size_t i = 0; i < indexCount; ++i) {
+            const uint16_t index = triangles[i];
+            most = index > most ? index : most;
+            out[i] = static_cast<uint16_t>(base + index);
         }
-        for (size_t i = 0; i < indexCount; ++i)
-            batch->indices.push_back(static_cast<uint16_t>(base + triangles[i]));
+        if (most >= vertexCount) {
+            batch->indices.resize(indexStart);
+            if (batch->indices.empty()) --used_; // started for this mesh alone
+            clipper_.clipEnd(*slot);
+            continue;
+        }
+        append(batch->positions, positions, vertexCount * 2);
+        append(batch->uvs, uvs, vertexCount * 2);
+        fill4(batch->colors, vertexCount, r, g, b, a);
+        fill4(batch->darkColors, vertexCount, dr, dg, db, 1.f);
         clipper_.clipEnd(*slot);
     }
     clipper_.clipEnd();
-    batches_.resize(used_);
+    // Batches past this frame's count keep their buffers for later frames.
+    while (batches_.size() > used_) {
+        spare_.push_back(std::move(batches_.back()));
+        batches_.pop_back();
+    }
     return batches_;
 }
 

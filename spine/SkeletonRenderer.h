@@ -13,7 +13,8 @@ class Skeleton;
 /// Turns a posed skeleton into draw batches: walks the draw order, computes world vertices of region and
 /// mesh attachments, applies clipping, colours each vertex with skeleton × slot × attachment colour and
 /// merges consecutive draws with the same texture, blend mode and pma flag. Skips slots whose bone is
-/// inactive or whose alpha (slot or attachment) is 0. Reusable: keeps its buffers between calls.
+/// inactive or whose alpha (slot or attachment) is 0. Reusable: keeps its buffers between calls, so a
+/// skeleton drawn frame after frame allocates nothing once they have grown.
 class SkeletonRenderer {
   public:
     /// The batches for the skeleton's current world transforms (call updateWorldTransform first). The
@@ -22,7 +23,9 @@ class SkeletonRenderer {
 
   private:
     DrawBatch& batchFor(void* texture, BlendMode blend, bool pma);
+    DrawBatch& startBatch(void* texture, BlendMode blend, bool pma);
     std::vector<DrawBatch> batches_;
+    std::vector<DrawBatch> spare_; // batches of earlier frames, buffers kept
     size_t used_ = 0;
     SkeletonClipping clipper_;
     std::vector<float> world_;

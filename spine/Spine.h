@@ -18,6 +18,7 @@
 #include "spine/Skeleton.h"
 #include "spine/SkeletonData.h"
 #include "spine/SkeletonJson.h"
+#include "spine/Log.h"
 #include "spine/SkeletonRenderer.h"
 #include "spine/Skin.h"
 #include "spine/Slot.h"

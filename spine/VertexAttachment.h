@@ -26,6 +26,20 @@ public:
     /// Unique per attachment (copies get new ids).
     int id() const { return id_; }
     bool isWeighted() const { return !bones.empty(); }
+    /// `attachment` as a vertex attachment, or null (by type: timelines ask this every frame).
+    static const VertexAttachment* of(const Attachment* attachment) {
+        if (!attachment) return nullptr;
+        switch (attachment->type()) {
+        case AttachmentType::Mesh:
+        case AttachmentType::LinkedMesh:
+        case AttachmentType::BoundingBox:
+        case AttachmentType::Path:
+        case AttachmentType::Clipping:
+            return static_cast<const VertexAttachment*>(attachment);
+        default:
+            return nullptr;
+        }
+    }
 
     /// World positions of vertices [start, start + count) (counted in floats, i.e. 2 per vertex), using the
     /// slot's deform array when it is non-empty. Writes (x, y) to out[offset], out[offset + stride], ...

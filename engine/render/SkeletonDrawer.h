@@ -37,6 +37,7 @@ private:
     std::vector<Vertex> vertices_;
     std::vector<Vertex> darkVertices_;
     std::set<std::string> failedTwins_;
+    std::string twinKey_;
 };
 
 } // namespace stage

@@ -67,14 +67,22 @@ void TriangleBatch::submit(Renderer& renderer, const Look& look, const Vertex* v
         w.y = m.b * v.x + m.d * v.y + m.ty;
         w.u = v.u;
         w.v = v.v;
-        w.color = plainTint ? v.color
-                            : Color4B(mul8(v.color.r, look.tint.r), mul8(v.color.g, look.tint.g),
-                                      mul8(v.color.b, look.tint.b), mul8(v.color.a, look.tint.a));
+        w.color = plainTint ? v.color : tinted(v.color, look.tint);
     }
+    submitInWorld(renderer, look, world.data(), vertexCount, indices, indexCount);
+}
+
+Color4B TriangleBatch::tinted(Color4B color, Color4B tint) {
+    return Color4B(mul8(color.r, tint.r), mul8(color.g, tint.g), mul8(color.b, tint.b), mul8(color.a, tint.a));
+}
+
+void TriangleBatch::submitInWorld(Renderer& renderer, const Look& look, const Vertex* vertices, int vertexCount,
+                                  const uint16_t* indices, int indexCount) {
+    if (vertexCount <= 0 || indexCount <= 0 || look.tint.a == 0) return;
     DrawCommand cmd;
     cmd.node = look.node;
     cmd.texture = look.texture;
-    cmd.vertices = world.data();
+    cmd.vertices = vertices;
     cmd.vertexCount = vertexCount;
     cmd.indices = indices;
     cmd.indexCount = indexCount;

@@ -44,6 +44,12 @@ public:
     /// The same for triangles held elsewhere.
     static void submit(Renderer& renderer, const Look& look, const Vertex* vertices, int vertexCount,
                        const uint16_t* indices, int indexCount);
+    /// The same for triangles already moved to world points and tinted (the look's transform and tint are
+    /// only passed on); nothing when the tint is fully transparent.
+    static void submitInWorld(Renderer& renderer, const Look& look, const Vertex* vertices, int vertexCount,
+                              const uint16_t* indices, int indexCount);
+    /// `color` tinted by `tint`, as submit does it.
+    static Color4B tinted(Color4B color, Color4B tint);
 
 private:
     std::vector<Vertex> vertices_;

@@ -187,7 +187,13 @@ spine::TrackEntry* SkeletonAnimation::getCurrent(int track) const {
 }
 
 void SkeletonAnimation::setMix(const std::string& from, const std::string& to, float duration) {
-    if (stateData_ && !stateData_->setMix(from, to, duration))
+    if (!stateData_) return;
+    // Looked up here so the refusal is logged once, with the file's path.
+    const spine::Animation* a = data_->data->findAnimation(from);
+    const spine::Animation* b = data_->data->findAnimation(to);
+    if (a && b)
+        stateData_->setMix(a, b, duration);
+    else
         logError("skeleton '%s': cannot mix '%s' to '%s': no such animation", data_->jsonPath.c_str(),
                  from.c_str(), to.c_str());
 }

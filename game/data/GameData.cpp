@@ -14,6 +14,7 @@
 #include "engine/time/Animation.h"
 #include "engine/time/RepeatForever.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -91,6 +92,19 @@ void GameData::rescale(stage::Node* node, float) {
     node->setScale(scale, scale);
     node->setAnchorPoint(stage::Vec2(0, 0));
     stage::log("scalex: %f scaley: %f", node->getScaleX(), node->getScaleY());
+}
+
+void GameData::cover(stage::Node* background, const stage::Node* layer, float minScale) {
+    if (!background || !layer) return;
+    const stage::Size window = stage::Director::getInstance()->getWinSize();
+    const stage::Size visible(window.width / layer->getScaleX(), window.height / layer->getScaleY());
+    const stage::Size picture = background->getContentSize();
+    float scale = minScale;
+    if (picture.width > 0) scale = std::max(scale, visible.width / picture.width);
+    if (picture.height > 0) scale = std::max(scale, visible.height / picture.height);
+    background->setScale(scale);
+    background->setAnchorPoint(stage::Vec2(0.5f, 0));
+    background->setPosition(visible.width / 2, 0);
 }
 
 int GameData::countIntConversions(const char* format) {

@@ -38,6 +38,12 @@ public:
     /// the two axis factors) and anchors it at (0, 0). `unused` has no effect. Without a view the
     /// node is left alone (logged).
     static void rescale(stage::Node* node, float unused = 0);
+    /// Makes `background`, a child of the rescaled `layer`, cover the whole window at any aspect
+    /// without distorting: scaled uniformly by the larger of the factors that fill the window's width
+    /// and height in layer units (never below `minScale`), anchored at the middle of its bottom edge
+    /// and standing at the bottom of the window, centred across it. Whatever overhangs is cropped at
+    /// the sides or the top.
+    static void cover(stage::Node* background, const stage::Node* layer, float minScale = 1.0f);
     /// A frame-by-frame animation of the sprite frames named `format` % i for i = first … last
     /// (printf-style with exactly one integer conversion such as "%02d"; names under 64 characters),
     /// `delay` seconds per frame, played once or repeated forever. Autoreleased; never null.

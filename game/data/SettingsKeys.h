@@ -18,4 +18,7 @@ inline constexpr const char* LEVELS_COMPLETED = "LevelsCompleted";
 /// The two switches, default on.
 inline constexpr const char* MUSIC = "music";
 inline constexpr const char* SOUND = "sound";
+/// The play options, default off: tap-to-place and calm mode (PlayOptions).
+inline constexpr const char* ONE_TAP_PLAY = "OneTapPlay";
+inline constexpr const char* CALM_MODE = "CalmMode";
 } // namespace SETTINGSKEY

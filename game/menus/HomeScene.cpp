@@ -3,6 +3,7 @@
 #include "game/data/SettingsKeys.h"
 
 #include "game/data/GameData.h"
+#include "game/data/PlayOptions.h"
 #include "game/data/Resources.h"
 #include "game/data/SkeletonLoader.h"
 #include "game/data/SoundManager.h"
@@ -23,6 +24,7 @@
 #include "engine/time/Actions.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemImage.h"
+#include "spine/TrackEntry.h"
 
 using namespace stage;
 
@@ -36,16 +38,37 @@ constexpr const char* SPARKLE = "res/particles/FullScreenSparkle.plist";
 constexpr const char* SHINE_VERTEX_SHADER = "res/shader/SpriteShine.vsh";
 constexpr float TITLE_SCALE = 0.55f;
 constexpr float MENU_FADE = 0.5f;
+constexpr float PLAY_SCALE = 1.35f;
+// In calm mode pieces fade in where they would fly or bounce in.
+constexpr float CALM_FADE = 0.4f;
+constexpr int TITLE_PULSE_TAG = 0x7171;
 
-// The title's own animation, then a gentle pulse around the scale it has now.
+// A gentle pulse around the title's resting scale.
+void startTitlePulse(Node* title) {
+    if (title->getActionByTag(TITLE_PULSE_TAG)) return;
+    Action* pulse = RepeatForever::create(Sequence::create({
+        EaseSineInOut::create(ScaleTo::create(1.2f, TITLE_SCALE + 0.01f)),
+        EaseSineInOut::create(ScaleTo::create(1.2f, TITLE_SCALE)),
+    }));
+    pulse->setTag(TITLE_PULSE_TAG);
+    title->runAction(pulse);
+}
+
+// The title's own animation, then the pulse.
 void startTitleAnimation(Node* title) {
     SkeletonLoader::setAnimation(title, 0, "animation", false);
     if (auto* skeleton = dynamic_cast<SkeletonAnimation*>(title)) skeleton->setMix("animation", "idle", 0.2f);
-    const float scale = title->getScale();
-    title->runAction(RepeatForever::create(Sequence::create({
-        EaseSineInOut::create(ScaleTo::create(1.2f, scale + 0.01f)),
-        EaseSineInOut::create(ScaleTo::create(1.2f, scale)),
-    })));
+    startTitlePulse(title);
+}
+
+// Calm: the letters stand where their animation ends (they fly in otherwise), and the title fades in.
+void showTitleCalmly(Node* title) {
+    if (auto* skeleton = dynamic_cast<SkeletonAnimation*>(title)) {
+        if (spine::TrackEntry* entry = skeleton->setAnimation(0, "animation", false))
+            entry->setTrackTime(entry->animationEnd() - entry->animationStart());
+    }
+    title->setOpacity(0);
+    title->runAction(FadeIn::create(CALM_FADE));
 }
 } // namespace
 
@@ -66,10 +89,7 @@ bool HomeScene::init() {
     const float scaleX = getScaleX(), scaleY = getScaleY();
 
     Sprite* background = Sprite::create(BACKGROUND);
-    const float widthRatio = window.width / 2400.0f / scaleX;
-    background->setScale(widthRatio > 1 ? widthRatio : 1);
-    background->setAnchorPoint(Vec2(0.5f, 0));
-    background->setPosition(window.width / (2 * scaleX), 0);
+    GameData::cover(background, this);
     addChild(background, -1);
 
     const Vec2 titlePosition(window.width / (2 * scaleX), window.height / (2 * scaleY) + 100);
@@ -78,12 +98,14 @@ bool HomeScene::init() {
         title->setPosition(titlePosition);
         title->setScale(TITLE_SCALE);
         title->setVisible(false);
+        const bool calm = PlayOptions::calmMode();
         title->runAction(Sequence::create({
             DelayTime::create(0.5f),
             Show::create(),
-            CallFunc::create([title] { startTitleAnimation(title); }),
+            CallFunc::create([title, calm] { calm ? showTitleCalmly(title) : startTitleAnimation(title); }),
             DelayTime::create(1.5f),
         }));
+        title_ = title;
     }
 
     MenuItemImage* play = MenuItemImage::create(PLAY_BUTTON, PLAY_BUTTON_PRESSED, [this](Ref*) { onPlay(); });
@@ -91,19 +113,19 @@ bool HomeScene::init() {
     addChild(menu);
     menu->setPosition(Vec2::ZERO);
     play->setPosition(titlePosition.x, titlePosition.y - 420);
-    play->setScale(0);
-    play->runAction(Sequence::create({
-        DelayTime::create(1.25f),
-        EaseBounceOut::create(ScaleTo::create(0.4f, 1.35f)),
-    }));
-
-    if (ParticleSystem* sparkle = ParticleSystem::create(SPARKLE)) {
-        addChild(sparkle, 100);
-        sparkle->start();
-        const Size design = GameData::getInstance()->designSize;
-        sparkle->setPosition(design.width / 2, design.height / 2);
-        sparkle->setScale(2.0f);
+    if (PlayOptions::calmMode()) {
+        play->setScale(PLAY_SCALE);
+        play->setOpacity(0);
+        play->runAction(Sequence::create({DelayTime::create(1.25f), FadeIn::create(CALM_FADE)}));
+    } else {
+        play->setScale(0);
+        play->runAction(Sequence::create({
+            DelayTime::create(1.25f),
+            EaseBounceOut::create(ScaleTo::create(0.4f, PLAY_SCALE)),
+        }));
     }
+
+    if (!PlayOptions::calmMode()) addSparkle();
 
     createUI();
 
@@ -116,9 +138,37 @@ bool HomeScene::init() {
     return true;
 }
 
+void HomeScene::addSparkle() {
+    if (sparkle_) return;
+    if (ParticleSystem* sparkle = ParticleSystem::create(SPARKLE)) {
+        addChild(sparkle, 100);
+        sparkle->start();
+        const Size design = GameData::getInstance()->designSize;
+        sparkle->setPosition(design.width / 2, design.height / 2);
+        sparkle->setScale(2.0f);
+        sparkle_ = sparkle;
+    }
+}
+
+void HomeScene::setCalm(bool calm) {
+    if (calm) {
+        if (sparkle_) sparkle_->removeFromParent();
+        sparkle_ = nullptr;
+        if (title_) {
+            title_->stopActionByTag(TITLE_PULSE_TAG);
+            title_->setScale(TITLE_SCALE);
+        }
+        return;
+    }
+    addSparkle();
+    // A title still waiting to show starts its pulse with its animation.
+    if (title_ && title_->isVisible()) startTitlePulse(title_);
+}
+
 void HomeScene::createUI() {
     Settings* settings = Settings::create();
     if (!settings) return;
+    settings->onCalmChanged = [this](bool calm) { setCalm(calm); };
     addChild(settings, 20);
     const Size window = Director::getInstance()->getWinSize();
     settings->setPosition(125, window.height / getScaleY() - 125);

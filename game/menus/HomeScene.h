@@ -15,7 +15,8 @@ class Sprite;
 /// The title screen, the first scene the game shows: background, animated title, a play button that
 /// bounces in and leads to the building select, a full-screen sparkle, the settings panel and the menu
 /// music. Once per installation, a week or more after the first launch, it asks the host for a review.
-/// Everything it shows is a child owned by the scene graph. Main thread only.
+/// In calm mode (PlayOptions) there is no sparkle and no pulse: title and play button fade in, and the
+/// screen then stands still. Everything it shows is a child owned by the scene graph. Main thread only.
 class HomeScene : public stage::Layer {
 public:
     /// A new scene holding one HomeScene; null when the layer cannot be made.
@@ -26,6 +27,8 @@ public:
     bool init() override;
     /// Adds the settings panel at the top-left corner.
     void createUI();
+    /// Calm: takes the sparkle away and stops the title's pulse; not calm: brings them back.
+    void setCalm(bool calm);
     /// Gives `sprite` the shine shader: "res/shader/SpriteShine.vsh" with `fragmentShaderFile`,
     /// "r_inTime" 0.75, "u_gtime" 1.5, "u_color" `colour`. Does nothing (logged) when the shader files
     /// cannot be read or `sprite` is null.
@@ -42,7 +45,10 @@ protected:
 private:
     void requestReviewOnce();
     void onPlay();
+    void addSparkle();
 
     // Set by the first press of play, so a second tap in the same frame does not leave again.
     bool leaving_ = false;
+    stage::Node* sparkle_ = nullptr;
+    stage::Node* title_ = nullptr;
 };

@@ -42,10 +42,7 @@ bool SelectBuildingScene::init() {
     const Vec2 centre(window.width / (2 * getScaleX()), window.height / (2 * getScaleY()));
 
     Sprite* background = Sprite::create(BACKGROUND);
-    background->setPosition(centre.x, 0);
-    background->setAnchorPoint(Vec2(0.5f, 0));
-    const float widthRatio = window.width / 1920.0f / getScaleX();
-    background->setScale(widthRatio > 1.4f ? widthRatio : 1.4f);
+    GameData::cover(background, this, 1.4f);
     addChild(background, -1);
 
     if (Button* b1 = createButton(BUILDING_1, BUILDING_1, 1, Vec2(centre.x - 500, centre.y))) addChild(b1);

@@ -2,6 +2,7 @@
 
 #include "game/data/GameData.h"
 #include "game/data/GameSharedData.h"
+#include "game/data/PlayOptions.h"
 #include "game/data/PlayerPrefs.h"
 #include "game/data/Resources.h"
 #include "game/data/SkeletonLoader.h"
@@ -38,6 +39,7 @@ constexpr const char* PETS_ATLAS = "res/Pets/Pets.atlas";
 constexpr const char* PET_SHADOW = "res/Pets/shadow.png";
 constexpr int LEVELS = 15;
 constexpr float MENU_FADE = 0.5f;
+constexpr float HOME_SCALE = 0.85f;
 
 SelectLevelScene::PlaySceneFactory& playSceneFactory() {
     static SelectLevelScene::PlaySceneFactory factory;
@@ -82,7 +84,9 @@ bool SelectLevelScene::init() {
     if (!background) background = Node::create(); // logged by the loader; the buttons still work
     if (auto* skeleton = dynamic_cast<SkeletonAnimation*>(background)) skeleton->updateWorldTransform();
     background->setAnchorPoint(Vec2(0, 0));
-    SkeletonLoader::setAnimation(background, 5, "CloudAnimation", true);
+    const bool calm = PlayOptions::calmMode();
+    // Calm: the map's drifting clouds stand still.
+    if (!calm) SkeletonLoader::setAnimation(background, 5, "CloudAnimation", true);
 
     const Rect unscaled = background->getBoundingBox();
     log("contentsize x: %f y:%f", unscaled.size.width, unscaled.size.height);
@@ -104,7 +108,8 @@ bool SelectLevelScene::init() {
         if (type == ScrollView::EventType::SCROLLING_BEGAN) stopAllActions();
     });
 
-    if (data->levelSelectFirstVisit) {
+    // Calm: no tour across the map, it opens where the player is.
+    if (data->levelSelectFirstVisit && !calm) {
         ScrollView* view = scrollView;
         runAction(Sequence::create({
             DelayTime::create(1.0f),
@@ -154,10 +159,11 @@ void SelectLevelScene::createButtons() {
         if (!top) continue;
         if (bone) {
             top->setPosition(bone->worldX, bone->worldY + 135);
-            top->runAction(RepeatForever::create(Sequence::create({
-                EaseSineInOut::create(MoveBy::create(1.0f, Vec2(0, 45))),
-                EaseSineInOut::create(MoveBy::create(1.0f, Vec2(0, -45))),
-            })));
+            if (!PlayOptions::calmMode())
+                top->runAction(RepeatForever::create(Sequence::create({
+                    EaseSineInOut::create(MoveBy::create(1.0f, Vec2(0, 45))),
+                    EaseSineInOut::create(MoveBy::create(1.0f, Vec2(0, -45))),
+                })));
         }
         Label* number = Label::createWithTTF(std::to_string(n), FONT::GAME_FONT, 60, Size::ZERO, TextHAlignment::LEFT,
                                              TextVAlignment::TOP);
@@ -176,10 +182,13 @@ void SelectLevelScene::createButtons() {
 
     MenuItemImage* home =
         MenuItemImage::create(IMAGEPATH::CANCEL_BUTTON, IMAGEPATH::CANCEL_BUTTON_PRESSED, [this](Ref*) { goBack(); });
+    // A little smaller and tucked into the corner: the first level's button stands close to the
+    // map's left edge and must stay clear of it.
+    home->setScale(HOME_SCALE);
     Menu* menu = Menu::create(home);
     addChild(menu, 2);
     const Size window = Director::getInstance()->getWinSize();
-    menu->setPosition(125, window.height / getScaleY() - 150);
+    menu->setPosition(95, window.height / getScaleY() - 110);
 }
 
 void SelectLevelScene::createPets() {

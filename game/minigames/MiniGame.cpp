@@ -22,6 +22,7 @@
 
 #include <cstdlib>
 #include <iterator>
+#include <vector>
 
 namespace {
 
@@ -267,10 +268,12 @@ ActionProp* MiniGame::addCareTool(const std::string& file, float x, float scale)
 }
 
 void MiniGame::addCareTools(const CareTool* tools, std::size_t count) {
+    std::vector<ActionProp*> row;
     for (std::size_t t = 0; t < count; ++t) {
         const CareTool& spec = tools[t];
         ActionProp* prop = addCareTool(spec.file, spec.x, spec.scale);
         if (!prop) continue;
+        row.push_back(prop);
         if (*spec.startSlots) {
             for (const char* n : {"1", "2"}) pet->setAttachment(std::string(spec.startSlots) + n, spec.startSlots);
         }
@@ -293,6 +296,34 @@ void MiniGame::addCareTools(const CareTool* tools, std::size_t count) {
             }
             prop->addAction(op);
         }
+    }
+    keepApart(row);
+}
+
+void MiniGame::keepApart(const std::vector<ActionProp*>& row) {
+    // Each tool's picture from its left to its right edge, around the tool's own position.
+    struct Extent {
+        float left, right;
+    };
+    std::vector<Extent> extents;
+    for (ActionProp* prop : row) {
+        prop->skeleton->updateWorldTransform();
+        const stage::Rect box = prop->skeleton->getBoundingBox();
+        extents.push_back({box.getMinX() * prop->getScaleX(), box.getMaxX() * prop->getScaleX()});
+    }
+    bool apart = true;
+    for (std::size_t i = 1; i < row.size(); ++i) {
+        if (row[i - 1]->getPositionX() + extents[i - 1].right + CARE_TOOL_GAP > row[i]->getPositionX() + extents[i].left)
+            apart = false;
+    }
+    if (apart) return;
+    // Pictures wider than their places: the same gap between all of them, the row centred.
+    float total = CARE_TOOL_GAP * static_cast<float>(row.size() - 1);
+    for (const Extent& e : extents) total += e.right - e.left;
+    float at = -total / 2;
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        row[i]->setPositionX(at - extents[i].left);
+        at += extents[i].right - extents[i].left + CARE_TOOL_GAP;
     }
 }
 

@@ -5,6 +5,7 @@
 #include "engine/scene/Node.h"
 
 #include <string>
+#include <vector>
 
 namespace stage {
 class SkeletonAnimation;
@@ -67,6 +68,8 @@ public:
     static constexpr float HIT_RADIUS = 30.0f;
     static constexpr float HIT_DAMAGE = 2.5f;
     static constexpr float EDGE_MARGIN = 12.0f;
+    /// Least room between two care tools' pictures in a close-up row.
+    static constexpr float CARE_TOOL_GAP = 16.0f;
 
     /// One care tool of a close-up and its script (the tables live with the set-up).
     struct CareTool;
@@ -95,6 +98,9 @@ private:
     void parkSpotTool();
     /// Makes, counts and scripts the care tools of a close-up, in order.
     void addCareTools(const CareTool* tools, std::size_t count);
+    /// Leaves a row of care tools where the layout puts them while their pictures keep CARE_TOOL_GAP
+    /// apart; otherwise spreads the whole row evenly, in order, centred on the board.
+    void keepApart(const std::vector<ActionProp*>& row);
     /// The tool's working tip in mini-game coordinates.
     stage::Vec2 toolTip() const;
 };

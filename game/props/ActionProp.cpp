@@ -126,21 +126,7 @@ int ActionProp::isBoneInRange(const std::string& baseName, float maxDistance, in
         if (!(tip.distance(point) < maxDistance)) continue;
         reachPoint = toToolSpace(point);
         if (!attachmentContains(pet->findSlot(name), baseName)) continue;
-        if (hasCurrentStep() && operations[currentStep].playAction) {
-            const ActionOperation& step = operations[currentStep];
-            if (!step.reachSound.empty()) playSound(step.reachSound, 1.0f);
-            auto reached = step.onReach;
-            if (reached) reached();
-            // The tip is usually a child of the main bone: place it in its parent's space so that it
-            // really lands on the target.
-            const stage::Vec2 onTarget = toToolSpace(point);
-            float x = onTarget.x, y = onTarget.y;
-            if (const spine::Bone* parent = targetBone->parent()) parent->worldToLocal(onTarget.x, onTarget.y, x, y);
-            targetBone->x = x;
-            targetBone->y = y;
-            helpOff();
-        }
-        currentSlot = name;
+        reachTarget(name, point, true);
         return i;
     }
     return 0;
@@ -151,32 +137,62 @@ int ActionProp::isBoneInRangeIgnoringCurrentSlot(const std::string& baseName, fl
     skeleton->updateWorldTransform();
     pet->updateWorldTransform();
     const stage::Vec2 tip = tipPoint();
-    // The snap keeps the tool's shape: measured before anything moves.
-    const stage::Vec2 tipOffset(mainBone->worldX - targetBone->worldX, mainBone->worldY - targetBone->worldY);
     for (int i = 1; i <= count; ++i) {
         const std::string name = baseName + std::to_string(i);
         spine::Bone* bone = pet->findBone(name);
         if (!bone) continue;
         const stage::Vec2 point = petBonePoint(bone);
         if (!(tip.distance(point) < maxDistance)) continue;
-        reachPoint = toToolSpace(point);
-        if (hasCurrentStep() && operations[currentStep].playAction) {
-            const ActionOperation& step = operations[currentStep];
-            if (!step.reachSound.empty()) playSound(step.reachSound, 1.0f);
-            auto reached = step.onReach;
-            if (reached) reached();
-            const stage::Vec2 local = toToolSpace(point);
-            mainBone->x = local.x;
-            mainBone->y = local.y;
-            if (mainBone != targetBone) {
-                mainBone->x += tipOffset.x;
-                mainBone->y += tipOffset.y;
-            }
-        }
-        currentSlot = name;
+        reachTarget(name, point, false);
         return 1;
     }
     return 0;
+}
+
+int ActionProp::isRubTargetInRange(const ActionOperation& step, float maxDistance, int count) {
+    if (count <= 0 || !pet) return 0;
+    skeleton->updateWorldTransform();
+    pet->updateWorldTransform();
+    const stage::Vec2 tip = tipPoint();
+    const bool fadeIn = step.type == ActionOperation::RUB_ON;
+    std::string nearest;
+    stage::Vec2 nearestPoint;
+    float nearestDistance = maxDistance;
+    for (int i = 1; i <= count; ++i) {
+        const std::string name = step.boneName + std::to_string(i);
+        spine::Bone* bone = pet->findBone(name);
+        if (!bone) continue;
+        // A spot that is already rubbed off (or fully on) must not shadow one beside it that still shows.
+        const spine::Slot* slot = pet->findSlot(name);
+        if (!slot || !slot->attachment() || (fadeIn && !(slot->color.a < 1.0f))) continue;
+        const stage::Vec2 point = petBonePoint(bone);
+        const float distance = tip.distance(point);
+        if (!(distance < nearestDistance)) continue;
+        nearest = name;
+        nearestPoint = point;
+        nearestDistance = distance;
+    }
+    if (nearest.empty()) return 0;
+    reachTarget(nearest, nearestPoint, false);
+    return 1;
+}
+
+void ActionProp::reachTarget(const std::string& name, const stage::Vec2& point, bool turnOffHelp) {
+    reachPoint = toToolSpace(point);
+    if (hasCurrentStep() && operations[currentStep].playAction) {
+        // Measured before anything moves.
+        const stage::Vec2 tipOffset(mainBone->worldX - targetBone->worldX, mainBone->worldY - targetBone->worldY);
+        const ActionOperation& step = operations[currentStep];
+        if (!step.reachSound.empty()) playSound(step.reachSound, 1.0f);
+        auto reached = step.onReach;
+        if (reached) reached();
+        // The main bone carries the picture and the tip: moving it keeps the tool's shape, so the
+        // picture lands on the target and the return home takes the tip back with it.
+        mainBone->x = reachPoint.x + tipOffset.x;
+        mainBone->y = reachPoint.y + tipOffset.y;
+        if (turnOffHelp) helpOff();
+    }
+    currentSlot = name;
 }
 
 // --- the per-frame check -------------------------------------------------------------------------
@@ -283,7 +299,7 @@ void ActionProp::SelfUpdate(float /*dt*/) {
     case ActionOperation::RUB_OFF:
     case ActionOperation::RUB_ON: {
         if (!dragging || step.running) return;
-        if (isBoneInRangeIgnoringCurrentSlot(step.boneName, REACH_DISTANCE, 8) != 1) return;
+        if (isRubTargetInRange(step, REACH_DISTANCE, 8) != 1) return;
         if (step.playAction) {
             playReachAction(step, [this] {
                 NextAction();

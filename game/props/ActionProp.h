@@ -46,7 +46,8 @@ public:
     /// The first i in 1 … count whose pet bone `baseName` + i is closer than `maxDistance` to the tip
     /// and whose slot shows an attachment whose name contains `baseName`; 0 when none. Sets
     /// `reachPoint` and `currentSlot`; with the step's `playAction` also plays the reach sound, runs
-    /// `onReach`, snaps the tip onto the bone and turns the help off.
+    /// `onReach`, moves the main bone so that the tip (and the picture with it) lands on the bone, and
+    /// turns the help off.
     int isBoneInRange(const std::string& baseName, float maxDistance, int count);
     /// As isBoneInRange without looking at the slot; 1 when a bone was reached, else 0. The snap moves
     /// the main bone so that the tip lands on the target.
@@ -104,6 +105,14 @@ private:
     stage::Vec2 petBonePoint(const spine::Bone* bone) const;
     /// `point` (parent space) in the tool's own coordinates, undoing only position and scale.
     stage::Vec2 toToolSpace(const stage::Vec2& point) const;
+    /// The tip met the pet bone `name` at `point` (parent space): sets `reachPoint` and `currentSlot`;
+    /// with the step's `playAction` also plays the reach sound, runs `onReach` and snaps the main bone
+    /// so that the tip sits on the target (help off too when `turnOffHelp`). World transforms must be
+    /// fresh.
+    void reachTarget(const std::string& name, const stage::Vec2& point, bool turnOffHelp);
+    /// As isBoneInRangeIgnoringCurrentSlot for a rubbing step, but only spots that still need rubbing
+    /// (RUB_OFF: the slot shows something; RUB_ON: also below full alpha) count, and the nearest wins.
+    int isRubTargetInRange(const ActionOperation& step, float maxDistance, int count);
     void scheduleSelfUpdate();
     void stopSelfUpdate();
     /// `currentStep` = min(size − 1, currentStep − 1), as unsigned numbers.

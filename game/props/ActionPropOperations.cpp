@@ -20,6 +20,7 @@
 #include "game/data/Resources.h"
 #include "game/data/SoundManager.h"
 #include "game/minigames/MiniGame.h"
+#include "game/minigames/MiniGameEnding.h"
 #include "game/minigames/MiniGameX.h"
 #include "game/scene/Panel.h"
 #include "game/scene/StarMeter.h"
@@ -255,10 +256,13 @@ void ActionProp::installGame(ActionOperation& op, bool partsGame) {
 void ActionProp::openGame(const ActionOperation& op, bool partsGame) {
     stage::Scene* scene = stage::Director::getInstance()->getRunningScene();
     if (!scene) return;
+    auto* popup = UICustom::PopupDelegates::create();
+    if (!popup) {
+        stage::logError("ActionProp: the popup for the game of \"%s\" could not be made", fileName.c_str());
+        return;
+    }
     busy = true;
     skeleton->setVisible(false);
-    auto* popup = UICustom::PopupDelegates::create();
-    if (!popup) return;
     scene->addChild(popup, POPUP_Z);
     popup->dismissible = false;
     popup->setDismissCallback([this] { NextAction(); });
@@ -276,9 +280,14 @@ void ActionProp::openGame(const ActionOperation& op, bool partsGame) {
         game = board;
     }
     if (!game) {
-        // No game to win: let a tap close the popup instead of trapping the player.
-        stage::logError("ActionProp: the %s of \"%s\" could not be created", partsGame ? "parts game" : "mini-game",
-                        fileName.c_str());
-        popup->dismissible = true;
+        // No game to win: close it a second later, as a game that cannot be played does, rather than
+        // trapping the player or waiting for a tap meant for something else.
+        stage::logError("ActionProp: the %s of \"%s\" could not be created; closing it",
+                        partsGame ? "parts game" : "mini-game", fileName.c_str());
+        popup->runAction(stage::Sequence::create(
+            {stage::DelayTime::create(MiniGameEnding::CLOSE_DELAY), stage::CallFunc::create([popup] {
+                 popup->dismissible = true;
+                 popup->dismiss(false);
+             })}));
     }
 }

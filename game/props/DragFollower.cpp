@@ -47,3 +47,25 @@ void DragFollower::setSounds(const std::string& pick, const std::string& drop, c
 void DragFollower::stopSounds() {
     if (loopSoundId != 0) stage::AudioEngine::stop(loopSoundId);
 }
+
+DragFollower::~DragFollower() {
+    stopSounds();
+}
+
+bool DragFollower::isPlaying(int audioId) {
+    return audioId != 0 && stage::AudioEngine::getState(audioId) == stage::AudioEngine::AudioState::PLAYING;
+}
+
+void DragFollower::startLoopSound() {
+    if (loopSound.empty() || isPlaying(loopSoundId)) return;
+    loopSoundId = SoundManager::getInstance()->playSound(loopSound, true, 1.0f);
+}
+
+void DragFollower::endDrag() {
+    if (allowReturn) {
+        returnToOriginalPosition();
+        return;
+    }
+    if (!dropSound.empty()) SoundManager::getInstance()->playSound(dropSound, false, 1.0f);
+    if (!loopSound.empty()) stage::AudioEngine::stop(loopSoundId);
+}

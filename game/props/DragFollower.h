@@ -32,6 +32,8 @@ public:
     void setSounds(const std::string& pick, const std::string& drop, const std::string& loop);
     /// Stops the loop sound if one was started.
     void stopSounds();
+    /// A part going away takes its loop sound with it.
+    ~DragFollower() override;
 
     /// Run when a touch grabs the part (also for tap-only parts).
     std::function<void()> onPick;
@@ -58,4 +60,11 @@ protected:
     DragFollower() = default;
     /// Moves the dragged picture FOLLOW_RATE·dt of its gap towards `target`.
     virtual void pullTowards(const stage::Vec2& target, float dt) = 0;
+    /// Played-and-still-playing test of the audio engine for an id (0 never plays).
+    static bool isPlaying(int audioId);
+    /// Starts the loop sound unless this part's loop is still playing: one loop per part.
+    void startLoopSound();
+    /// The end of a drag: home with the drop sound when allowed, else the drop sound and the loop's
+    /// end on the spot. Either way the drop sound plays once.
+    void endDrag();
 };

@@ -5,7 +5,6 @@
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/events/Touch.h"
 #include "engine/scene/SkeletonAnimation.h"
-#include "engine/services/AudioEngine.h"
 #include "engine/time/CallFunc.h"
 #include "engine/time/DelayTime.h"
 #include "engine/time/Sequence.h"
@@ -66,10 +65,6 @@ void DraggablePart::CreateTouchListeners() {
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
 }
 
-bool DraggablePart::isPlaying(int audioId) {
-    return audioId != 0 && stage::AudioEngine::getState(audioId) == stage::AudioEngine::AudioState::PLAYING;
-}
-
 bool DraggablePart::onTouchBegan(stage::Touch* touch) {
     if (!enabled) return true;
     const stage::Vec2 p = convertToNodeSpace(touch->getLocation());
@@ -83,8 +78,7 @@ bool DraggablePart::onTouchBegan(stage::Touch* touch) {
         if (onPick) onPick();
         if (!pickSound.empty() && !isPlaying(pickSoundId))
             pickSoundId = SoundManager::getInstance()->playSound(pickSound, false, 1.0f);
-        if (!loopSound.empty() && !isPlaying(loopSoundId))
-            loopSoundId = SoundManager::getInstance()->playSound(loopSound, true, 1.0f);
+        startLoopSound();
         // The play scene turns the drag animation on for every tool, also where it has no name.
         if (useDragAnimation && !dragAnimation.empty()) skeleton->setAnimation(0, dragAnimation, true);
     } else if (touch->getId() == touchId) {
@@ -103,9 +97,7 @@ void DraggablePart::onTouchEnded(stage::Touch* touch) {
     clearDragAnimation();
     if (!dragging) return;
     if (onDrop) onDrop();
-    if (allowReturn) returnToOriginalPosition();
-    if (!dropSound.empty()) SoundManager::getInstance()->playSound(dropSound, false, 1.0f);
-    if (!loopSound.empty()) stage::AudioEngine::stop(loopSoundId);
+    endDrag();
     dragging = false;
 }
 
@@ -113,9 +105,7 @@ void DraggablePart::onTouchCancelled(stage::Touch* touch) {
     if (!enabled || tapOnly || touch->getId() != touchId) return;
     clearDragAnimation();
     if (!dragging) return;
-    if (allowReturn) returnToOriginalPosition();
-    if (!dropSound.empty()) SoundManager::getInstance()->playSound(dropSound, false, 1.0f);
-    if (!loopSound.empty()) stage::AudioEngine::stop(loopSoundId);
+    endDrag();
     dragging = false;
     if (useDragAnimation) clearDragAnimation();
 }

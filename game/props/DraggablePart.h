@@ -64,6 +64,4 @@ private:
     void pullTowards(const stage::Vec2& target, float dt) override;
     /// Clears track 0 of the skeleton (empty animation, no mix).
     void clearDragAnimation();
-    /// Played-and-still-playing test of the audio engine for an id (0 never plays).
-    static bool isPlaying(int audioId);
 };

@@ -6,7 +6,6 @@
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/events/Touch.h"
 #include "engine/scene/Sprite.h"
-#include "engine/services/AudioEngine.h"
 #include "engine/time/CallFunc.h"
 #include "engine/time/DelayTime.h"
 #include "engine/time/Sequence.h"
@@ -61,9 +60,9 @@ bool DraggablePartSprite::touchBegan(stage::Touch* touch) {
             dragTarget = p;
         }
         if (onPick) onPick();
-        // Unlike the skeleton part, every grab restarts both sounds.
+        // Unlike the skeleton part, every grab plays the pick sound.
         if (!pickSound.empty()) SoundManager::getInstance()->playSound(pickSound, false, 1.0f);
-        if (!loopSound.empty()) loopSoundId = SoundManager::getInstance()->playSound(loopSound, true, 1.0f);
+        startLoopSound();
     } else if (touch->getId() == touchId) {
         dragging = false;
     }
@@ -79,9 +78,7 @@ void DraggablePartSprite::touchEnded(stage::Touch* touch, bool cancelled) {
     if (!enabled || tapOnly || touch->getId() != touchId) return;
     if (!dragging) return;
     if (!cancelled && onDrop) onDrop();
-    if (allowReturn) returnToOriginalPosition();
-    if (!dropSound.empty()) SoundManager::getInstance()->playSound(dropSound, false, 1.0f);
-    if (!loopSound.empty()) stage::AudioEngine::stop(loopSoundId);
+    endDrag();
     dragging = false;
 }
 

@@ -15,6 +15,7 @@
 #include "engine/time/Sequence.h"
 #include "game/data/GameData.h"
 #include "game/data/GameSharedData.h"
+#include "game/data/PlayOptions.h"
 #include "game/data/PlayerPrefs.h"
 #include "game/data/Resources.h"
 #include "game/data/SoundManager.h"
@@ -280,7 +281,9 @@ void GameScene::sceneComplete() {
     sound->playSound(std::string(SOUND::ANIMAL_SOUNDS_DIR) + levelString("HappySound"), false, 0.75f);
     sound->playSound(SOUND::YOU_WIN, false, 0.75f);
 
-    if (ParticleSystem* sparkle = ParticleSystem::create(FULL_SCREEN_SPARKLE)) {
+    // Calm mode has no full-screen effects; the pet still dances and the sounds still play.
+    ParticleSystem* sparkle = PlayOptions::calmMode() ? nullptr : ParticleSystem::create(FULL_SCREEN_SPARKLE);
+    if (sparkle) {
         addChild(sparkle, 100);
         sparkle->start();
         sparkle->setPosition(960, 540);

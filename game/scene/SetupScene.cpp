@@ -56,13 +56,10 @@ void GameScene::SetupScene(SCENE_TYPE type) {
     const Size winSize = Director::getInstance()->getWinSize();
     const int32_t lvl = GameSharedData::getInstance()->lvl;
 
-    // The 2400-unit-wide pictures are stretched to cover screens wider than that.
-    auto addBackground = [this, &winSize, type, lvl] {
+    // The pictures grow to cover screens wider than they are, or taller than 16:9.
+    auto addBackground = [this, type, lvl] {
         if (Sprite* picture = Sprite::create(SetupSceneData::backgroundFile(type, lvl))) {
-            const float s = (winSize.width / 2400.0f) / getScale();
-            picture->setScale(s > 1 ? s : 1.0f);
-            picture->setPosition(winSize.width / (2 * getScaleX()), 0);
-            picture->setAnchorPoint(Vec2(0.5f, 0));
+            GameData::cover(picture, this);
             addChild(picture, -1);
         }
     };

@@ -16,6 +16,7 @@ namespace UICustom {
 
 namespace {
 constexpr float MESSAGE_FONT_SIZE = 45;
+constexpr float TITLE_FONT_SIZE = 64;
 constexpr float BUTTON_PADDING = 25;
 constexpr int MENU_Z = 2;
 constexpr int LABEL_Z = 3;
@@ -70,11 +71,20 @@ Popup* Popup::createAsConfirmDialogue(const std::string& title, const std::strin
     return create(title, message, nullptr, callback);
 }
 
-void Popup::initBg(const Size&, const std::string&) {
+void Popup::initBg(const Size&, const std::string& title) {
     ImageView* panel = ImageView::create(IMAGEPATH::BACKGROUND_IMAGE);
     background = panel;
     container->addChild(panel, 0);
     panel->setPosition(Vec2::ZERO);
+    if (title.empty()) return;
+    // A child of the panel, so it keeps to the band whatever the container's scale.
+    Label* heading = Label::createWithTTF(title, FONT::GAME_FONT, TITLE_FONT_SIZE);
+    if (!heading) return;
+    heading->enableOutline(Color4B::BLACK, 4);
+    heading->enableShadow(Color4B::BLACK, Size(0, -2), 0);
+    const Size panelSize = panel->getContentSize();
+    heading->setPosition(panelSize.width / 2, panelSize.height * TITLE_BAND_Y);
+    panel->addChild(heading);
 }
 
 } // namespace UICustom

@@ -16,7 +16,8 @@ namespace UICustom {
 /// A touch on the panel keeps it open; a touch beyond it closes it.
 class Popup : public PopupDelegates {
 public:
-    /// `title` is accepted and not shown. `label` is the label to show; null makes one of `message`
+    /// `title`, when not empty, is shown in the panel's title band. `label` is the label to show; null
+    /// makes one of `message`
     /// ("fonts/Dimbo Regular.ttf", 45). An empty `callback` gives no buttons. Null on failure.
     static Popup* create(const std::string& title, const std::string& message, stage::Label* label,
                          const std::function<void()>& callback);
@@ -26,9 +27,13 @@ public:
     static Popup* createAsConfirmDialogue(const std::string& title, const std::string& message,
                                           const std::function<void()>& callback);
 
-    /// Adds the panel picture to `container` under the label and buttons and makes it `background`.
-    /// Both arguments have no effect.
+    /// Adds the panel picture to `container` under the label and buttons and makes it `background`;
+    /// a non-empty `title` goes in the band across the panel's top, as a child of the panel. `size`
+    /// has no effect.
     void initBg(const stage::Size& size, const std::string& title);
+
+    /// Where the title band's middle lies, as a share of the panel's height from its bottom edge.
+    static constexpr float TITLE_BAND_Y = 0.86f;
 
 protected:
     Popup() = default;

@@ -23,6 +23,7 @@ constexpr uint8_t SHOWN_OPACITY = 150;
 constexpr uint8_t VEIL_OPACITY = 100;
 constexpr float VEIL_SCALE = 2000;
 constexpr int VEIL_Z = -10;
+constexpr int CONTENT_FADE_TAG = 0x70f;
 } // namespace
 
 PopupDelegates* PopupDelegates::create() { return createWithInit<PopupDelegates>(); }
@@ -32,31 +33,44 @@ PopupDelegates::~PopupDelegates() = default;
 bool PopupDelegates::init() {
     if (!Layer::init()) return false;
 
-    Sprite* veil = Sprite::create(VEIL_IMAGE);
-    veil->setOpacity(0);
-    veil->runAction(FadeTo::create(FADE_TIME, VEIL_OPACITY));
-    veil->setScale(VEIL_SCALE);
-    veil->setPosition(Vec2::ZERO);
-    veil->setColor(Color3B::BLACK);
-    addChild(veil, VEIL_Z);
+    veil_ = Sprite::create(VEIL_IMAGE);
+    veil_->setOpacity(0);
+    veil_->runAction(FadeTo::create(FADE_TIME, VEIL_OPACITY));
+    veil_->setScale(VEIL_SCALE);
+    veil_->setPosition(Vec2::ZERO);
+    veil_->setColor(Color3B::BLACK);
+    addChild(veil_, VEIL_Z);
+
+    // Made before the fade-in, which fades it.
+    container = Node::create();
+    addChild(container);
+    Size win = Director::getInstance()->getWinSize();
+    container->setPosition(win.width / 2, win.height / 2);
 
     setOpacity(0);
     show(true);
 
     setUpTouches();
-
-    container = Node::create();
-    addChild(container);
-    Size win = Director::getInstance()->getWinSize();
-    container->setPosition(win.width / 2, win.height / 2);
     return true;
 }
 
 void PopupDelegates::show(bool animated) {
-    if (animated)
+    // A layer's opacity does not reach its children, so the content fades by itself.
+    container->stopActionByTag(CONTENT_FADE_TAG);
+    if (animated) {
         runAction(FadeTo::create(FADE_TIME, SHOWN_OPACITY));
-    else
+        container->setOpacity(0);
+        fadeContent(255);
+    } else {
         setOpacity(SHOWN_OPACITY);
+        container->setOpacity(255);
+    }
+}
+
+void PopupDelegates::fadeContent(uint8_t opacity) {
+    Action* fade = FadeTo::create(FADE_TIME, opacity);
+    fade->setTag(CONTENT_FADE_TAG);
+    container->runAction(fade);
 }
 
 void PopupDelegates::setUpTouches() {
@@ -89,6 +103,9 @@ void PopupDelegates::dismiss(bool animated) {
         callback();
     }
     if (animated) {
+        container->stopActionByTag(CONTENT_FADE_TAG);
+        fadeContent(0);
+        if (veil_) veil_->runAction(FadeTo::create(FADE_TIME, 0));
         runAction(Sequence::create({FadeTo::create(FADE_TIME, 0), RemoveSelf::create()}));
     } else {
         stopAllActions();

@@ -38,7 +38,8 @@ public:
     virtual void dismiss(bool animated);
     /// Installs the swallowing touch listener described above (called by `init`).
     virtual void setUpTouches();
-    /// Brings the layer's own opacity to 150, over 0.15 s when `animated`.
+    /// Brings the layer's own opacity to 150 and fades the content in from nothing, over 0.15 s when
+    /// `animated` (the veil fades in once, at `init`). A dismissal fades content and veil out alike.
     virtual void show(bool animated);
 
     /// Stores a copy, replacing any earlier callback. An empty one is skipped at dismissal.
@@ -62,6 +63,10 @@ protected:
     bool onTouchBegan(stage::Touch* touch);
 
 private:
+    /// Fades `container`, and with it everything shown in the popup, to `opacity` over 0.15 s.
+    void fadeContent(uint8_t opacity);
+
+    stage::Node* veil_ = nullptr;
     bool dismissing_ = false;
 };
 

@@ -1,6 +1,7 @@
 #include "GameFixture.h"
 
 #include "engine/platform/HostBridge.h"
+#include "game/data/PlayOptions.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/SettingsStore.h"
 
@@ -28,6 +29,7 @@ void GameFixture::SetUp() {
 }
 
 void GameFixture::TearDown() {
+    PlayOptions::switchOnForRun(false, false);
     sounds_.reset();
     audio_ = nullptr;
     stage::SettingsStore::destroyInstance();

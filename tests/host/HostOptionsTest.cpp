@@ -7,7 +7,7 @@ using lumaro_host::parseHostOptions;
 TEST(HostOptions, ReadsEveryFlag) {
     auto r = parseHostOptions({"--headless", "--res", "/c", "--data-dir", "/d", "--frames", "12", "--screenshot",
                                "a.png", "--screenshot-every", "5", "shots", "--touch-script", "t.txt", "--window",
-                               "2340x1080", "--seed", "42", "--show-hosp", "--check-content"});
+                               "2340x1080", "--seed", "42", "--show-hosp", "--check-content", "--calm"});
     ASSERT_TRUE(r.options) << r.error;
     const auto& o = *r.options;
     EXPECT_TRUE(o.headless);
@@ -24,6 +24,7 @@ TEST(HostOptions, ReadsEveryFlag) {
     EXPECT_TRUE(o.showHosp);
     EXPECT_TRUE(o.checkContent);
     EXPECT_TRUE(o.checkDir.empty());
+    EXPECT_TRUE(o.calm);
 
     auto withDir = parseHostOptions({"--check-content", "/packs/alt", "--headless"});
     ASSERT_TRUE(withDir.options) << withDir.error;
@@ -56,6 +57,7 @@ TEST(HostOptions, Defaults) {
     EXPECT_EQ(r.options->windowWidth, 1920);
     EXPECT_EQ(r.options->windowHeight, 1080);
     EXPECT_LT(r.options->frames, 0);
+    EXPECT_FALSE(r.options->calm);
 }
 
 TEST(HostOptions, BadFlagsNameTheFlag) {

@@ -5,6 +5,7 @@
 #include "spine/AnimationState.h"
 #include "spine/AnimationStateData.h"
 #include "spine/Attachment.h"
+#include "spine/Log.h"
 
 #include <algorithm>
 #include <cmath>
@@ -182,15 +183,71 @@ TEST(AnimState, TimeScalesMultiplyAndReversePlaysBackwardsWithoutEvents) {
         EXPECT_EQ(line.find(" event "), std::string::npos) << line;
 }
 
-TEST(AnimState, RefusesTracksOutsideTheRangeAndUnknownNames) {
+TEST(AnimState, RefusesTracksOutsideTheRangeAndUnknownNamesThroughTheLogSink) {
     Harness h;
+    std::vector<std::string> errors;
+    LogSink previous = setLogSink([&](LogLevel level, const std::string& line) {
+        EXPECT_EQ(level, LogLevel::Error);
+        errors.push_back(line);
+    });
     EXPECT_EQ(h.state.setAnimation(-1, h.anim("p"), true), nullptr);
     EXPECT_EQ(h.state.addAnimation(AnimationState::MaxTracks, h.anim("p"), true, 0), nullptr);
     EXPECT_EQ(h.state.setAnimation(2000000000, "p", true), nullptr); // no giant track list
     EXPECT_EQ(h.state.setAnimation(0, "nope", true), nullptr);
     EXPECT_FALSE(h.data.setMix("p", "nope", 0.1f));
+    setLogSink(previous);
     EXPECT_TRUE(h.state.tracks().empty());
     EXPECT_TRUE(h.take().empty());
+    EXPECT_EQ(errors, (std::vector<std::string>{"spine: fixture: setAnimation: track -1 is outside 0..999",
+                                                "spine: fixture: addAnimation: track 1000 is outside 0..999",
+                                                "spine: fixture: setAnimation: track 2000000000 is outside 0..999",
+                                                "spine: fixture: setAnimation: animation not found: nope",
+                                                "spine: fixture: setMix: animation not found: nope"}));
+}
+
+TEST(AnimState, AnimationSetFromACompleteListenerShowsOnTheNextFrame) {
+    // p (arm 50, hand y 6) plays once; its complete sets q (arm 90, hand x 13). The frame after the complete
+    // must already be all q, with or without a crossfade, and never a frame of p or of the setup pose.
+    for (float mix : {0.f, 0.2f}) {
+        Harness h;
+        h.data.setDefaultMix(mix);
+        h.set(0, "p", false)->listener = [&](AnimationState& state, EventType type, TrackEntry&, const Event*) {
+            if (type == EventType::Complete) state.setAnimation(0, h.anim("q"), false);
+        };
+        const int complete = frameReaching(1);
+        h.steps(complete + 1);
+        EXPECT_NEAR(h.arm().rotation, 50, 1e-4f) << mix; // the completing frame still shows p
+        h.step();
+        ASSERT_EQ(h.state.getCurrent(0)->animation().name(), "q");
+        const float shown = mix == 0 ? 1 : Dt / mix; // q's share on its first frame
+        EXPECT_NEAR(h.arm().rotation, 50 + 40 * shown, 1e-3f) << mix;
+        EXPECT_NEAR(h.hand().x, 3 + 10 * shown, 1e-3f) << mix;
+        EXPECT_NEAR(h.hand().y, 6 * (1 - shown), 1e-3f) << mix;
+    }
+}
+
+TEST(AnimState, EventsOfAnEntryMixingOutFireOnlyBelowItsEventThreshold) {
+    // long's event at 1.5 s is crossed about 0.1 s into a 0.5 s mix to q, i.e. at a mix of about 0.2.
+    struct Case {
+        float threshold;
+        bool fires;
+    };
+    for (const Case c : {Case{0, false}, Case{0.1f, false}, Case{0.3f, true}, Case{1, true}}) {
+        Harness h;
+        h.data.setDefaultMix(0.5f);
+        h.set(0, "long", true)->eventThreshold = c.threshold;
+        h.steps(frameReaching(1.4f) + 1);
+        h.set(0, "q");
+        h.steps(30);
+        const Log log = h.take();
+        const bool fired = std::count(log.begin(), log.end(),
+                                      std::to_string(frameReaching(1.5f)) + " apply event long") == 1;
+        EXPECT_EQ(fired, c.fires) << c.threshold;
+        EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                                [](const std::string& l) { return l.find(" event ") != std::string::npos; }),
+                  c.fires ? 1 : 0)
+            << c.threshold;
+    }
 }
 
 TEST(AnimState, ShearXBelowDoesNotMakeShearYAboveBlendFromTheLastFrame) {

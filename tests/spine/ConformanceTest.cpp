@@ -53,6 +53,28 @@ INSTANTIATE_TEST_SUITE_P(
                     "alien-pro-loop-jump", "alien-pro-loop-hit", "alien-pro-mix-run-jump"),
     [](const testing::TestParamInfo<const char*>& test) { return conformance::testName(test.param); });
 
+// A reference of our own, written by tests/spine/data/make-physics-wind.py from the format's rules alone: a
+// global ("") wind timeline drives two physics constraints, one swinging a bone, one also pushing another.
+TEST(OwnScenario, GlobalWindDrivesEveryPhysicsConstraintFlaggedForIt) {
+    const std::string dir = std::string(LUMARO_SOURCE_DIR) + "/tests/spine/data";
+    auto reference = readJson(dir + "/physics-wind-gust.json");
+    ASSERT_TRUE(reference);
+    replay::Scenario scenario;
+    std::string error, out;
+    ASSERT_TRUE(scenario.read(*reference, error)) << error;
+    ASSERT_TRUE(replay::run(scenario, dir, out, error)) << error;
+    auto ours = spine::JsonValue::parse(out, error);
+    ASSERT_TRUE(ours) << "replay output is not JSON: " << error;
+    replay::LoadedSkeleton loaded;
+    ASSERT_TRUE(loaded.load(dir, scenario.json, scenario.atlas, 1, error)) << error;
+    EXPECT_EQ(conformance::compareScenario(*ours, *reference, conformance::drivenBones(*loaded.data)), "");
+    // Halfway up the gust the reed's tip leans about 0.7 units downwind and the flag is pushed 2 units: the
+    // wind turns a bone by its length in reference units, far less than it moves a bone's position.
+    const spine::JsonValue& bones = *(*reference->find("records"))[4].find("bones");
+    EXPECT_NEAR(bones[2][7].asFloat(), 0.7f, 0.1f);
+    EXPECT_NEAR(bones[3][7].asFloat(), 102.f, 0.3f);
+}
+
 // A one-bone, one-slot reference; each case edits one value of "ours" and names the report it must give.
 std::string tinyRun(const std::string& rotation, const std::string& worldX, const std::string& attachment,
                     const std::string& order, const std::string& eventType, const std::string& animation) {

@@ -66,12 +66,13 @@ TEST(PhysicsConstraint, GravityBendsARotatingBoneAndModesBehave) {
 
 // Gravity pulls toward the bottom of the screen, also when the world runs y-down.
 TEST(PhysicsConstraint, GravityFollowsTheYDownFlag) {
-    auto data = physicsSkeleton(R"("x":1,"y":1,"rotate":1,"gravity":20,"strength":50)");
+    auto data = physicsSkeleton(R"("x":1,"y":1,"rotate":1,"gravity":20,"strength":50,"damping":0.8)");
     for (bool yDown : {false, true}) {
         Skeleton::yDown = yDown;
         Skeleton skeleton(*data);
         Bone& arm = *skeleton.findBone("arm");
-        for (int i = 0; i < 60; ++i)
+        // While the bone falls its tip trails behind; look once the damped swing has died down.
+        for (int i = 0; i < 600; ++i)
             step(skeleton);
         float down = yDown ? 1.f : -1.f;
         EXPECT_GT(arm.worldY * down, 0.1f) << "yDown " << yDown;

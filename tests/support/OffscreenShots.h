@@ -40,6 +40,9 @@ public:
         return renderer_->readPixels();
     }
 
+    /// The pixels of the last drawn frame.
+    stage::Image pixels() const { return renderer_->readPixels(); }
+
 private:
     std::unique_ptr<stage::SdlRenderer> renderer_;
 };

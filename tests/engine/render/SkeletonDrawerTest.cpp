@@ -4,6 +4,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/SkeletonAnimation.h"
 
+#include "spine/AnimationState.h"
 #include "spine/Skeleton.h"
 #include "support/LogCapture.h"
 
@@ -258,3 +259,12 @@ TEST_F(SkeletonDrawerTest, ExampleSkeletonsDrawInsideTheirBoundsWhileWalking) {
 }
 
 } // namespace
+
+TEST_F(SkeletonDrawerTest, RuntimeErrorsReachTheEngineLog) {
+    stage::RefPtr<SkeletonAnimation> node(SkeletonAnimation::createWithJsonFile("tiny.json", "tiny.atlas"));
+    ASSERT_TRUE(node->isLoaded());
+    support::LogCapture log;
+    EXPECT_EQ(node->getState()->setAnimation(5000, "idle", true), nullptr);
+    ASSERT_EQ(log.errors().size(), 1u);
+    EXPECT_NE(log.errors()[0].find("track 5000 is outside"), std::string::npos) << log.errors()[0];
+}

@@ -1,15 +1,20 @@
 #include "MenusFixture.h"
 
+#include "game/data/PlayOptions.h"
 #include "game/data/Resources.h"
 #include "game/menus/HomeScene.h"
 #include "game/menus/SelectBuildingScene.h"
 
 #include "engine/render/ProgramState.h"
+#include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/SettingsStore.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
+#include "engine/ui/MenuItemToggle.h"
+#include "game/menus/Settings.h"
+#include "support/OffscreenShots.h"
 
 using stage::SettingsStore;
 
@@ -123,16 +128,19 @@ TEST_F(HomeSceneTest, ShineShaderCarriesItsUniforms) {
     HomeScene::applyShader(nullptr, "res/shader/none.fsh", stage::Color4F(1, 1, 1, 1));
 }
 
-TEST_F(HomeSceneTest, MenuBackgroundsWidenWithTheWindowButNeverShrink) {
+TEST_F(HomeSceneTest, MenuBackgroundsCoverTheWindowAtEveryAspectWithoutDistorting) {
     struct Case {
         stage::Size frame;
         float home, buildings;
     };
+    // The home picture is 2400 × 1080, the buildings' 1920 × 1080 and never below 1.4.
     const Case cases[] = {
         {{1920, 1080}, 1, 1.4f},
-        {{2340, 1080}, 1, 1.4f},
+        {{2340, 1080}, 1, 1.4f},     // 19.5:9
         {{3600, 1080}, 1.5f, 1.875f},
-        {{2048, 1536}, 1, 1.4f}, // 4:3, the layer scales by 2048 / 1920
+        {{1440, 1080}, 4 / 3.0f, 1.4f}, // 4:3: the layout fills the width, the picture the height
+        {{1024, 768}, 4 / 3.0f, 1.4f},
+        {{1280, 1024}, 1.4222223f, 1.4222223f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.frame.width << "x" << c.frame.height);
@@ -143,10 +151,16 @@ TEST_F(HomeSceneTest, MenuBackgroundsWidenWithTheWindowButNeverShrink) {
             for (stage::Node* child : shownLayer()->getChildren())
                 if (child->getLocalZOrder() == -1) background = child;
             ASSERT_NE(background, nullptr);
-            EXPECT_FLOAT_EQ(background->getScale(), shown<HomeScene>() ? c.home : c.buildings);
-            // Centred on the window, standing on its bottom edge.
-            EXPECT_NEAR(background->convertToWorldSpace(stage::Vec2(background->getContentSize().width / 2, 0)).x,
-                        c.frame.width / 2, 0.01);
+            EXPECT_EQ(background->getScaleX(), background->getScaleY());
+            EXPECT_NEAR(background->getScale(), shown<HomeScene>() ? c.home : c.buildings, 1e-5);
+            const stage::Size size = background->getContentSize();
+            const stage::Vec2 low = background->convertToWorldSpace({0, 0});
+            const stage::Vec2 high = background->convertToWorldSpace({size.width, size.height});
+            EXPECT_LE(low.x, 0.01f);
+            EXPECT_NEAR(low.y, 0, 0.01) << "standing on the bottom edge";
+            EXPECT_GE(high.x, c.frame.width - 0.01f);
+            EXPECT_GE(high.y, c.frame.height - 0.01f);
+            EXPECT_NEAR((low.x + high.x) / 2, c.frame.width / 2, 0.01) << "centred";
         }
     }
 }
@@ -162,4 +176,96 @@ TEST_F(HomeSceneTest, MissingContentIsReportedAndTheMenusStillRun) {
     stage_->stepSeconds(1.0);
     EXPECT_NE(shown<SelectBuildingScene>(), nullptr);
     EXPECT_TRUE(log_->has(stage::LogLevel::Error, "b1.png"));
+}
+
+// Calm mode, looked at through the software renderer: what the home screen draws once it has settled.
+class CalmHomeTest : public HomeSceneTest {
+protected:
+    void SetUp() override {
+        HomeSceneTest::SetUp();
+        if (IsSkipped()) return;
+        ASSERT_TRUE(shots_.install());
+    }
+    void TearDown() override {
+        shots_.detach();
+        HomeSceneTest::TearDown();
+        shots_.release();
+    }
+    template <class T> int countOf() const {
+        int n = 0;
+        for (stage::Node* child : shownLayer()->getChildren()) n += dynamic_cast<T*>(child) != nullptr;
+        return n;
+    }
+    /// Frames among the next `frames` that differ from the one before them.
+    int changingFrames(int frames) {
+        step(1);
+        stage::Image last = shots_.pixels();
+        int changed = 0;
+        for (int i = 0; i < frames; ++i) {
+            step(1);
+            stage::Image now = shots_.pixels();
+            changed += now.pixels() != last.pixels();
+            last = std::move(now);
+        }
+        return changed;
+    }
+    stage::Node* title() const {
+        for (stage::Node* child : shownLayer()->getChildren())
+            if (child->getLocalZOrder() == 5) return child;
+        return nullptr;
+    }
+    support::OffscreenShots shots_;
+};
+
+TEST_F(CalmHomeTest, AtRestEveryFrameIsTheSameAndTheButtonsFadeInInsteadOfBouncing) {
+    // The home screen as designed never stands still: the sparkle and the title's pulse go on.
+    show(HomeScene::createScene());
+    stage_->stepSeconds(3);
+    EXPECT_EQ(changingFrames(10), 10);
+
+    PlayOptions::setCalmMode(true);
+    show(HomeScene::createScene());
+    EXPECT_EQ(countOf<stage::ParticleSystem>(), 0);
+    stage::MenuItem* play = playButton();
+    ASSERT_NE(play, nullptr);
+    stage_->stepSeconds(0.65);
+    ASSERT_NE(title(), nullptr);
+    EXPECT_TRUE(title()->isVisible());
+    EXPECT_GT(title()->getOpacity(), 0);
+    EXPECT_LT(title()->getOpacity(), 255);
+    EXPECT_FLOAT_EQ(play->getScale(), 1.35f);
+    EXPECT_EQ(play->getOpacity(), 0);
+    stage_->stepSeconds(1.2);
+    EXPECT_EQ(play->getOpacity(), 255);
+    EXPECT_EQ(title()->getOpacity(), 255);
+
+    stage_->stepSeconds(1.5);
+    EXPECT_EQ(changingFrames(90), 0);
+    EXPECT_FLOAT_EQ(title()->getScale(), 0.55f);
+}
+
+TEST_F(CalmHomeTest, SwitchingCalmModeInTheSettingsCalmsTheHomeScreenAtOnce) {
+    show(HomeScene::createScene());
+    stage_->stepSeconds(3);
+    Settings* settings = nullptr;
+    for (stage::Node* child : shownLayer()->getChildren())
+        if (auto* s = dynamic_cast<Settings*>(child)) settings = s;
+    ASSERT_NE(settings, nullptr);
+    touch_.tap(settings->convertToWorldSpace(stage::Vec2::ZERO)); // the options button
+    step(1);
+    ASSERT_TRUE(settings->open);
+    auto* calm = static_cast<stage::MenuItemToggle*>(settings->playMenu->getChildren().at(1));
+
+    touch_.tap(centreOf(calm));
+    step(1);
+    EXPECT_TRUE(PlayOptions::calmMode());
+    EXPECT_EQ(countOf<stage::ParticleSystem>(), 0);
+    stage_->stepSeconds(0.5);
+    EXPECT_EQ(changingFrames(60), 0);
+
+    touch_.tap(centreOf(calm));
+    step(1);
+    EXPECT_FALSE(PlayOptions::calmMode());
+    EXPECT_EQ(countOf<stage::ParticleSystem>(), 1);
+    EXPECT_GT(changingFrames(10), 0);
 }

@@ -2,6 +2,7 @@
 
 #include "game/data/GameData.h"
 #include "game/data/GameSharedData.h"
+#include "game/data/PlayOptions.h"
 #include "game/data/PlayerPrefs.h"
 #include "game/data/Resources.h"
 #include "game/scene/GameScene.h"
@@ -12,6 +13,7 @@
 #include "engine/services/FileUtils.h"
 #include "engine/services/SettingsStore.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Menu.h"
 #include "engine/ui/ScrollView.h"
 #include "spine/Bone.h"
 #include "spine/Skin.h"
@@ -112,6 +114,36 @@ TEST_F(SelectLevelSceneTest, ButtonsAndPetsStandOnTheMapsBonesWithTheLevelsSkins
     }
     // All fifteen pets share one read of the pet skeleton.
     EXPECT_EQ(all[1].pet->getData(), all[15].pet->getData());
+}
+
+TEST_F(SelectLevelSceneTest, TheHomeButtonLeavesTheFirstLevelsButtonsClearAtEveryAspect) {
+    // A node's box in window points.
+    auto box = [](const stage::Node* node) {
+        const stage::Size size = node->getContentSize();
+        const stage::Vec2 low = node->convertToWorldSpace({0, 0});
+        const stage::Vec2 high = node->convertToWorldSpace({size.width, size.height});
+        return stage::Rect(low.x, low.y, high.x - low.x, high.y - low.y);
+    };
+    for (const stage::Size frame : {stage::Size(1920, 1080), stage::Size(2340, 1080), stage::Size(1440, 1080),
+                                    stage::Size(1024, 768)}) {
+        SCOPED_TRACE(testing::Message() << frame.width << "x" << frame.height);
+        setFrame(frame);
+        SelectLevelScene* scene = enter(1, 0);
+        ASSERT_NE(scene, nullptr);
+        const stage::Node* home = nullptr;
+        for (stage::Node* child : scene->getChildren())
+            if (auto* menu = dynamic_cast<stage::Menu*>(child)) home = menu->getChildren().at(0);
+        ASSERT_NE(home, nullptr);
+        const stage::Rect homeBox = box(home);
+        EXPECT_GE(homeBox.getMinX(), 0);
+        EXPECT_LE(homeBox.getMaxY(), frame.height);
+        const Level first = levels(scene).at(1);
+        // The top button bobs up to 45 units above where it starts.
+        stage::Rect top = box(first.top);
+        top.size.height += 45 * scene->getScale() * first.top->getParent()->getScale();
+        EXPECT_FALSE(homeBox.intersectsRect(top)) << "top " << top.getMinX() << " home " << homeBox.getMaxX();
+        EXPECT_FALSE(homeBox.intersectsRect(box(first.base)));
+    }
 }
 
 TEST_F(SelectLevelSceneTest, AnOpenLevelStartsAndALockedOneCannotBeChosen) {
@@ -217,5 +249,25 @@ TEST_F(SelectLevelSceneTest, AChosenLevelOpensThePlaySceneOfTheKindTheHostAsksFo
         EXPECT_EQ(GameSharedData::getInstance()->lvl, 2);
         EXPECT_EQ(GameSharedData::getInstance()->sceneType, hospital ? GameScene::SCENE_HOSPITAL : GameScene::SCENE_KITCHEN);
         stage_->stepSeconds(0.6);
+    }
+}
+
+TEST_F(SelectLevelSceneTest, CalmModeKeepsTheMapStillButThePetsAlive) {
+    PlayOptions::setCalmMode(true);
+    GameData::getInstance()->levelSelectFirstVisit = true;
+    SelectLevelScene* scene = enter(1, 7);
+    stage_->stepSeconds(2);
+    // No tour on the first visit: the map opens at the progress and stays there.
+    EXPECT_EQ(scene->getNumberOfRunningActions(), 0u);
+    EXPECT_NEAR(scene->scrollView->getScrolledPercentHorizontal(), 46.67, 0.01);
+    auto* map = dynamic_cast<stage::SkeletonAnimation*>(scene->background);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->getCurrent(5), nullptr); // no drifting clouds
+    const std::vector<Level> all = levels(scene);
+    for (int n = 1; n <= 15; ++n) {
+        ASSERT_NE(all[n].top, nullptr);
+        EXPECT_EQ(all[n].top->getNumberOfRunningActions(), 0u) << "level " << n;
+        ASSERT_NE(all[n].pet, nullptr);
+        EXPECT_NE(all[n].pet->getCurrent(0), nullptr) << "pet " << n;
     }
 }

@@ -42,6 +42,21 @@ protected:
     static void finish(ActionProp* prop) {
         while (prop->hasCurrentStep()) prop->NextAction();
     }
+    /// The care tools stand in one row below the close-up, in their order, their pictures apart and
+    /// on the board.
+    static void expectRowApart(MiniGame* game, const std::vector<ActionProp*>& tools) {
+        float right = -game->board->getContentSize().width / 2;
+        for (ActionProp* tool : tools) {
+            SCOPED_TRACE(tool->fileName);
+            EXPECT_EQ(tool->getPositionY(), -305);
+            tool->skeleton->updateWorldTransform();
+            const stage::Rect box = tool->skeleton->getBoundingBox();
+            const float left = tool->getPositionX() + box.getMinX() * tool->getScaleX();
+            EXPECT_GE(left, right - 0.01f);
+            right = tool->getPositionX() + box.getMaxX() * tool->getScaleX() + MiniGame::CARE_TOOL_GAP;
+        }
+        EXPECT_LE(right - MiniGame::CARE_TOOL_GAP, game->board->getContentSize().width / 2);
+    }
     static std::string shown(MiniGame* game, const std::string& slot) {
         spine::Slot* s = game->pet->findSlot(slot);
         return s && s->attachment() ? s->attachment()->name() : std::string();
@@ -68,9 +83,8 @@ TEST_F(MiniGameCareTest, FeetCloseUpShowsTheLevelsPetWithFourCareToolsBelow) {
     const std::vector<ActionProp*> tools = careTools(game);
     ASSERT_EQ(tools.size(), 4u);
     EXPECT_EQ(game->propCount, 4);
-    const float xs[] = {-218, -72, 74, 220};
+    expectRowApart(game, tools);
     for (std::size_t i = 0; i < tools.size(); ++i) {
-        EXPECT_EQ(tools[i]->getPosition(), stage::Vec2(xs[i], -305));
         EXPECT_FALSE(tools[i]->sendEvents);
         EXPECT_EQ(tools[i]->operations.size(), 2u);
     }
@@ -133,6 +147,7 @@ TEST_F(MiniGameCareTest, TeethCloseUpPlaysTheMouthWithFiveScriptedTools) {
     ASSERT_NE(game->pet->getCurrent(0), nullptr);
     const std::vector<ActionProp*> tools = careTools(game);
     ASSERT_EQ(tools.size(), 5u);
+    expectRowApart(game, tools);
     const std::size_t steps[] = {1, 2, 6, 4, 2};
     const char* targets[] = {"badBreath", "throat", "dirtyPatch", "hole", "pimples"};
     for (std::size_t i = 0; i < tools.size(); ++i) {

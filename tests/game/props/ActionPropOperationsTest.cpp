@@ -1,5 +1,6 @@
 #include "PropsFixture.h"
 
+#include "engine/base/RefPtr.h"
 #include "engine/director/Director.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Layer.h"
@@ -16,6 +17,25 @@
 #include "spine/Bone.h"
 
 #include <cstdlib>
+#include <new>
+
+namespace {
+// The next non-throwing allocation of exactly this many bytes fails (0: none): a game that cannot be
+// made.
+std::size_t failNextAllocationOf = 0;
+} // namespace
+
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    if (size != 0 && size == failNextAllocationOf) {
+        failNextAllocationOf = 0;
+        return nullptr;
+    }
+    try {
+        return ::operator new(size);
+    } catch (...) {
+        return nullptr;
+    }
+}
 
 namespace {
 
@@ -299,6 +319,40 @@ TEST_F(ActionPropOperationsTest, GameStepsOpenTheirGameInAPopupAndEndWhenItClose
         EXPECT_EQ(events_->count(ActionProp::EVENT_COMPLETE), 1);
         EXPECT_FALSE(tool_->skeleton->isVisible());
         step(60);
+    }
+}
+
+TEST_F(ActionPropOperationsTest, GameThatCannotBeMadeClosesItsPopupASecondLaterWithAnError) {
+    for (const int type : {ActionOperation::MINI_GAME, ActionOperation::PARTS_GAME}) {
+        SCOPED_TRACE(type);
+        layer_->removeAllChildren();
+        log_->clear();
+        makePet();
+        tool_ = makeTool(pet_);
+        tool_->addAction(makeStep(type));
+        step();
+        failNextAllocationOf = type == ActionOperation::MINI_GAME ? sizeof(MiniGame) : sizeof(MiniGameX);
+        tapTool();
+        ASSERT_EQ(failNextAllocationOf, 0u) << "the game was never made";
+        UICustom::PopupDelegates* popup = nullptr;
+        for (stage::Node* child : scene_->getChildren())
+            if (auto* p = dynamic_cast<UICustom::PopupDelegates*>(child)) popup = p;
+        ASSERT_NE(popup, nullptr);
+        stage::RefPtr<UICustom::PopupDelegates> keep(popup);
+        EXPECT_EQ(popup->container->getChildrenCount(), 0u);
+        ASSERT_EQ(log_->errors().size(), 1u);
+        EXPECT_NE(log_->errors()[0].find("res/Test/Tool"), std::string::npos) << log_->errors()[0];
+
+        // A tap meant for something else neither closes it nor finishes the step.
+        step(30);
+        touch_.tap({1500, 900});
+        EXPECT_EQ(popup->getParent(), scene_);
+        EXPECT_EQ(tool_->currentStep, 0u);
+        step(31);
+        EXPECT_EQ(popup->getParent(), nullptr);
+        EXPECT_EQ(tool_->currentStep, 1u);
+        EXPECT_FALSE(tool_->busy);
+        log_->clear();
     }
 }
 

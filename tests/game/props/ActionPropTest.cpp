@@ -133,13 +133,19 @@ TEST_F(ActionPropTest, PlayActionSnapsPlaysAction2AndAdvancesWhenItCompletes) {
     EXPECT_TRUE(tool_->operations[0].running);
     EXPECT_FALSE(tool_->enabled);
     EXPECT_EQ(animationOn(tool_->skeleton), "Action2");
+    // The whole tool moves: the tip keeps its place under the main bone, so the picture lands too.
     EXPECT_LT(tip(tool_).distance(petBone("Thorn1")), 1.0f);
+    EXPECT_EQ(tool_->targetBone->x, 0.0f);
+    EXPECT_EQ(tool_->targetBone->y, -40.0f);
     EXPECT_EQ(tool_->currentStep, 0u);
     step(31); // "Action2" lasts 0.5 s
     EXPECT_EQ(tool_->currentStep, 1u);
     EXPECT_TRUE(tool_->enabled);
     EXPECT_FALSE(tool_->operations[0].running);
     touch_.up(finger);
+    // Home again, the tip sits where it started: the next target is met where the finger puts it.
+    step(30);
+    EXPECT_LT(tip(tool_).distance(stage::Vec2(TOOL_X, TOOL_Y - 40)), 1.0f);
 }
 
 TEST_F(ActionPropTest, RubbingFadesTheSlotPerFrame) {
@@ -183,6 +189,39 @@ TEST_F(ActionPropTest, RubbingFadesTheSlotPerFrame) {
             EXPECT_EQ(slot->color.a, 1.0f);
             EXPECT_EQ(stage::SkeletonAnimation::getAttachmentColor(slot->attachment())->a, 1.0f);
         }
+        step(60);
+    }
+}
+
+TEST_F(ActionPropTest, RubbingTakesTheNearestSpotThatStillShows) {
+    // hair2 moved 30 units right of hair1: both are in reach of a tip near hair1.
+    pet_->findBone("hair2")->x = -70;
+    struct Case {
+        const char* what;
+        bool hair1Cleared;
+        stage::Vec2 fromHair1;
+    };
+    const Case cases[] = {
+        {"a cleared neighbour nearer than the one that shows", true, {-10, 0}},
+        {"both show, the second is nearer", false, {25, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        layer_->removeChild(tool_);
+        pet_->setAttachment("hair1", c.hair1Cleared ? "" : "hair");
+        pet_->setAttachment("hair2", "hair");
+        tool_ = makeTool(pet_);
+        tool_->addAction(rubStep(ActionOperation::RUB_OFF, "hair", 1.0f));
+        step();
+        placeTipOn(tool_, petBone("hair1") + c.fromHair1);
+        hold(tool_);
+        step(10);
+        EXPECT_EQ(tool_->currentSlot, "hair2");
+        EXPECT_LT(stage::SkeletonAnimation::getAttachmentColor(pet_->findSlot("hair2")->attachment())->a, 1.0f);
+        if (!c.hair1Cleared) {
+            EXPECT_EQ(stage::SkeletonAnimation::getAttachmentColor(pet_->findSlot("hair1")->attachment())->a, 1.0f);
+        }
+        touch_.up(tool_->getPosition());
         step(60);
     }
 }

@@ -77,19 +77,31 @@ TEST_F(DraggablePartSpriteTest, DisabledPartClaimsTouchesButNeverMoves) {
     EXPECT_EQ(part_->sprite->getPosition(), stage::Vec2(0, 0));
 }
 
-TEST_F(DraggablePartSpriteTest, EveryGrabPlaysPickAndLoopAndReleaseStopsTheLoop) {
+TEST_F(DraggablePartSpriteTest, EveryGrabPlaysThePickButThePartKeepsOneLoopAndDropsOncePerRelease) {
     part_->setSounds("res/Sounds/Tools/Metal Tools 05.mp3", "res/Sounds/Tools/Metal Tools 02.mp3",
                      "res/Sounds/Tools/waterFlowLooped.mp3");
+    // A second finger grabs the part while the first still holds it.
+    touch_.down(at({0, 0}), 1);
+    step();
+    touch_.down(at({10, 0}), 2);
+    step();
+    EXPECT_EQ(sounds_->timesPlayed("Metal Tools 05.mp3"), 2);
+    EXPECT_EQ(sounds_->timesPlayed("waterFlowLooped.mp3"), 1);
+    touch_.up(at({10, 0}), 2);
+    EXPECT_FALSE(sounds_->isActive("waterFlowLooped.mp3"));
+    EXPECT_EQ(sounds_->timesPlayed("Metal Tools 02.mp3"), 1);
+    touch_.up(at({0, 0}), 1);
+    step(40);
+
+    // A part taken away while held takes its loop with it.
     touch_.down(at({0, 0}));
     step();
-    touch_.up(at({0, 0}));
-    EXPECT_FALSE(sounds_->isActive("waterFlowLooped.mp3"));
-    touch_.down(at({0, 0}));
-    EXPECT_EQ(sounds_->timesPlayed("Metal Tools 05.mp3"), 2);
-    EXPECT_EQ(sounds_->timesPlayed("waterFlowLooped.mp3"), 2);
     EXPECT_TRUE(sounds_->isActive("waterFlowLooped.mp3"));
-    // The return and the release each play the drop sound.
-    EXPECT_EQ(sounds_->timesPlayed("Metal Tools 02.mp3"), 2);
+    EXPECT_EQ(sounds_->timesPlayed("waterFlowLooped.mp3"), 2);
+    part_->removeFromParent();
+    part_ = nullptr;
+    step();
+    EXPECT_FALSE(sounds_->isActive("waterFlowLooped.mp3"));
 }
 
 TEST_F(DraggablePartSpriteTest, TargetPointStartsFarFromAnyPicture) {

@@ -76,8 +76,7 @@ TEST_F(DraggablePartTest, ReleaseSendsTheBoneHomeForHalfASecondThenFollowsAgain)
     touch_.up(home() + stage::Vec2(200, 0));
     EXPECT_EQ(drops_, 1);
     EXPECT_FALSE(part_->dragging);
-    // The return and the release both start the drop sound.
-    EXPECT_EQ(sounds_->timesPlayed("res/Test/drop.wav"), 2);
+    EXPECT_EQ(sounds_->timesPlayed("res/Test/drop.wav"), 1);
     step();
     EXPECT_FALSE(sounds_->isActive("res/Test/loop.wav"));
 

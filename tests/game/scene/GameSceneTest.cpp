@@ -1,11 +1,14 @@
 #include "PlayFixture.h"
 
 #include "engine/director/Director.h"
+#include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SkeletonAnimation.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/TextureCache.h"
 #include "game/data/GameSharedData.h"
+#include "game/data/PlayOptions.h"
 #include "game/data/PlayerPrefs.h"
 #include "game/scene/GameScene.h"
 #include "game/scene/Panel.h"
@@ -109,6 +112,43 @@ TEST_F(GameSceneTest, EachKindChainsToTheNextExactlyOnceAndOnlyTheToiletSavesPro
     }
 }
 
+TEST_F(GameSceneTest, EveryKindCoversTheWindowAtEveryAspectAndKeepsItsControlsOnScreen) {
+    const stage::Size frames[] = {{1920, 1080}, {2340, 1080}, {1440, 1080}, {1024, 768}};
+    for (const stage::Size& frame : frames) {
+        stage::TextureCache::getInstance()->setRenderer(nullptr);
+        stage::TextureCache::getInstance()->removeAllTextures();
+        stage_.reset();
+        stage_ = std::make_unique<support::HeadlessStage>(frame);
+        stage::TextureCache::getInstance()->setRenderer(&stage_->renderer());
+        for (int kind = 0; kind < 4; ++kind) {
+            SCOPED_TRACE(testing::Message() << frame.width << "x" << frame.height << " kind " << kind);
+            GameScene* scene = start(kind, 1);
+            ASSERT_NE(scene, nullptr);
+            stage::Node* background = nullptr;
+            // The room picture, not a plate waiting beside it.
+            for (stage::Node* child : scene->getChildren())
+                if (child->getLocalZOrder() == -1 && dynamic_cast<stage::Sprite*>(child) &&
+                    (!background || child->getContentSize().width > background->getContentSize().width))
+                    background = child;
+            ASSERT_NE(background, nullptr);
+            EXPECT_EQ(background->getScaleX(), background->getScaleY());
+            const stage::Size size = background->getContentSize();
+            const stage::Vec2 low = background->convertToWorldSpace({0, 0});
+            const stage::Vec2 high = background->convertToWorldSpace({size.width, size.height});
+            EXPECT_LE(low.x, 0.01f);
+            EXPECT_LE(low.y, 0.01f);
+            EXPECT_GE(high.x, frame.width - 0.01f);
+            EXPECT_GE(high.y, frame.height - 0.01f);
+            // The pause button keeps to the top left corner, the panel to the right edge.
+            const stage::Vec2 pause = scene->pauseButton->convertToWorldSpace({0, 0});
+            EXPECT_NEAR(pause.x, 125 * scene->getScale(), 0.5);
+            EXPECT_NEAR(frame.height - pause.y, 125 * scene->getScale(), 0.5);
+            const stage::Vec2 panel = scene->panel->convertToWorldSpace({0, 0});
+            EXPECT_NEAR(frame.width - panel.x, 220 * scene->getScale(), 0.5);
+        }
+    }
+}
+
 TEST_F(GameSceneTest, FinishingTheToiletNeverLowersTheSavedCount) {
     ASSERT_NE(start(GameScene::SCENE_TOILET, 3, 5), nullptr);
     sendEvent(METER_FULL);
@@ -116,11 +156,19 @@ TEST_F(GameSceneTest, FinishingTheToiletNeverLowersTheSavedCount) {
     EXPECT_EQ(PlayerPrefs::getCompletedLevelsOnCurrentBuilding(), 5);
 }
 
-TEST_F(GameSceneTest, CelebrationHidesThePanel) {
-    GameScene* scene = start(GameScene::SCENE_HOSPITAL, 1);
-    ASSERT_NE(scene, nullptr);
-    sendEvent(METER_FULL);
-    EXPECT_FALSE(scene->panel->isVisible());
+TEST_F(GameSceneTest, CelebrationHidesThePanelAndSparklesUnlessCalm) {
+    for (bool calm : {false, true}) {
+        SCOPED_TRACE(calm ? "calm" : "as designed");
+        PlayOptions::setCalmMode(calm);
+        GameScene* scene = start(GameScene::SCENE_HOSPITAL, 1);
+        ASSERT_NE(scene, nullptr);
+        sendEvent(METER_FULL);
+        EXPECT_FALSE(scene->panel->isVisible());
+        int sparkles = 0;
+        for (stage::Node* child : scene->getChildren()) sparkles += dynamic_cast<stage::ParticleSystem*>(child) != nullptr;
+        EXPECT_EQ(sparkles, calm ? 0 : 1);
+        EXPECT_EQ(sounds_->timesPlayed("res/Sounds/You Win (3).mp3"), calm ? 2 : 1);
+    }
 }
 
 TEST_F(GameSceneTest, TheLastToolOfTheSceneEndsItAndLaterCompletionsChangeNothing) {

@@ -43,6 +43,11 @@ protected:
             if (auto* m = dynamic_cast<Menu*>(n)) return m;
         return nullptr;
     }
+    static Label* labelIn(Node* node) {
+        for (Node* n : node->getChildren())
+            if (auto* l = dynamic_cast<Label*>(n)) return l;
+        return nullptr;
+    }
     static Vec2 worldOfItem(Menu* menu, std::size_t i) {
         Node* item = menu->getChildren().at(i);
         return menu->convertToWorldSpace(item->getPosition());
@@ -67,6 +72,33 @@ TEST_F(PopupTest, VeilDarkensAndContainerSitsAtTheWindowCentre) {
     Rect box = veil->getBoundingBox();
     ASSERT_EQ(veil->getContentSize(), Size(4, 4));
     EXPECT_TRUE(box.containsPoint({0, 0}) && box.containsPoint({1920, 1080}));
+}
+
+TEST_F(PopupTest, EverythingShownFadesInAndOutWithThePopup) {
+    Popup* p = open(Popup::createAsConfirmDialogue("", "Paused", [] {}));
+    ASSERT_NE(p, nullptr);
+    Node* panel = p->background;
+    Node* game = Node::create(); // what a mini-game host holds
+    p->container->addChild(game);
+    Node* veil = p->getChildren().at(0);
+    Node* button = menuOf(p)->getChildren().at(0);
+    step(4);
+    for (const Node* shown : std::vector<Node*>{panel, game, button}) {
+        EXPECT_GT(shown->getDisplayedOpacity(), 0);
+        EXPECT_LT(shown->getDisplayedOpacity(), 200);
+    }
+    stage_->stepSeconds(0.2);
+    for (const Node* shown : std::vector<Node*>{panel, game, button}) EXPECT_EQ(shown->getDisplayedOpacity(), 255);
+
+    RefPtr<Popup> keep(p);
+    p->dismiss(true);
+    step(4);
+    EXPECT_LT(panel->getDisplayedOpacity(), 200);
+    EXPECT_GT(panel->getDisplayedOpacity(), 0);
+    EXPECT_LT(game->getDisplayedOpacity(), 200);
+    EXPECT_LT(veil->getOpacity(), 100);
+    stage_->stepSeconds(0.2);
+    EXPECT_EQ(p->getParent(), nullptr);
 }
 
 TEST_F(PopupTest, BareHostClosesOnceOnTheFirstTouchAndNothingBelowIsTouched) {
@@ -201,6 +233,23 @@ TEST_F(PopupTest, MessageLabelIsStyledAndCentred) {
     Popup* q = open(Popup::create("", "ignored", own, nullptr));
     EXPECT_EQ(own->getParent(), q->container);
     EXPECT_EQ(own->getString(), "mine");
+}
+
+TEST_F(PopupTest, TitleSitsInThePanelsTopBandAndAnEmptyOneShowsNothing) {
+    Popup* p = open(Popup::createAsConfirmDialogue("PAUSE", "", [] {}));
+    ASSERT_NE(p->background, nullptr);
+    Label* title = labelIn(p->background);
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->getString(), "PAUSE");
+    EXPECT_EQ(title->getFontFile(), "fonts/Dimbo Regular.ttf");
+    // The 600 × 400 panel is centred on the window; its band is the top fifth.
+    const Vec2 at = p->background->convertToWorldSpace(title->getPosition());
+    EXPECT_EQ(at.x, kCentre.x);
+    EXPECT_GT(at.y, kCentre.y + 0.3f * 400);
+    EXPECT_LT(at.y, kCentre.y + 0.5f * 400);
+
+    Popup* message = open(Popup::createAsMessage("", "Hello"));
+    EXPECT_EQ(labelIn(message->background), nullptr);
 }
 
 TEST_F(PopupTest, HomeRunsItsCallbackBeforeTheFadeAndResumeOnlyDismisses) {
