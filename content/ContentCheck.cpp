@@ -167,7 +167,11 @@ private:
         };
         std::vector<std::thread> threads;
         const unsigned count = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
-        for (unsigned t = 1; t < count; ++t) threads.emplace_back(work);
+        for (unsigned t = 1; t < count; ++t)
+            threads.emplace_back([&] {
+                work();
+                stage::SdlDecoders::threadDone();
+            });
         work();
         for (std::thread& t : threads) t.join();
         for (std::size_t i = 0; i < paths.size(); ++i) pictures_[paths[i]] = std::move(results[i]);

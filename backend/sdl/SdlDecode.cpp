@@ -51,6 +51,8 @@ SDL_Surface* loadRgba(const std::string& path, std::string* error) {
 }
 } // namespace
 
+void SdlDecoders::threadDone() { SDL_TLSCleanup(); }
+
 bool SdlDecoders::checkPicture(const std::string& path, int& width, int& height, std::string* error) {
     SDL_Surface* converted = loadRgba(path, error);
     if (!converted) return false;

@@ -22,6 +22,8 @@ public:
     /// picture calls may run on several threads at once while an SdlDecoders exists.
     static bool decodePicture(const std::string& path, std::vector<uint8_t>& rgba, int& width, int& height,
                               std::string* error);
+    /// Frees what SDL keeps for a thread (its error text); a thread that decoded calls it before it ends.
+    static void threadDone();
     /// Decodes a picture file as `decodePicture` does and keeps only its size.
     static bool checkPicture(const std::string& path, int& width, int& height, std::string* error);
     /// False when the mixer could not be opened at all: sounds cannot be decoded here (`mixerError`).
