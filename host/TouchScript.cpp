@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -49,6 +50,11 @@ bool parseCoordinate(const std::string& s, float& out) {
 std::optional<TouchScript> TouchScript::parse(const std::string& text, const std::string& name,
                                               std::string* error) {
     TouchScript script;
+    if (text.size() > kMaxBytes) {
+        if (error) *error = name + ": too large (" + std::to_string(text.size()) + " bytes; at most " +
+                            std::to_string(kMaxBytes) + ")";
+        return std::nullopt;
+    }
     std::istringstream in(text);
     std::string line;
     int lineNo = 0;
@@ -80,11 +86,19 @@ std::optional<TouchScript> TouchScript::parse(const std::string& text, const std
 }
 
 std::optional<TouchScript> TouchScript::load(const std::string& path, std::string* error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        if (error) *error = path + ": cannot open (" + std::strerror(errno) + ")";
+    auto fail = [&](const std::string& reason) -> std::optional<TouchScript> {
+        if (error) *error = path + ": " + reason;
         return std::nullopt;
-    }
+    };
+    // Checked before opening: opening a FIFO nobody writes to would wait forever.
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        return fail("cannot open (not a regular file)");
+    if (const auto size = std::filesystem::file_size(path, ec); !ec && size > kMaxBytes)
+        return fail("too large (" + std::to_string(size) + " bytes; at most " + std::to_string(kMaxBytes) + ")");
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return fail(std::string("cannot open (") + std::strerror(errno) + ")");
     std::stringstream buf;
     buf << file.rdbuf();
     return parse(buf.str(), path, error);

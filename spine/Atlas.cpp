@@ -101,6 +101,11 @@ std::unique_ptr<Atlas> Atlas::loadFile(const std::string& path, TextureLoader* t
 
 std::unique_ptr<Atlas> Atlas::parse(std::string_view text, const std::string& dir, TextureLoader* textureLoader,
                                     std::string& error, const std::string& fileName) {
+    if (text.size() > kMaxTextFileBytes) {
+        error = fileName + ": too large (" + std::to_string(text.size()) + " bytes; at most " +
+                std::to_string(kMaxTextFileBytes) + ")";
+        return nullptr;
+    }
     auto atlas = std::make_unique<Atlas>();
     AtlasPage* page = nullptr;
     AtlasRegion* region = nullptr;

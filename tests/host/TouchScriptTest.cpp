@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <sys/stat.h>
+
 using lumaro_host::TouchScript;
 using lumaro_host::TouchStep;
 
@@ -45,8 +48,23 @@ TEST(TouchScript, ErrorsNameFileAndLine) {
     }
 }
 
-TEST(TouchScript, MissingFileIsAnError) {
+TEST(TouchScript, FilesThatAreMissingNotRegularOrTooLargeAreErrors) {
+    char pattern[] = "/tmp/lumaro-touch-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string dir = pattern, fifo = dir + "/fifo.txt";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const struct {
+        std::string path, expected;
+    } cases[] = {{"/nonexistent/touches.txt", "/nonexistent/touches.txt: cannot open"},
+                 {fifo, fifo + ": cannot open (not a regular file)"}, // returns at once: nobody writes to it
+                 {dir, dir + ": cannot open (not a regular file)"}};
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(TouchScript::load(c.path, &error));
+        EXPECT_EQ(error.rfind(c.expected, 0), 0u) << error;
+    }
     std::string error;
-    EXPECT_FALSE(TouchScript::load("/nonexistent/touches.txt", &error));
-    EXPECT_NE(error.find("/nonexistent/touches.txt: cannot open"), std::string::npos);
+    EXPECT_FALSE(TouchScript::parse(std::string(TouchScript::kMaxBytes + 1, '#'), "big.txt", &error));
+    EXPECT_EQ(error, "big.txt: too large (33554433 bytes; at most 33554432)");
+    std::filesystem::remove_all(dir);
 }
