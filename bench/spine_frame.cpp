@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <new>
 #include <string>
@@ -67,72 +68,93 @@ constexpr int WarmUpFrames = 200;
 constexpr int TimedFrames = 10000;
 constexpr float Dt = 1.f / 60;
 
+// Appends the numbers to `out`, comma-separated.
+void numbers(std::string& out, std::initializer_list<float> values) {
+    char text[32];
+    for (float v : values) {
+        if (!out.empty() && out.back() != '[') out += ',';
+        std::snprintf(text, sizeof text, "%g", static_cast<double>(v));
+        out += text;
+    }
+}
+
 // A rig of our own for what the example exports lack: physics on a tail driven by a global wind timeline,
-// a path constraint, weighted meshes cut by a concave clipping polygon that moves every frame.
+// a path constraint, weighted meshes cut by a concave clipping polygon that moves every frame. Built by
+// appending only (GCC 12 misreads long chains of string + at -O3).
 std::string rigJson() {
-    std::string bones = R"({"name":"root"},{"name":"hip","parent":"root","y":100})";
-    for (int i = 0; i < 6; ++i)
-        bones += ",{\"name\":\"tail" + std::to_string(i) + "\",\"parent\":\"" +
-                 (i ? "tail" + std::to_string(i - 1) : std::string("hip")) + "\",\"x\":" + (i ? "30" : "10") +
-                 ",\"length\":30}";
-    for (int i = 0; i < 4; ++i)
-        bones += ",{\"name\":\"p" + std::to_string(i) + "\",\"parent\":\"root\"}";
-
-    std::string physics;
-    for (int i = 1; i < 6; ++i)
-        physics += std::string(i > 1 ? "," : "") + "{\"name\":\"tail" + std::to_string(i) + "\",\"order\":" +
-                   std::to_string(i) + ",\"bone\":\"tail" + std::to_string(i) +
-                   "\",\"rotate\":1,\"inertia\":0.5,\"damping\":0.9,\"windGlobal\":true,\"gravityGlobal\":true}";
-
-    // Four 5 x 5 meshes over consecutive tail bones, each vertex weighted over two of them.
-    std::string meshes, slots = R"({"name":"back","bone":"hip","attachment":"back"},)"
-                                R"({"name":"clip","bone":"hip","attachment":"clip"})";
+    char text[512];
+    std::string json = R"({"skeleton":{"spine":"4.2.22"},"bones":[{"name":"root"},)"
+                       R"({"name":"hip","parent":"root","y":100})";
+    for (int i = 0; i < 6; ++i) {
+        if (i == 0)
+            std::snprintf(text, sizeof text, R"(,{"name":"tail0","parent":"hip","x":10,"length":30})");
+        else
+            std::snprintf(text, sizeof text, R"(,{"name":"tail%d","parent":"tail%d","x":30,"length":30})", i,
+                          i - 1);
+        json += text;
+    }
+    for (int i = 0; i < 4; ++i) {
+        std::snprintf(text, sizeof text, R"(,{"name":"p%d","parent":"root"})", i);
+        json += text;
+    }
+    json += R"(],"slots":[{"name":"back","bone":"hip","attachment":"back"},)"
+            R"({"name":"clip","bone":"hip","attachment":"clip"})";
     for (int m = 0; m < 4; ++m) {
-        std::string uvs, vertices, triangles;
+        std::snprintf(text, sizeof text, R"(,{"name":"m%d","bone":"hip","attachment":"m%d"})", m, m);
+        json += text;
+    }
+    json += R"(,{"name":"rail","bone":"root","attachment":"rail"})";
+    for (int i = 0; i < 4; ++i) {
+        std::snprintf(text, sizeof text, R"(,{"name":"s%d","bone":"p%d","attachment":"box"})", i, i);
+        json += text;
+    }
+    json += R"(],"path":[{"name":"rail","order":0,"bones":["p0","p1","p2","p3"],"target":"rail",)"
+            R"("spacingMode":"percent","spacing":0.2,"rotateMode":"chain"}],"physics":[)";
+    for (int i = 1; i < 6; ++i) {
+        std::snprintf(text, sizeof text,
+                      R"(%s{"name":"tail%d","order":%d,"bone":"tail%d","rotate":1,"inertia":0.5,"damping":0.9,)"
+                      R"("windGlobal":true,"gravityGlobal":true})",
+                      i > 1 ? "," : "", i, i, i);
+        json += text;
+    }
+    json += R"(],"skins":[{"name":"default","attachments":{)"
+            R"("back":{"back":{"width":200,"height":160}},)"
+            R"("clip":{"clip":{"type":"clipping","end":"m3","vertexCount":8,)"
+            R"("vertices":[-40,-60,220,-60,220,60,120,60,120,0,60,0,60,60,-40,60]}},)"
+            R"("rail":{"rail":{"type":"path","vertexCount":6,"lengths":[250,500],)"
+            R"("vertices":[-200,0,-150,100,0,100,50,100,150,-100,250,0]}},)"
+            R"("s0":{"box":{"width":20,"height":20}},"s1":{"box":{"width":20,"height":20}},)"
+            R"("s2":{"box":{"width":20,"height":20}},"s3":{"box":{"width":20,"height":20}})";
+    // Four 5 x 5 meshes over consecutive tail bones, each vertex weighted over two of them.
+    for (int m = 0; m < 4; ++m) {
+        std::snprintf(text, sizeof text, R"(,"m%d":{"m%d":{"type":"mesh","hull":16,"uvs":[)", m, m);
+        json += text;
+        std::string list = "[";
+        for (int row = 0; row < 5; ++row)
+            for (int col = 0; col < 5; ++col)
+                numbers(list, {static_cast<float>(col) / 4, static_cast<float>(row) / 4});
+        json += list.substr(1) + R"(],"vertices":[)";
+        list = "[";
         for (int row = 0; row < 5; ++row)
             for (int col = 0; col < 5; ++col) {
-                float u = static_cast<float>(col) / 4, v = static_cast<float>(row) / 4;
-                uvs += (uvs.empty() ? "" : ",") + std::to_string(u) + "," + std::to_string(v);
-                float x = u * 60 - 10, y = v * 40 - 20, w = u;
-                vertices += std::string(vertices.empty() ? "" : ",") + "2," + std::to_string(3 + m) + "," +
-                            std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(1 - w) + "," +
-                            std::to_string(4 + m) + "," + std::to_string(x - 30) + "," + std::to_string(y) +
-                            "," + std::to_string(w);
+                const float u = static_cast<float>(col) / 4, x = u * 60 - 10, y = static_cast<float>(row) * 10 - 20;
+                numbers(list, {2, static_cast<float>(3 + m), x, y, 1 - u, static_cast<float>(4 + m), x - 30, y, u});
             }
+        json += list.substr(1) + R"(],"triangles":[)";
+        list = "[";
         for (int row = 0; row < 4; ++row)
             for (int col = 0; col < 4; ++col) {
-                int i = row * 5 + col;
-                triangles += std::string(triangles.empty() ? "" : ",") + std::to_string(i) + "," +
-                             std::to_string(i + 1) + "," + std::to_string(i + 5) + "," + std::to_string(i + 1) +
-                             "," + std::to_string(i + 6) + "," + std::to_string(i + 5);
+                const auto i = static_cast<float>(row * 5 + col);
+                numbers(list, {i, i + 1, i + 5, i + 1, i + 6, i + 5});
             }
-        const std::string name = "m" + std::to_string(m);
-        slots += ",{\"name\":\"" + name + "\",\"bone\":\"hip\",\"attachment\":\"" + name + "\"}";
-        meshes += ",\"" + name + "\":{\"" + name + "\":{\"type\":\"mesh\",\"uvs\":[" + uvs + "],\"triangles\":[" +
-                  triangles + "],\"vertices\":[" + vertices + "],\"hull\":16}}";
+        json += list.substr(1) + "]}}";
     }
-    slots += R"(,{"name":"rail","bone":"root","attachment":"rail"})";
-    for (int i = 0; i < 4; ++i)
-        slots += ",{\"name\":\"s" + std::to_string(i) + "\",\"bone\":\"p" + std::to_string(i) +
-                 "\",\"attachment\":\"box\"}";
-
-    return R"({"skeleton":{"spine":"4.2.22"},"bones":[)" + bones + R"(],"slots":[)" + slots +
-           R"(],"path":[{"name":"rail","order":0,"bones":["p0","p1","p2","p3"],"target":"rail",)"
-           R"("spacingMode":"percent","spacing":0.2,"rotateMode":"chain"}],"physics":[)" +
-           physics + R"(],"skins":[{"name":"default","attachments":{)"
-           R"("back":{"back":{"width":200,"height":160}},)"
-           R"("clip":{"clip":{"type":"clipping","end":"m3","vertexCount":8,)"
-           R"("vertices":[-40,-60,220,-60,220,60,120,60,120,0,60,0,60,60,-40,60]}},)"
-           R"("rail":{"rail":{"type":"path","vertexCount":6,"lengths":[250,500],)"
-           R"("vertices":[-200,0,-150,100,0,100,50,100,150,-100,250,0]}},)"
-           R"("s0":{"box":{"width":20,"height":20}},"s1":{"box":{"width":20,"height":20}},)"
-           R"("s2":{"box":{"width":20,"height":20}},"s3":{"box":{"width":20,"height":20}})" +
-           meshes +
-           R"(}}],"animations":{"move":{"bones":{)"
-           R"("root":{"translate":[{"x":0},{"time":0.5,"x":150},{"time":1,"x":0}]},)"
-           R"("hip":{"rotate":[{"value":0},{"time":0.5,"value":25},{"time":1,"value":0}]}},)"
-           R"("path":{"rail":{"position":[{"value":0},{"time":1,"value":0.6}]}},)"
-           R"("physics":{"":{"wind":[{"value":0},{"time":0.5,"value":3},{"time":1,"value":0}]}}}}})";
+    json += R"(}}],"animations":{"move":{"bones":{)"
+            R"("root":{"translate":[{"x":0},{"time":0.5,"x":150},{"time":1,"x":0}]},)"
+            R"("hip":{"rotate":[{"value":0},{"time":0.5,"value":25},{"time":1,"value":0}]}},)"
+            R"("path":{"rail":{"position":[{"value":0},{"time":1,"value":0.6}]}},)"
+            R"("physics":{"":{"wind":[{"value":0},{"time":0.5,"value":3},{"time":1,"value":0}]}}}}})";
+    return json;
 }
 
 struct Case {

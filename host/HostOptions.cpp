@@ -46,6 +46,8 @@ std::string hostUsage() {
            "  --demo                   run the built-in demo scene instead of the game\n"
            "  --autoplay               the automated player plays the next open level through touches, then quits\n"
            "                           (exit 1 when it gives a scene up)\n"
+           "  --one-tap                tap-to-place for this run: a tap on a tool, then on its place (not saved);\n"
+           "                           with --autoplay the player only taps and holds\n"
            "  --calm                   calm mode for this run: no full-screen effects, still menus (not saved)\n"
            "  --help                   this text\n";
 }
@@ -79,6 +81,8 @@ HostOptionsResult parseHostOptions(const std::vector<std::string>& args) {
             o.autoplay = true;
         } else if (a == "--calm") {
             o.calm = true;
+        } else if (a == "--one-tap") {
+            o.oneTap = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--res" || a == "--data-dir" || a == "--screenshot" || a == "--touch-script") {

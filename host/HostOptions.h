@@ -26,6 +26,7 @@ struct HostOptions {
     bool demo = false; ///< the built-in demo scene instead of the game
     bool autoplay = false; ///< the automated player drives the touches
     bool calm = false;     ///< calm mode for this run (the saved setting is left as it is)
+    bool oneTap = false;   ///< tap-to-place for this run; with `autoplay`, the player only taps and holds
     bool help = false;
 };
 

@@ -20,10 +20,10 @@ int main(int argc, char** argv) {
         return 0;
     }
     // On for this run only: what the player saved stays as it is.
-    PlayOptions::switchOnForRun(false, o.calm);
+    PlayOptions::switchOnForRun(o.oneTap, o.calm);
     ApplicationFactory game = [] { return std::unique_ptr<stage::Application>(lumaroCreateApplication()); };
     FrameDriver driver;
-    Autoplayer autoplayer(o.seed);
+    Autoplayer autoplayer(o.seed, 60L * 60 * 5, o.oneTap);
     if (o.autoplay && !o.demo)
         driver = {[&autoplayer](long frame, stage::View& view) { return autoplayer.step(frame, view); },
                   [&autoplayer] { autoplayer.finish(); }};

@@ -9,6 +9,7 @@
 #include "spine/Skeleton.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace spine {
@@ -57,10 +58,36 @@ void fill4(std::vector<float>& out, size_t count, float x, float y, float z, flo
         p[0] = x, p[1] = y, p[2] = z, p[3] = w;
 }
 
+// out[i] = base + in[i] for `count` indices; false when some index is `vertexCount` or more (out is then
+// garbage). Four 16-bit lanes per 64-bit word: valid indices plus base stay below 65536, so no lane
+// carries into the next, and an index >= vertexCount shows as a lane whose top bit turns on when
+// 0x8000 - vertexCount is added (or that has it on already).
+bool copyIndices(const uint16_t* in, size_t count, uint16_t base, uint16_t* out, size_t vertexCount) {
+    size_t i = 0;
+    if (vertexCount <= 0x8000) {
+        constexpr uint64_t Lanes = 0x0001000100010001ull, Tops = 0x8000800080008000ull;
+        const uint64_t add = base * Lanes, limit = (0x8000 - vertexCount) * Lanes;
+        uint64_t bad = 0;
+        for (; i + 4 <= count; i += 4) {
+            uint64_t w;
+            std::memcpy(&w, in + i, sizeof w);
+            bad |= (w | (w + limit)) & Tops;
+            w += add;
+            std::memcpy(out + i, &w, sizeof w);
+        }
+        if (bad) return false;
+    }
+    uint16_t most = 0;
+    for (; i < count; ++i) {
+        const uint16_t index = in[i];
+        most = index > most ? index : most;
+        out[i] = static_cast<uint16_t>(base + index);
+    }
+    return count == 0 || most < vertexCount;
+}
+
 void append(std::vector<float>& out, const float* values, size_t count) {
-    const size_t start = out.size();
-    out.resize(start + count);
-    std::copy(values, values + count, out.data() + start);
+    out.insert(out.end(), values, values + count); // one copy, no zero fill first
 }
 
 } // namespace
@@ -157,14 +184,7 @@ const std::vector<DrawBatch>& SkeletonRenderer::render(const Skeleton& skeleton)
         const auto base = static_cast<uint16_t>(batch->vertexCount());
         const size_t indexStart = batch->indices.size();
         batch->indices.resize(indexStart + indexCount);
-        uint16_t* out = batch->indices.data() + indexStart;
-        uint16_t most = 0;
-        for (size_t i = 0; i < indexCount; ++i) {
-            const uint16_t index = triangles[i];
-            most = index > most ? index : most;
-            out[i] = static_cast<uint16_t>(base + index);
-        }
-        if (most >= vertexCount) {
+        if (!copyIndices(triangles, indexCount, base, batch->indices.data() + indexStart, vertexCount)) {
             batch->indices.resize(indexStart);
             if (batch->indices.empty()) --used_; // started for this mesh alone
             clipper_.clipEnd(*slot);

@@ -48,19 +48,33 @@ void VertexAttachment::computeWorldVertices(const Slot& slot, int start, int cou
         skip += n;
     }
     const auto& skeletonBones = slot.skeleton().bones();
-    bool useDeform = !deform.empty() && deform.size() * 3 == vertices.size() * 2;
-    for (int w = offset, b = skip * 3, f = skip * 2; w < end; w += stride) {
-        float wx = 0, wy = 0;
-        int n = bones[v++];
-        n += v;
-        for (; v < n; ++v, b += 3) {
-            const Bone& bone = *skeletonBones[bones[v]];
-            float vx = vertices[b], vy = vertices[b + 1], weight = vertices[b + 2];
-            if (useDeform) {
-                vx += deform[f];
-                vy += deform[f + 1];
-                f += 2;
+    const std::unique_ptr<Bone>* boneList = skeletonBones.data();
+    const int* influences = bones.data();
+    const float* local = vertices.data() + skip * 3;
+    const bool useDeform = !deform.empty() && deform.size() * 3 == vertices.size() * 2;
+    // Two loops so the common case (no deform) carries no test per influence.
+    if (useDeform) {
+        const float* offsets = deform.data() + skip * 2;
+        for (int w = offset; w < end; w += stride) {
+            float wx = 0, wy = 0;
+            const int n = influences[v] + v + 1;
+            for (++v; v < n; ++v, local += 3, offsets += 2) {
+                const Bone& bone = *boneList[influences[v]];
+                const float vx = local[0] + offsets[0], vy = local[1] + offsets[1], weight = local[2];
+                wx += (vx * bone.a + vy * bone.b + bone.worldX) * weight;
+                wy += (vx * bone.c + vy * bone.d + bone.worldY) * weight;
             }
+            out[w] = wx;
+            out[w + 1] = wy;
+        }
+        return;
+    }
+    for (int w = offset; w < end; w += stride) {
+        float wx = 0, wy = 0;
+        const int n = influences[v] + v + 1;
+        for (++v; v < n; ++v, local += 3) {
+            const Bone& bone = *boneList[influences[v]];
+            const float vx = local[0], vy = local[1], weight = local[2];
             wx += (vx * bone.a + vy * bone.b + bone.worldX) * weight;
             wy += (vx * bone.c + vy * bone.d + bone.worldY) * weight;
         }

@@ -37,24 +37,23 @@ SdlDecoders::~SdlDecoders() {
     if (ttfReady_) TTF_Quit();
 }
 
-namespace {
-SDL_Surface* loadRgba(const std::string& path, std::string* error) {
+SDL_Surface* SdlDecoders::loadSurface(const std::string& path, std::string* error) {
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded) {
         if (error) *error = IMG_GetError();
         return nullptr;
     }
+    if (loaded->format->format == SDL_PIXELFORMAT_RGBA32) return loaded;
     SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
-    if (!converted && error) *error = std::string("cannot convert to RGBA (") + SDL_GetError() + ")";
+    if (!converted && error) *error = std::string("cannot convert it to RGBA (") + SDL_GetError() + ")";
     return converted;
 }
-} // namespace
 
 void SdlDecoders::threadDone() { SDL_TLSCleanup(); }
 
 bool SdlDecoders::checkPicture(const std::string& path, int& width, int& height, std::string* error) {
-    SDL_Surface* converted = loadRgba(path, error);
+    SDL_Surface* converted = loadSurface(path, error);
     if (!converted) return false;
     width = converted->w;
     height = converted->h;
@@ -64,7 +63,7 @@ bool SdlDecoders::checkPicture(const std::string& path, int& width, int& height,
 
 bool SdlDecoders::decodePicture(const std::string& path, std::vector<uint8_t>& rgba, int& width, int& height,
                                 std::string* error) {
-    SDL_Surface* converted = loadRgba(path, error);
+    SDL_Surface* converted = loadSurface(path, error);
     if (!converted) return false;
     width = converted->w;
     height = converted->h;

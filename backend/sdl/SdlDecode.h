@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+struct SDL_Surface;
+
 namespace stage {
 
 /// The decoders the SDL backend loads content with, for tools that must know in advance that a file
@@ -18,6 +20,8 @@ public:
     SdlDecoders(const SdlDecoders&) = delete;
     SdlDecoders& operator=(const SdlDecoders&) = delete;
 
+    /// Decodes a picture file to an RGBA8 surface (straight alpha) the caller frees; null with `*error` set.
+    static SDL_Surface* loadSurface(const std::string& path, std::string* error);
     /// Decodes a picture file to tightly packed RGBA8 (straight alpha). False with `*error` set. The
     /// picture calls may run on several threads at once while an SdlDecoders exists.
     static bool decodePicture(const std::string& path, std::vector<uint8_t>& rgba, int& width, int& height,

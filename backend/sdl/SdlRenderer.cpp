@@ -2,6 +2,9 @@
 
 #include "backend/sdl/SdlDecode.h"
 
+#include "backend/sdl/TriangleFill.h"
+#include "backend/sdl/TriangleTiler.h"
+
 #include "engine/base/Log.h"
 
 #include <SDL2/SDL.h>
@@ -38,6 +41,14 @@ void unpremultiply(std::vector<uint8_t>& px) {
     }
 }
 
+TileVertex tileVertex(const SDL_Vertex& v) {
+    TileVertex t;
+    t.x = v.position.x, t.y = v.position.y;
+    t.r = v.color.r, t.g = v.color.g, t.b = v.color.b, t.a = v.color.a;
+    t.u = v.tex_coord.x, t.v = v.tex_coord.y;
+    return t;
+}
+
 uint8_t luminance(uint8_t r, uint8_t g, uint8_t b) {
     return static_cast<uint8_t>((r * 77u + g * 150u + b * 29u + 128u) >> 8);
 }
@@ -47,9 +58,11 @@ uint8_t luminance(uint8_t r, uint8_t g, uint8_t b) {
 struct SdlRenderer::Impl {
     SDL_Renderer* renderer = nullptr;
     SDL_Surface* surface = nullptr; // offscreen target, owned
-    SDL_Texture* scratch = nullptr;  // offscreen: where multiply/screen are drawn before compositing
+    SDL_Texture* scratch = nullptr;  // offscreen: where multiply/screen are drawn before compositing, made on first use
+    bool scratchFailed = false;
     bool premultipliedPipeline = false;
     bool software = false; // SDL's software renderer: see `geometry`
+    bool toScratch = false; // drawing into the scratch target (composite), not the picture
     float scaleX = 1, scaleY = 1;
     int outW = 0, outH = 0;
     std::vector<SDL_Rect> clips;
@@ -62,8 +75,12 @@ struct SdlRenderer::Impl {
     bool rasterizing = true;
 
     ~Impl();
-    SDL_Texture* upload(int w, int h, const uint8_t* px, const std::string& name);
+    /// A static texture of `w` × `h` RGBA8 pixels, rows `pitch` bytes apart (0: tightly packed).
+    SDL_Texture* upload(int w, int h, const uint8_t* px, const std::string& name, int pitch = 0);
     SDL_BlendMode modeFor(BlendMode mode) const;
+    /// The scratch target, made the first time multiply or screen is drawn (a frame-sized picture
+    /// most scenes never need). False when SDL cannot make it.
+    bool ensureScratch();
     void applyClip();
     void composite(const DrawCommand& c, SDL_Texture* tex, const SDL_Rect& box);
     /// Draws `verts` through `indices` with the blend mode already set (on the texture, or on the
@@ -79,24 +96,36 @@ struct SdlRenderer::Impl {
     /// exactly; fills `out` when they do.
     bool asRect(SDL_Texture* tex, const Texture* texture, const uint16_t* a, const uint16_t* b, RectCopy& out);
     void drawRect(SDL_Texture* tex, const RectCopy& r);
-    void addLoose(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c);
-    /// Adds convex polygon `poly`, cut along the tile grid.
-    void addTiles(const std::vector<SDL_Vertex>& poly);
-    static constexpr float kTile = 256; // pixels; triangles are drawn no bigger than a tile
-    float visibleLo[2] = {0, 0}, visibleHi[2] = {0, 0}; // the box triangles are cut to, set per batch
-    std::vector<SDL_Vertex> loose; // triangles with vertices of their own
+    /// Whether `fillOwn` can draw with `tex` as it is set up (blended or added, pixels readable).
+    bool canFillOwn(SDL_Texture* tex) const;
+    /// Draws the triangles in `loose` straight into the offscreen picture, inside `clip`.
+    void fillOwn(SDL_Texture* tex, const SDL_Rect& clip);
+    TriangleTiler loose; // triangles with vertices of their own, cut small
     std::vector<int> looseIndices;
 };
 
 namespace {
 
-// A picture file as tightly packed RGBA8 (straight alpha). Logs the path and reason on failure.
+// A picture file as an RGBA8 surface (straight alpha), or null after logging the path and reason.
 // The content check decodes with the same function, so what it passes loads here.
-bool loadRgbaFile(const std::string& path, std::vector<uint8_t>& px, int& w, int& h) {
+SDL_Surface* loadRgbaSurface(const std::string& path) {
     std::string error;
-    if (SdlDecoders::decodePicture(path, px, w, h, &error)) return true;
-    logError("%s: cannot load the picture (%s)", path.c_str(), error.c_str());
-    return false;
+    SDL_Surface* rgba = SdlDecoders::loadSurface(path, &error);
+    if (!rgba) logError("%s: cannot load the picture (%s)", path.c_str(), error.c_str());
+    return rgba;
+}
+
+// A picture file as tightly packed RGBA8 (straight alpha). Logs the path and reason on failure.
+bool loadRgbaFile(const std::string& path, std::vector<uint8_t>& px, int& w, int& h) {
+    SDL_Surface* rgba = loadRgbaSurface(path);
+    if (!rgba) return false;
+    w = rgba->w;
+    h = rgba->h;
+    px.resize(static_cast<std::size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        std::copy_n(static_cast<uint8_t*>(rgba->pixels) + y * rgba->pitch, w * 4, px.data() + y * w * 4);
+    SDL_FreeSurface(rgba);
+    return true;
 }
 
 class SdlTexture : public Texture {
@@ -146,9 +175,6 @@ private:
     }
     std::vector<uint8_t> pixels_;
     bool greyFailed_ = false;
-
-public:
-    void dropPixelsForFile() { std::vector<uint8_t>().swap(pixels_); }
 };
 
 } // namespace
@@ -161,15 +187,26 @@ SdlRenderer::Impl::~Impl() {
     if (surface) SDL_FreeSurface(surface);
 }
 
-SDL_Texture* SdlRenderer::Impl::upload(int w, int h, const uint8_t* px, const std::string& name) {
-    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+SDL_Texture* SdlRenderer::Impl::upload(int w, int h, const uint8_t* px, const std::string& name, int pitch) {
+    // Offscreen, textures are streaming so their pixels can be read where they lie (see `fillOwn`);
+    // SDL's software renderer keeps either kind the same way.
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
+                                       surface ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, w, h);
     if (!t) {
         logError("%s: cannot make a %dx%d texture (%s)", name.c_str(), w, h, SDL_GetError());
         return nullptr;
     }
-    SDL_UpdateTexture(t, nullptr, px, w * 4);
+    SDL_UpdateTexture(t, nullptr, px, pitch > 0 ? pitch : w * 4);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     return t;
+}
+
+bool SdlRenderer::Impl::ensureScratch() {
+    if (scratch || scratchFailed) return scratch != nullptr;
+    scratch = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, outW, outH);
+    scratchFailed = scratch == nullptr;
+    if (scratchFailed) logWarning("offscreen renderer: no scratch picture (%s); multiply and screen fall back", SDL_GetError());
+    return scratch != nullptr;
 }
 
 SDL_BlendMode SdlRenderer::Impl::modeFor(BlendMode mode) const {
@@ -212,6 +249,7 @@ void SdlRenderer::Impl::applyClip() {
 // target (which leaves premultiplied colour there), then blend that onto the frame by the formula.
 void SdlRenderer::Impl::composite(const DrawCommand& c, SDL_Texture* tex, const SDL_Rect& box) {
     SDL_SetRenderTarget(renderer, scratch);
+    toScratch = true;
     SDL_RenderSetClipRect(renderer, &box);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
@@ -222,6 +260,7 @@ void SdlRenderer::Impl::composite(const DrawCommand& c, SDL_Texture* tex, const 
     compositeBuf.resize(static_cast<std::size_t>(box.w) * box.h * 4);
     SDL_RenderReadPixels(renderer, &box, SDL_PIXELFORMAT_RGBA32, compositeBuf.data(), box.w * 4);
     SDL_SetRenderTarget(renderer, nullptr);
+    toScratch = false;
     applyClip();
     SDL_RenderFlush(renderer);
 
@@ -259,19 +298,27 @@ void SdlRenderer::Impl::geometry(SDL_Texture* tex, const Texture* texture, const
                               2);
         return;
     }
-    loose.clear();
-    looseIndices.clear();
     SDL_Rect bounds{0, 0, outW, outH};
     if (SDL_RenderIsClipEnabled(renderer)) SDL_RenderGetClipRect(renderer, &bounds);
     // A pixel to spare on each side: SDL's own clip makes the exact edge.
-    visibleLo[0] = static_cast<float>(bounds.x - 1), visibleLo[1] = static_cast<float>(bounds.y - 1);
-    visibleHi[0] = static_cast<float>(bounds.x + bounds.w + 1), visibleHi[1] = static_cast<float>(bounds.y + bounds.h + 1);
+    loose.clear();
+    loose.setVisibleBox(static_cast<float>(bounds.x - 1), static_cast<float>(bounds.y - 1),
+                        static_cast<float>(bounds.x + bounds.w + 1), static_cast<float>(bounds.y + bounds.h + 1));
+    const bool own = tex && surface && !toScratch && canFillOwn(tex);
     auto flush = [&] {
         if (loose.empty()) return;
-        SDL_RenderGeometry(renderer, tex, loose.data(), static_cast<int>(loose.size()), looseIndices.data(),
-                           static_cast<int>(looseIndices.size()));
+        if (own) {
+            fillOwn(tex, bounds);
+            loose.clear();
+            return;
+        }
+        const std::vector<TileVertex>& v = loose.vertices();
+        const int count = static_cast<int>(v.size());
+        if (static_cast<int>(looseIndices.size()) < count)
+            for (int i = static_cast<int>(looseIndices.size()); i < count; ++i) looseIndices.push_back(i);
+        SDL_RenderGeometryRaw(renderer, tex, &v[0].x, sizeof(TileVertex), reinterpret_cast<const SDL_Color*>(&v[0].r),
+                              sizeof(TileVertex), &v[0].u, sizeof(TileVertex), count, looseIndices.data(), count, 4);
         loose.clear();
-        looseIndices.clear();
     };
     const int triangleCount = indexCount / 3;
     for (int t = 0; t < triangleCount; ++t) {
@@ -286,114 +333,36 @@ void SdlRenderer::Impl::geometry(SDL_Texture* tex, const Texture* texture, const
                 continue;
             }
         }
-        if (a[0] < n && a[1] < n && a[2] < n) addLoose(verts[a[0]], verts[a[1]], verts[a[2]]);
+        if (a[0] < n && a[1] < n && a[2] < n) loose.add(tileVertex(verts[a[0]]), tileVertex(verts[a[1]]), tileVertex(verts[a[2]]));
     }
     flush();
 }
 
-namespace {
-// Where edge a–b crosses `axis` = `at`, colour and texture coordinates alike. The ends are taken in a
-// fixed order, so the two triangles sharing an edge get the very same point; the crossing lies exactly
-// on the line.
-float coordOf(const SDL_Vertex& v, int axis) { return axis == 0 ? v.position.x : v.position.y; }
-
-SDL_Vertex crossing(const SDL_Vertex& a, const SDL_Vertex& b, int axis, float at) {
-    const bool swap = a.position.x > b.position.x || (a.position.x == b.position.x && a.position.y > b.position.y);
-    const SDL_Vertex& p = swap ? b : a;
-    const SDL_Vertex& q = swap ? a : b;
-    const float t = (at - coordOf(p, axis)) / (coordOf(q, axis) - coordOf(p, axis));
-    auto mix = [t](float x, float y) { return x + (y - x) * t; };
-    auto mix8 = [&](Uint8 x, Uint8 y) { return static_cast<Uint8>(std::lround(std::clamp(mix(x, y), 0.f, 255.f))); };
-    SDL_Vertex o{{mix(p.position.x, q.position.x), mix(p.position.y, q.position.y)},
-                 {mix8(p.color.r, q.color.r), mix8(p.color.g, q.color.g), mix8(p.color.b, q.color.b), mix8(p.color.a, q.color.a)},
-                 {mix(p.tex_coord.x, q.tex_coord.x), mix(p.tex_coord.y, q.tex_coord.y)}};
-    (axis == 0 ? o.position.x : o.position.y) = at;
-    return o;
+bool SdlRenderer::Impl::canFillOwn(SDL_Texture* tex) const {
+    SDL_BlendMode mode = SDL_BLENDMODE_INVALID;
+    int access = 0;
+    return SDL_GetTextureBlendMode(tex, &mode) == 0 && (mode == SDL_BLENDMODE_BLEND || mode == SDL_BLENDMODE_ADD) &&
+           SDL_QueryTexture(tex, nullptr, &access, nullptr, nullptr) == 0 && access == SDL_TEXTUREACCESS_STREAMING;
 }
 
-// Cuts convex polygon `poly` by the line `axis` = `at` into the parts below and above it (either may
-// come out empty).
-void cutPolygon(const std::vector<SDL_Vertex>& poly, int axis, float at, std::vector<SDL_Vertex>& below,
-                std::vector<SDL_Vertex>& above) {
-    below.clear();
-    above.clear();
-    for (std::size_t i = 0; i < poly.size(); ++i) {
-        const SDL_Vertex& p = poly[i];
-        const SDL_Vertex& q = poly[(i + 1) % poly.size()];
-        const float dp = coordOf(p, axis) - at, dq = coordOf(q, axis) - at;
-        if (dp <= 0) below.push_back(p);
-        if (dp >= 0) above.push_back(p);
-        if ((dp < 0 && dq > 0) || (dp > 0 && dq < 0)) {
-            const SDL_Vertex x = crossing(p, q, axis, at);
-            below.push_back(x);
-            above.push_back(x);
-        }
-    }
-    if (below.size() < 3) below.clear();
-    if (above.size() < 3) above.clear();
-}
-} // namespace
-
-// SDL's software triangle filler works in fixed point over the whole triangle, wherever it lies: a
-// triangle reaching far past the frame overflows it and shows another part of the texture, and one of
-// about a million pixels can crash it. So triangles are cut to the visible box, and then along a fixed
-// grid of tiles. Cutting every triangle at the same lines, with crossings computed the same way from
-// either side, leaves no T-junctions: SDL rounds vertices to half pixels, and a vertex in the middle
-// of a neighbour's edge opens a crack of unpainted pixels along it.
-void SdlRenderer::Impl::addLoose(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
-    for (const SDL_Vertex* v : {&a, &b, &c})
-        if (!std::isfinite(v->position.x) || !std::isfinite(v->position.y)) return; // a broken transform
-    const float x0 = std::min({a.position.x, b.position.x, c.position.x});
-    const float x1 = std::max({a.position.x, b.position.x, c.position.x});
-    const float y0 = std::min({a.position.y, b.position.y, c.position.y});
-    const float y1 = std::max({a.position.y, b.position.y, c.position.y});
-    if (x1 <= visibleLo[0] || x0 >= visibleHi[0] || y1 <= visibleLo[1] || y0 >= visibleHi[1]) return;
-    auto tile = [](float f) { return std::floor(f / kTile); };
-    if (x0 >= visibleLo[0] && x1 <= visibleHi[0] && y0 >= visibleLo[1] && y1 <= visibleHi[1] &&
-        tile(x0) == tile(x1) && tile(y0) == tile(y1)) { // the common case: a small triangle in one tile
-        for (const SDL_Vertex* v : {&a, &b, &c}) {
-            looseIndices.push_back(static_cast<int>(loose.size()));
-            loose.push_back(*v);
-        }
-        return;
-    }
-    std::vector<SDL_Vertex> poly{a, b, c}, below, above;
-    for (int axis = 0; axis < 2 && !poly.empty(); ++axis) {
-        cutPolygon(poly, axis, visibleLo[axis], below, above);
-        poly.swap(above);
-        if (poly.empty()) return;
-        cutPolygon(poly, axis, visibleHi[axis], below, above);
-        poly.swap(below);
-    }
-    // Coordinates near the float range can cut into non-numbers; such a triangle is a broken transform.
-    for (const SDL_Vertex& v : poly)
-        if (!std::isfinite(v.position.x) || !std::isfinite(v.position.y)) return;
-    if (!poly.empty()) addTiles(poly);
-}
-
-void SdlRenderer::Impl::addTiles(const std::vector<SDL_Vertex>& poly) {
-    float lo[2] = {1e30f, 1e30f}, hi[2] = {-1e30f, -1e30f};
-    for (const SDL_Vertex& v : poly)
-        for (int axis = 0; axis < 2; ++axis) {
-            lo[axis] = std::min(lo[axis], coordOf(v, axis));
-            hi[axis] = std::max(hi[axis], coordOf(v, axis));
-        }
-    for (int axis = 0; axis < 2; ++axis) {
-        // The first tile line strictly inside the polygon's box, if any.
-        const float line = (std::floor(lo[axis] / kTile) + 1) * kTile;
-        if (line < hi[axis]) {
-            std::vector<SDL_Vertex> below, above;
-            cutPolygon(poly, axis, line, below, above);
-            if (!below.empty()) addTiles(below);
-            if (!above.empty()) addTiles(above);
-            return;
-        }
-    }
-    for (std::size_t i = 1; i + 1 < poly.size(); ++i)
-        for (const SDL_Vertex* v : {&poly[0], &poly[i], &poly[i + 1]}) {
-            looseIndices.push_back(static_cast<int>(loose.size()));
-            loose.push_back(*v);
-        }
+// SDL's software triangle filler divides several times per pixel and goes through its generic pixel
+// format code; ours gives the same pixels at a fraction of the cost. It writes into the picture
+// directly, so what SDL has queued so far is drawn first.
+void SdlRenderer::Impl::fillOwn(SDL_Texture* tex, const SDL_Rect& clip) {
+    void* texels = nullptr;
+    int pitch = 0, w = 0, h = 0;
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(tex, &mode);
+    if (SDL_QueryTexture(tex, nullptr, nullptr, &w, &h) != 0) return;
+    SDL_RenderFlush(renderer);
+    if (SDL_LockTexture(tex, nullptr, &texels, &pitch) != 0) return;
+    const PixelRows src{static_cast<uint8_t*>(texels), w, h, pitch};
+    const PixelRows dst{static_cast<uint8_t*>(surface->pixels), surface->w, surface->h, surface->pitch};
+    const std::vector<TileVertex>& v = loose.vertices();
+    const FillBlend blend = mode == SDL_BLENDMODE_ADD ? FillBlend::Add : FillBlend::Blend;
+    for (std::size_t i = 0; i + 2 < v.size(); i += 3)
+        fillTexturedTriangle(dst, clip.x, clip.y, clip.x + clip.w, clip.y + clip.h, src, v[i], v[i + 1], v[i + 2], blend);
+    SDL_UnlockTexture(tex);
 }
 
 bool SdlRenderer::Impl::asRect(SDL_Texture* tex, const Texture* texture, const uint16_t* a, const uint16_t* b,
@@ -525,19 +494,31 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height)
         logError("offscreen renderer: SDL cannot make one (%s)", SDL_GetError());
         return nullptr;
     }
-    impl->scratch = SDL_CreateTexture(impl->renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
     impl->premultipliedPipeline = false;
     impl->software = true;
     return std::unique_ptr<SdlRenderer>(new SdlRenderer(std::move(impl)));
 }
 
 RefPtr<Texture> SdlRenderer::createTextureFromFile(const std::string& fullPath) {
-    std::vector<uint8_t> px;
-    int w = 0, h = 0;
-    if (!loadRgbaFile(fullPath, px, w, h)) return nullptr;
-    RefPtr<Texture> t = createTextureFromPixels(w, h, px.data(), false, fullPath);
-    if (t) static_cast<SdlTexture*>(t.get())->dropPixelsForFile();
-    return t;
+    // Straight from the decoded surface to the texture: a big picture is in memory twice at most, briefly.
+    SDL_Surface* rgba = loadRgbaSurface(fullPath);
+    if (!rgba) return nullptr;
+    if (impl_->premultipliedPipeline) {
+        for (int y = 0; y < rgba->h; ++y) {
+            uint8_t* row = static_cast<uint8_t*>(rgba->pixels) + y * rgba->pitch;
+            for (int x = 0; x < rgba->w; ++x, row += 4)
+                for (int c = 0; c < 3; ++c) row[c] = mul255(row[c], row[3]);
+        }
+    }
+    const int w = rgba->w, h = rgba->h;
+    SDL_Texture* t = impl_->upload(w, h, static_cast<const uint8_t*>(rgba->pixels), fullPath, rgba->pitch);
+    SDL_FreeSurface(rgba);
+    if (!t) return nullptr;
+    // No copy of the pixels is kept: a grey twin reads the file again.
+    auto* tex = new SdlTexture(impl_.get(), t, {}, w, h, false, fullPath);
+    RefPtr<Texture> out(tex);
+    tex->release(); // RefPtr holds the only reference
+    return out;
 }
 
 RefPtr<Texture> SdlRenderer::createTextureFromPixels(int width, int height, const uint8_t* rgba, bool premultiplied,
@@ -610,8 +591,8 @@ void SdlRenderer::draw(const DrawCommand& c) {
     ++m.drawCalls;
     m.triangles += c.indexCount / 3;
 
-    bool exact = !m.premultipliedPipeline && m.surface && m.scratch &&
-                 (c.blend == BlendMode::Multiply || c.blend == BlendMode::Screen);
+    bool exact = !m.premultipliedPipeline && m.surface &&
+                 (c.blend == BlendMode::Multiply || c.blend == BlendMode::Screen) && m.ensureScratch();
     if (exact) {
         SDL_Rect box{static_cast<int>(std::floor(minX)), static_cast<int>(std::floor(minY)), 0, 0};
         box.w = static_cast<int>(std::ceil(maxX)) - box.x + 1;

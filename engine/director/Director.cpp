@@ -3,6 +3,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/director/TransitionFade.h"
+#include "engine/director/UnusedResources.h"
 #include "engine/director/View.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/render/Renderer.h"
@@ -38,6 +39,8 @@ void Director::bindActionManager() {
 void Director::reset() {
     RefPtr<Scene> old = std::move(running_);
     next_.reset();
+    leaving_.reset();
+    leavingFrames_ = 0;
     if (old) {
         if (old->isRunning()) old->onExit();
         old->cleanup();
@@ -111,7 +114,25 @@ void Director::handOver(TransitionFade* fade) {
     eventDispatcher_->setTouchBlocked(false);
     fade->retain();
     fade->autorelease();
+    leave(fade);
     in->onEnterTransitionDidFinish();
+}
+
+void Director::leave(Scene* scene) {
+    // One scene left at a time: a second change this soon lets the first go at once.
+    if (leaving_ && leaving_.get() != scene) {
+        leaving_.reset();
+        releaseUnusedResources();
+    }
+    leaving_ = scene;
+    leavingFrames_ = 0;
+}
+
+void Director::settleLeaving() {
+    if (!leaving_) return;
+    if (leaving_->getReferenceCount() > 1 && ++leavingFrames_ < kLeavingFrames) return;
+    leaving_.reset();
+    releaseUnusedResources();
 }
 
 void Director::setNextScene() {
@@ -138,6 +159,7 @@ void Director::setNextScene() {
     if (outgoing) {
         if (outgoing->isRunning()) outgoing->onExit();
         outgoing->cleanup();
+        leave(outgoing.get());
     }
     enter(incoming.get());
 }
@@ -148,6 +170,7 @@ void Director::mainLoop(float dt) {
         return;
     }
     if (!(dt > 0) || !std::isfinite(dt)) dt = 0;
+    settleLeaving();
     if (next_) setNextScene();
     scheduler_->update(dt);
     // Sounds follow the game clock, not the scheduler's time scale.

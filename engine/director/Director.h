@@ -22,7 +22,11 @@ class View;
 ///
 /// A frame, `mainLoop(dt)`: a pending scene change takes effect, the scheduler runs (actions first, then
 /// updates and timers), the audio engine's clock advances by `dt`, the running scene is drawn through the
-/// renderer if one is set, and the autorelease pool is drained. Touches are dispatched by the view as the
+/// renderer if one is set, and the autorelease pool is drained.
+///
+/// A replaced scene (or a finished transition with the scene it left) is held until nothing else holds
+/// it, at most `kLeavingFrames` frames, then let go at the start of a frame; what it alone used is then
+/// released (`releaseUnusedResources`), while what the running scene shares stays loaded. Touches are dispatched by the view as the
 /// host delivers them, before the frame they belong to.
 class Director {
   public:
@@ -58,6 +62,9 @@ class Director {
     /// Seconds per frame the host should aim for. Default 1/60.
     void setAnimationInterval(float seconds);
     float getAnimationInterval() const { return animationInterval_; }
+    /// Frames a replaced scene is waited for before its resources are released anyway.
+    static constexpr int kLeavingFrames = 10;
+
     /// Frames run so far (counting only frames that did run).
     unsigned long getTotalFrames() const { return totalFrames_; }
     /// Asks the host to leave its frame loop.
@@ -96,12 +103,17 @@ class Director {
     void handOver(TransitionFade* fade);
     void drawScene();
     void bindActionManager();
+    /// Holds the scene being left until nothing else does; see the class comment.
+    void leave(Scene* scene);
+    void settleLeaving();
 
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<ActionManager> actionManager_;
     std::unique_ptr<EventDispatcher> eventDispatcher_;
     RefPtr<Scene> running_;
     RefPtr<Scene> next_;
+    RefPtr<Scene> leaving_;
+    int leavingFrames_ = 0;
     RefPtr<View> view_;
     Renderer* renderer_ = nullptr;
     Color4F clearColor_{0, 0, 0, 1};

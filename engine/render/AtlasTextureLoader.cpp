@@ -8,6 +8,7 @@
 #include "spine/AtlasPage.h"
 
 #include <cstdio>
+#include <map>
 
 namespace stage {
 
@@ -18,6 +19,12 @@ struct PageTexture {
     bool premultiplied = false;
     Renderer* failedWith = nullptr; // the renderer that could not load it (premultiplied pages)
 };
+
+// Pictures of the pages of loaded atlases, with how many pages name each.
+std::map<std::string, int>& livePages() {
+    static auto* pages = new std::map<std::string, int>; // outlives atlases freed at exit
+    return *pages;
+}
 
 // Width and height from a PNG's IHDR chunk, for atlases that leave the page size out.
 bool pngSize(const std::string& path, int& w, int& h) {
@@ -49,13 +56,20 @@ void AtlasTextureLoader::load(spine::AtlasPage& page, const std::string& path) {
     record->path = path;
     record->premultiplied = page.pma;
     page.rendererObject = record;
+    ++livePages()[path];
     if ((page.width == 0 || page.height == 0) && !pngSize(path, page.width, page.height))
         logError("atlas page '%s': no size in the atlas and the picture's size cannot be read", path.c_str());
 }
 
 void AtlasTextureLoader::unload(void* rendererObject) {
-    delete static_cast<PageTexture*>(rendererObject);
+    auto* record = static_cast<PageTexture*>(rendererObject);
+    if (!record) return;
+    auto it = livePages().find(record->path);
+    if (it != livePages().end() && --it->second <= 0) livePages().erase(it);
+    delete record;
 }
+
+bool AtlasTextureLoader::isPageInUse(const std::string& path) { return livePages().count(path) != 0; }
 
 Texture* AtlasTextureLoader::textureFor(void* rendererObject) {
     auto* record = static_cast<PageTexture*>(rendererObject);

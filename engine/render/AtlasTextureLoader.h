@@ -25,6 +25,9 @@ public:
     /// The texture of a page's rendererObject for the texture cache's current renderer, loading it
     /// on first use. Null without a renderer, for a null object or a picture that cannot be loaded.
     static Texture* textureFor(void* rendererObject);
+    /// Whether `path` is the picture of a page of some atlas still loaded (the texture cache keeps
+    /// those, since pages are looked up by name on every draw rather than held).
+    static bool isPageInUse(const std::string& path);
 };
 
 } // namespace stage

@@ -69,6 +69,11 @@ ParticleSystem* ParticleSystem::createWithConfig(std::shared_ptr<const ParticleS
 
 void ParticleSystem::purgeCachedConfigs() { configCache().clear(); }
 
+void ParticleSystem::purgeUnusedConfigs() {
+    auto& cache = configCache();
+    for (auto it = cache.begin(); it != cache.end();) it = it->second.use_count() == 1 ? cache.erase(it) : std::next(it);
+}
+
 bool ParticleSystem::initWithFile(const std::string& plistFile) {
     std::string full = FileUtils::getInstance()->fullPathForFilename(plistFile);
     auto& cache = configCache();

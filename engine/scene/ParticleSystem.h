@@ -61,6 +61,9 @@ public:
 
     /// Forgets the files read so far (tests, or content changed on disk).
     static void purgeCachedConfigs();
+    /// Forgets the files that no particle system uses any more. Read files are otherwise kept for the
+    /// run; the director has this done once the scene it replaced is gone.
+    static void purgeUnusedConfigs();
 
 protected:
     ParticleSystem();

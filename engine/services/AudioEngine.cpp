@@ -26,6 +26,9 @@ struct EngineState {
     std::unique_ptr<AudioDevice> device;
     std::map<int, Voice> voices;
     std::set<std::string> loaded;          // full paths
+    std::set<std::string> preloaded;       // full paths loaded by preload: kept until uncached
+    std::map<std::string, int> lastPlayed; // full path -> release round of its last play
+    int round = 0;                         // calls of releaseUnused so far
     std::set<std::string> reportedFailure; // content names, so each bad file is logged once
     bool reportedNoDevice = false;
     int nextId = 1;
@@ -83,6 +86,8 @@ void AudioEngine::setDevice(std::unique_ptr<AudioDevice> device) {
     if (s.device) s.device->shutdown();
     s.voices.clear();
     s.loaded.clear();
+    s.preloaded.clear();
+    s.lastPlayed.clear();
     s.reportedFailure.clear();
     s.reportedNoDevice = false;
     s.device = std::move(device);
@@ -93,6 +98,7 @@ AudioDevice* AudioEngine::getDevice() { return state().device.get(); }
 void AudioEngine::preload(const std::string& filePath, const std::function<void(bool)>& callback) {
     std::string fullPath;
     bool ok = loadSound(filePath, fullPath);
+    if (ok) state().preloaded.insert(fullPath);
     if (callback) callback(ok);
 }
 
@@ -109,6 +115,7 @@ int AudioEngine::play2d(const std::string& filePath, bool loop, float volume) {
     }
     ++s.nextId;
     s.voices[id] = Voice{filePath, fullPath, loop, false, false, volume};
+    s.lastPlayed[fullPath] = s.round;
     return id;
 }
 
@@ -219,6 +226,8 @@ void AudioEngine::uncache(const std::string& filePath) {
     }
     s.device->unload(fullPath);
     s.loaded.erase(fullPath);
+    s.preloaded.erase(fullPath);
+    s.lastPlayed.erase(fullPath);
 }
 
 void AudioEngine::uncacheAll() {
@@ -228,6 +237,29 @@ void AudioEngine::uncacheAll() {
     s.voices.clear();
     s.device->unloadAll();
     s.loaded.clear();
+    s.preloaded.clear();
+    s.lastPlayed.clear();
+}
+
+void AudioEngine::releaseUnused() {
+    auto& s = state();
+    const int round = s.round++;
+    if (!s.device) return;
+    std::set<std::string> playing;
+    for (const auto& [id, v] : s.voices)
+        if (s.device->isActive(id)) playing.insert(v.fullPath);
+    for (auto it = s.loaded.begin(); it != s.loaded.end();) {
+        const std::string& path = *it;
+        auto played = s.lastPlayed.find(path);
+        const bool recent = played != s.lastPlayed.end() && played->second >= round;
+        if (s.preloaded.count(path) || playing.count(path) || recent) {
+            ++it;
+            continue;
+        }
+        s.device->unload(path);
+        if (played != s.lastPlayed.end()) s.lastPlayed.erase(played);
+        it = s.loaded.erase(it);
+    }
 }
 
 void AudioEngine::update(float dt) {
@@ -246,6 +278,8 @@ void AudioEngine::end() {
     s.device.reset();
     s.voices.clear();
     s.loaded.clear();
+    s.preloaded.clear();
+    s.lastPlayed.clear();
     s.reportedFailure.clear();
     s.reportedNoDevice = false;
 }

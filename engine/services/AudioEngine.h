@@ -16,6 +16,10 @@ class AudioDevice;
 /// (including 0 and -1) do nothing. A sound that ends by itself is forgotten at the next `update`
 /// or query, after which its state is ERROR.
 /// Without a device (none set, or after `end()`), nothing plays: `play2d` logs once and returns -1.
+///
+/// What stays loaded and for how long: sounds loaded by `preload` stay until `uncache`; sounds loaded
+/// by `play2d` alone stay while they play and for one more scene after their last play (see
+/// `releaseUnused`), so what the next scene plays again is not read twice.
 class AudioEngine {
 public:
     enum class AudioState { ERROR = -1, INITIALIZING = 0, PLAYING = 1, PAUSED = 2 };
@@ -63,6 +67,9 @@ public:
     /// Drops a cached sound; its playing ids stop.
     static void uncache(const std::string& filePath);
     static void uncacheAll();
+    /// Unloads the sounds that were not preloaded, are not playing and were not played since the
+    /// previous call. The director calls it once the scene it replaced is gone.
+    static void releaseUnused();
 
     /// The clock step: advances the device by `dt` seconds of game time and forgets sounds that ended.
     /// The director or host calls it once per frame.

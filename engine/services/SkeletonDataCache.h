@@ -13,6 +13,8 @@ class SkeletonData;
 namespace stage {
 
 /// Loaded skeleton files, shared: atlases by file, skeleton data by (JSON file, atlas file, scale).
+/// Both are kept until `removeUnused` finds no node using them (the director has that done once the
+/// scene it replaced is gone) or `removeAll`.
 /// Skeleton nodes made from shared data keep it alive through the shared pointers, so dropping the
 /// cache's entries never pulls data from under a node. Main thread only.
 ///

@@ -32,14 +32,23 @@ Texture* SpriteFrame::getTexture() {
     if (!texture_ && (!textureTried_ || !TextureCache::getInstance()->getRenderer())) {
         texture_ = TextureCache::getInstance()->addImage(texturePath_);
         textureTried_ = TextureCache::getInstance()->getRenderer() != nullptr;
+        textureLoaded_ = texture_ != nullptr;
     }
     return texture_.get();
 }
 
 void SpriteFrame::setTexture(Texture* texture) {
     texture_ = texture;
+    textureLoaded_ = false;
     textureTried_ = texture != nullptr;
     if (texture) texturePath_ = texture->getPath();
+}
+
+void SpriteFrame::releaseLoadedTexture() {
+    if (!textureLoaded_) return;
+    texture_.reset();
+    textureTried_ = false;
+    textureLoaded_ = false;
 }
 
 } // namespace stage

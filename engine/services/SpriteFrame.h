@@ -35,6 +35,9 @@ public:
     /// The texture, loaded through TextureCache on first use; null with no renderer or a failed load.
     Texture* getTexture();
     void setTexture(Texture* texture);
+    /// Lets go of a texture the frame loaded from its path itself, so it loads again on the next
+    /// `getTexture()`; a texture it was given stays. For caches dropping pictures no one draws.
+    void releaseLoadedTexture();
 
     const Rect& getRect() const { return rect_; }
     void setRect(const Rect& rect) { rect_ = rect; }
@@ -49,6 +52,7 @@ private:
     std::string texturePath_;
     RefPtr<Texture> texture_;
     bool textureTried_ = false;
+    bool textureLoaded_ = false; // texture_ came from TextureCache through texturePath_
     Rect rect_;
     bool rotated_ = false;
     Vec2 offset_;

@@ -137,4 +137,9 @@ void SpriteFrameCache::removeSpriteFramesFromTexture(const std::string& textureP
     }
 }
 
+void SpriteFrameCache::releaseUnusedTextures() {
+    for (auto& [name, frame] : frames_)
+        if (frame->getReferenceCount() == 1) frame->releaseLoadedTexture();
+}
+
 } // namespace stage

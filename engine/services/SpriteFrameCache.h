@@ -23,6 +23,11 @@ struct AtlasRegionDesc {
 };
 
 /// Sprite frames by name, process-wide. The cache retains its frames. Main thread only.
+///
+/// What it keeps and for how long: every frame until it is removed by name, by texture or all at once
+/// (frames are small). The picture behind a frame is another matter: `releaseUnusedTextures` lets go of
+/// the pictures of frames that only the cache holds, and such a frame loads its picture again on its
+/// next use. The director has that done once the scene it replaced is gone.
 class SpriteFrameCache {
 public:
     static SpriteFrameCache* getInstance();
@@ -48,6 +53,8 @@ public:
     void removeSpriteFrames();
     /// Removes the frames whose texture path is `texturePath` (content name or full path, as added).
     void removeSpriteFramesFromTexture(const std::string& texturePath);
+    /// Frames that nothing but the cache holds let go of the pictures they loaded (see SpriteFrame).
+    void releaseUnusedTextures();
 
 private:
     std::map<std::string, RefPtr<SpriteFrame>> frames_;

@@ -55,6 +55,26 @@ void TextureCache::removeTextureForKey(const std::string& path) {
     failed_.erase(path);
 }
 
+std::size_t TextureCache::removeUnusedTextures(const std::function<bool(const std::string& key)>& keep) {
+    std::size_t dropped = 0;
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second->getReferenceCount() == 1 && !(keep && keep(it->first))) {
+            it = textures_.erase(it);
+            ++dropped;
+        } else {
+            ++it;
+        }
+    }
+    return dropped;
+}
+
+std::size_t TextureCache::pixelBytes() const {
+    std::size_t bytes = 0;
+    for (const auto& [key, t] : textures_)
+        bytes += static_cast<std::size_t>(t->getPixelsWide()) * static_cast<std::size_t>(t->getPixelsHigh()) * 4;
+    return bytes;
+}
+
 void TextureCache::removeAllTextures() {
     textures_.clear();
     failed_.clear();

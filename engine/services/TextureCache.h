@@ -3,6 +3,8 @@
 #include "engine/base/RefPtr.h"
 #include "engine/render/Texture.h"
 
+#include <cstddef>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -15,6 +17,12 @@ class Renderer;
 /// Without a renderer (headless logic tests) nothing is loaded: `addImage` returns null without
 /// logging, and sprites keep their path with size unknown. A file that fails to load is logged once
 /// and gives null on every later call until `removeTextureForKey` or a new renderer.
+///
+/// What it keeps and for how long: every texture it loaded or was given, until `removeUnusedTextures`
+/// finds that nothing outside the cache holds it. The director has that done once the scene it replaced
+/// is gone, so a texture lives while some running node (sprite, frame, particle system, nine-slice)
+/// holds it, or while the caller's `keep` says so (the pages of atlases in use, which skeletons look up
+/// by name on every draw). Remembered failures are never dropped by that step.
 class TextureCache {
 public:
     static TextureCache* getInstance();
@@ -34,7 +42,12 @@ public:
 
     void removeTextureForKey(const std::string& path);
     void removeAllTextures();
+    /// Drops the textures that nothing but the cache holds and that `keep(key)` (when given) does not
+    /// want kept. Returns how many it dropped.
+    std::size_t removeUnusedTextures(const std::function<bool(const std::string& key)>& keep = nullptr);
     std::size_t size() const { return textures_.size(); }
+    /// Pixels of every cached texture times four bytes: what their decoded pictures take.
+    std::size_t pixelBytes() const;
 
 private:
     Renderer* renderer_ = nullptr;

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Runs the real host headless with --autoplay and checks with plistlib that the level got completed: on an
-empty data folder twice (levels 1 and 2 of the first building), then the last level of the second building,
-then the last of the first from a count far past it. A pack whose tool skeletons are missing fails, naming
-them, and counts nothing.
+empty data folder twice (levels 1 and 2 of the first building), then the last level of the second building;
+then the first and the last of these again with --one-tap, played with taps and holds only; then the last of
+the first building from a count far past it. A pack whose tool skeletons are missing fails, naming them, and
+counts nothing.
 
 usage: AutoplayLevelE2E.py LUMARO CONTENT_DIR
 """
@@ -14,9 +15,9 @@ import sys
 import tempfile
 
 
-def play(host, content, data, expect="lumaro: autoplay: level completed", code=0, cwd=None):
+def play(host, content, data, *extra, expect="lumaro: autoplay: level completed", code=0, cwd=None):
     cmd = [host, "--headless", "--autoplay", "--frames", "40000", "--seed", "5", "--data-dir", data,
-           "--res", content]
+           "--res", content, *extra]
     done = subprocess.run(cmd, capture_output=True, text=True, timeout=240, cwd=cwd)
     out = done.stdout + done.stderr
     if done.returncode != code or expect not in out:
@@ -46,6 +47,22 @@ def main():
         with open(os.path.join(data, "settings.plist"), "wb") as f:
             plistlib.dump({"CurrentBuilding": 2, "Building2LevelsCompleted": 14}, f)
         check(data, 2, 15, play(host, content, data), "last level")
+    # Tap-to-place: a tap on each tool, a tap (or a still hold) on each target, never a drag.
+    for building, done in ((1, 0), (2, 14)):
+        with tempfile.TemporaryDirectory() as data:
+            with open(os.path.join(data, "settings.plist"), "wb") as f:
+                plistlib.dump({"CurrentBuilding": building, f"Building{building}LevelsCompleted": done}, f)
+            run = f"taps only, building {building}"
+            out = play(host, content, data, "--one-tap")
+            check(data, building, done + 1, out, run)
+            decisions = [line for line in out.splitlines() if line.startswith("autoplay: frame")]
+            dragged = [line for line in decisions if ": drag " in line or ": rub " in line]
+            if dragged or not any(line.endswith(": tap EPTool") for line in decisions) or \
+                    not any(line.endswith(": tap Thorn1") for line in decisions):
+                sys.exit(f"{run}: expected taps only, starting with the thorn tool:\n" + "\n".join(decisions[:40]))
+            with open(os.path.join(data, "settings.plist"), "rb") as f:
+                if "OneTapPlay" in plistlib.load(f):
+                    sys.exit(f"{run}: --one-tap was saved in the settings")
     # A count no level has: the last level is the next open one, played once.
     with tempfile.TemporaryDirectory() as data:
         with open(os.path.join(data, "settings.plist"), "wb") as f:

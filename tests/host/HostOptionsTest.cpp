@@ -7,7 +7,7 @@ using lumaro_host::parseHostOptions;
 TEST(HostOptions, ReadsEveryFlag) {
     auto r = parseHostOptions({"--headless", "--res", "/c", "--data-dir", "/d", "--frames", "12", "--screenshot",
                                "a.png", "--screenshot-every", "5", "shots", "--touch-script", "t.txt", "--window",
-                               "2340x1080", "--seed", "42", "--show-hosp", "--check-content", "--calm"});
+                               "2340x1080", "--seed", "42", "--show-hosp", "--check-content", "--calm", "--one-tap"});
     ASSERT_TRUE(r.options) << r.error;
     const auto& o = *r.options;
     EXPECT_TRUE(o.headless);
@@ -25,6 +25,7 @@ TEST(HostOptions, ReadsEveryFlag) {
     EXPECT_TRUE(o.checkContent);
     EXPECT_TRUE(o.checkDir.empty());
     EXPECT_TRUE(o.calm);
+    EXPECT_TRUE(o.oneTap);
 
     auto withDir = parseHostOptions({"--check-content", "/packs/alt", "--headless"});
     ASSERT_TRUE(withDir.options) << withDir.error;
@@ -58,6 +59,7 @@ TEST(HostOptions, Defaults) {
     EXPECT_EQ(r.options->windowHeight, 1080);
     EXPECT_LT(r.options->frames, 0);
     EXPECT_FALSE(r.options->calm);
+    EXPECT_FALSE(r.options->oneTap);
 }
 
 TEST(HostOptions, BadFlagsNameTheFlag) {

@@ -157,6 +157,20 @@ TEST(SkeletonRenderer, SkipsWhatCannotBeDrawn) {
     const auto& batches = renderer.render(*scene.skeleton);
     ASSERT_EQ(batches.size(), 1u);
     EXPECT_NEAR(trianglesArea(batches[0]), 1600, 0.01f); // only c, after the clip ended
+    // Unclipped broken meshes are left out too, wherever the bad index sits among the triangles.
+    broken.vertices = {0, 0, 1, 0, 1, 1, 0, 1};
+    broken.worldVerticesLength = 8;
+    broken.regionUVs = {0, 0, 1, 0, 1, 1, 0, 1};
+    broken.updateRegion();
+    scene.skeleton->findSlot("c")->setAttachment(&broken);
+    for (const std::vector<uint16_t>& triangles : {std::vector<uint16_t>{0, 1, 9, 0, 2, 3, 1, 2, 3},
+                                                   std::vector<uint16_t>{0, 1, 2, 0, 2, 3, 1, 2, 4}}) {
+        broken.triangles = triangles;
+        EXPECT_TRUE(renderer.render(*scene.skeleton).empty());
+    }
+    broken.triangles = {0, 1, 2, 0, 2, 3};
+    ASSERT_EQ(renderer.render(*scene.skeleton).size(), 1u);
+    EXPECT_NEAR(trianglesArea(renderer.render(*scene.skeleton)[0]), 1, 1e-5f);
     scene.skeleton->color.a = 0;
     EXPECT_TRUE(renderer.render(*scene.skeleton).empty());
 }

@@ -182,6 +182,24 @@ TEST_F(AudioEngineTest, UncacheStopsItsSounds) {
     EXPECT_EQ(AudioEngine::getState(b), State::ERROR);
 }
 
+// Between scenes: preloaded and playing sounds stay; a sound played only in the scene just left stays for
+// one more scene, then is unloaded.
+TEST_F(AudioEngineTest, ReleaseUnusedKeepsPreloadedPlayingAndRecentSounds) {
+    std::ofstream(dir_.file("loop.wav"), std::ios::binary) << sound::wav(8000, 1, 800);
+    AudioEngine::preload("half.wav");
+    AudioEngine::play2d("tap.mp3");
+    AudioEngine::play2d("loop.wav", true);
+    frames(40); // tap.mp3 has ended
+    const auto loaded = [&](const char* name) { return device_->getDuration(dir_.file(name)) > 0; };
+    AudioEngine::releaseUnused();
+    EXPECT_TRUE(loaded("half.wav") && loaded("tap.mp3") && loaded("loop.wav"));
+    AudioEngine::releaseUnused();
+    EXPECT_TRUE(loaded("half.wav")) << "preloaded";
+    EXPECT_FALSE(loaded("tap.mp3")) << "not played for a whole scene";
+    EXPECT_TRUE(loaded("loop.wav")) << "still playing";
+    EXPECT_GE(AudioEngine::play2d("tap.mp3"), 1) << "loads again on demand";
+}
+
 TEST_F(AudioEngineTest, WithoutADeviceNothingPlays) {
     AudioEngine::end();
     support::LogCapture log;
