@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace lumaro_host {
@@ -40,7 +41,8 @@ bool parseCoordinate(const std::string& s, float& out) {
     in.imbue(std::locale::classic());
     double v = 0;
     in >> v;
-    if (!in || in.peek() != EOF || !std::isfinite(v)) return false;
+    // Finite as a float too: 1e40 would become infinity.
+    if (!in || in.peek() != EOF || !std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) return false;
     out = static_cast<float>(v);
     return true;
 }

@@ -39,6 +39,7 @@ TEST(TouchScript, ErrorsNameFileAndLine) {
         {"1 down 0 1,5 1\n", "expected"},
         {"1 down 0 nan 1\n", "bad x"},
         {"1 down 0 1 2e\n", "bad y"},
+        {"1 down 0 1 5.2e133\n", "bad y"}, // finite as a double, infinite as a float
         {"5 down 0 1 1\n3 up 0 1 1\n", "t.txt:2: frame 3 comes after frame 5"},
     };
     for (const auto& c : cases) {
