@@ -1,6 +1,7 @@
 #include "PlayFixture.h"
 
 #include "engine/director/Director.h"
+#include "engine/director/View.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SkeletonAnimation.h"
 #include "game/data/GameSharedData.h"
@@ -102,6 +103,23 @@ TEST_F(InGameUITest, HomeLeavesTheSceneStillSoItsTimersCannotOpenAnotherScene) {
     stepSeconds(0.3);
     EXPECT_NE(runningLayer<SelectLevelScene>(), nullptr);
     EXPECT_EQ(runningGameScene(), nullptr);
+}
+
+TEST_F(InGameUITest, BackAndSpacePauseAndBackAgainResumes) {
+    GameScene* scene = start(GameScene::SCENE_HOSPITAL, 2);
+    ASSERT_NE(scene, nullptr);
+    stage::View* view = stage::Director::getInstance()->getView();
+    for (stage::KeyCode key : {stage::KeyCode::Back, stage::KeyCode::Space}) {
+        EXPECT_TRUE(view->handleKey({key}));
+        step();
+        ASSERT_TRUE(scene->pauseButton->popupOpen);
+        ASSERT_NE(openPopup(), nullptr);
+        EXPECT_TRUE(view->handleKey({stage::KeyCode::Back}));
+        stepSeconds(0.5);
+        EXPECT_FALSE(scene->pauseButton->popupOpen);
+        EXPECT_EQ(openPopup(), nullptr);
+    }
+    EXPECT_FALSE(view->handleKey({stage::KeyCode::Left})) << "keys nothing uses pass on";
 }
 
 TEST_F(InGameUITest, ATapHeldToolIsPutBackByThePauseAndPlaysOnAfterResume) {
