@@ -24,4 +24,10 @@ enum class FillBlend { Blend, Add };
 void fillTexturedTriangle(const PixelRows& dst, int clipX0, int clipY0, int clipX1, int clipY1, const PixelRows& src,
                           const TileVertex& a, const TileVertex& b, const TileVertex& c, FillBlend blend);
 
+/// Blends one colour over the pixels [x, x + w) × [y, y + h) inside the clip box, the way SDL 2's software
+/// renderer fills a blended rectangle: the colour is premultiplied by its alpha, then
+/// out = colour + out × (255 − alpha) / 255 per channel, alpha included.
+void blendRect(const PixelRows& dst, int clipX0, int clipY0, int clipX1, int clipY1, int x, int y, int w, int h,
+               uint8_t r, uint8_t g, uint8_t b, uint8_t a);
+
 } // namespace stage

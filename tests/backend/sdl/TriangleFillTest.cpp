@@ -95,4 +95,36 @@ TEST(TriangleFill, MatchesSdlsSoftwareRendererPixelForPixel) {
     }
 }
 
+TEST(TriangleFill, BlendedRectanglesMatchSdl) {
+    std::mt19937 rng(11);
+    const std::vector<uint8_t> start = noise(kW, kH, rng);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_TRUE(surface);
+    for (int y = 0; y < kH; ++y) std::memcpy(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch, &start[y * kW * 4], kW * 4);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_TRUE(sdl);
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+    const SDL_Rect clip{10, 5, 120, 100};
+    SDL_RenderSetClipRect(sdl, &clip);
+    std::vector<uint8_t> ours = start;
+    const PixelRows dst{ours.data(), kW, kH, kW * 4};
+    for (int i = 0; i < 20; ++i) {
+        const int x = static_cast<int>(rng() % 200) - 20, y = static_cast<int>(rng() % 150) - 15;
+        const int w = static_cast<int>(rng() % 120), h = static_cast<int>(rng() % 90);
+        const uint8_t r = static_cast<uint8_t>(rng()), g = static_cast<uint8_t>(rng()), b = static_cast<uint8_t>(rng()),
+                      a = static_cast<uint8_t>(i % 5 == 0 ? 255 : rng());
+        SDL_SetRenderDrawColor(sdl, r, g, b, a);
+        const SDL_Rect rect{x, y, w, h};
+        SDL_RenderFillRect(sdl, &rect);
+        stage::blendRect(dst, clip.x, clip.y, clip.x + clip.w, clip.y + clip.h, x, y, w, h, r, g, b, a);
+    }
+    SDL_RenderFlush(sdl);
+    int differ = 0;
+    for (int y = 0; y < kH; ++y)
+        differ += std::memcmp(static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch, &ours[static_cast<std::size_t>(y * kW * 4)], kW * 4) != 0;
+    EXPECT_EQ(differ, 0) << "rows that differ";
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
+}
+
 } // namespace
