@@ -17,7 +17,9 @@ $(BUILD)/CMakeCache.txt: | deps
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Only what it runs: the program, its library and the content pack (not the tests and benchmarks).
+run: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target lumaro_host content_pack
 	@scripts/run-game $(BUILD) $(RUN_ARGS)
 
 test: build

@@ -43,6 +43,8 @@ const Vec2 PLATE_POINT(130.0f, 400.0f);
 // Menus bounce in; touching them before they settle is wasted.
 constexpr long MENU_SETTLE_FRAMES = 120;
 constexpr int LEVELS_PER_BUILDING = 15;
+// Frames between the answer to a tap and the next tap in tap-to-place play.
+constexpr int PRESS_PAUSE = 15;
 
 bool shownInTree(const Node* node) {
     for (; node; node = node->getParent())
@@ -135,8 +137,8 @@ const spine::Bone* stepTarget(const ActionProp* tool, std::string* name) {
 
 } // namespace
 
-Autoplayer::Autoplayer(uint64_t seed, long sceneFrameLimit)
-    : rng_(static_cast<std::mt19937::result_type>(seed)), sceneFrameLimit_(sceneFrameLimit) {}
+Autoplayer::Autoplayer(uint64_t seed, long sceneFrameLimit, bool tapsOnly)
+    : rng_(static_cast<std::mt19937::result_type>(seed)), sceneFrameLimit_(sceneFrameLimit), tapsOnly_(tapsOnly) {}
 
 bool Autoplayer::step(long frame, stage::View& view) {
     view_ = &view;
@@ -237,6 +239,33 @@ void Autoplayer::tap(const std::string& decision, Vec2 world) {
     });
 }
 
+void Autoplayer::press(const std::string& decision, std::vector<Node*> uses, Vec2 world, int hold,
+                       std::function<bool()> done, int settle) {
+    int lifted = -1;
+    int finished = -1;
+    start(
+        decision,
+        [=, this](int tick) mutable {
+            if (tick == 0) {
+                down(world);
+                return true;
+            }
+            if (lifted < 0) {
+                // A tap lifts at once; a hold stays until the job is done.
+                if (tick >= 2 && (tick >= hold || (done && done()))) {
+                    up(world);
+                    lifted = tick;
+                }
+                return true;
+            }
+            // Then a short look at what happened, as a child takes before the next tap.
+            if (finished < 0 && done && done()) finished = tick;
+            if (finished >= 0) return tick - finished < PRESS_PAUSE;
+            return tick - lifted < settle;
+        },
+        std::move(uses));
+}
+
 void Autoplayer::drag(const std::string& decision, std::vector<Node*> uses, std::function<Vec2()> grab,
                       std::function<Vec2()> to, std::function<bool()> done, int hold, bool wiggle, int glide,
                       int settle) {
@@ -280,6 +309,15 @@ bool Autoplayer::playMiniGames(Node* root) {
         for (DraggablePartSprite* part : game->parts) {
             if (!part->enabled || !part->sprite || !shownInTree(part)) continue;
             if (part->sprite->getPosition().distance(part->targetPoint) < 1.0f) continue;
+            if (tapsOnly_) {
+                auto placed = [part] { return !part->enabled; };
+                if (part->isTapHeld())
+                    press("tap its place", {part}, worldOf(part, part->targetPoint), 0, placed);
+                else
+                    press("tap x-ray bone", {part}, worldOf(part, part->sprite->getPosition()), 0,
+                          [part] { return part->isTapHeld(); }, 20);
+                return true;
+            }
             drag(
                 "snap x-ray bone onto its place", {part},
                 [part] { return worldOf(part, part->sprite->getPosition()); },
@@ -304,6 +342,21 @@ bool Autoplayer::playMiniGames(Node* root) {
                 if (e->getParent()) return e;
             return nullptr;
         };
+        if (tapsOnly_ && tool && tool->mainBone && alive()) {
+            if (!tool->isTapHeld()) {
+                press("tap the mini-game tool", {game, tool}, boneWorld(tool, tool->mainBone), 0,
+                      [tool] { return tool->isTapHeld(); }, 20);
+                return true;
+            }
+            // A still finger on the germ: the tool follows it while it wanders.
+            EnemyMG* target = alive();
+            stage::RefPtr<EnemyMG> keep(target);
+            auto gone = [keep] { return keep->getParent() == nullptr; };
+            const auto index = std::find(game->enemies.begin(), game->enemies.end(), target) - game->enemies.begin();
+            press("hold on germ " + std::to_string(index + 1), {game, tool, target},
+                  target->getParent()->convertToWorldSpace(target->getPosition()), 60 * 5, gone, 10);
+            return true;
+        }
         if (tool && tool->mainBone && alive()) {
             // They wander, so the aim is taken every frame.
             Vec2 last = boneWorld(tool, tool->mainBone);
@@ -406,6 +459,9 @@ bool Autoplayer::playScene(Node* root) {
         if (tools.empty()) return false;
         sceneKind_ = "tools";
     }
+    // A tool held by tap-to-place goes on with its job; lifting another would put it back.
+    for (ActionProp* tool : tools)
+        if (tool->isTapHeld() && shownInTree(tool) && playTool(tool)) return true;
     for (ActionProp* tool : tools)
         if (shownInTree(tool) && playTool(tool)) return true;
     if (game && turnPage(game)) return true;
@@ -439,6 +495,11 @@ bool Autoplayer::playTool(ActionProp* tool) {
     case ActionOperation::PARTS_GAME:
         tap(std::string(op.type == ActionOperation::TAP_PLAY ? "tap " : "open the game of ") + name, grab());
         return true;
+    default:
+        break;
+    }
+    if (tapsOnly_) return tapTool(tool);
+    switch (op.type) {
     case ActionOperation::PUT_ON_PLATE: {
         Node* parent = tool->getParent();
         const Vec2 plate = parent ? parent->convertToWorldSpace(PLATE_POINT) : PLATE_POINT;
@@ -474,6 +535,38 @@ bool Autoplayer::playTool(ActionProp* tool) {
          : toPlate ? 120
                    : 60,
          rub);
+    return true;
+}
+
+bool Autoplayer::tapTool(ActionProp* tool) {
+    const ActionOperation& op = tool->operations[tool->currentStep];
+    const std::string name = shortName(tool->fileName);
+    const uint32_t stepNow = tool->currentStep;
+    if (!tool->isTapHeld()) {
+        press("tap " + name, {tool}, boneWorld(tool, tool->mainBone), 0, [tool] { return tool->isTapHeld(); }, 20);
+        return true;
+    }
+    // Tap-to-place has finished with the tool for now: held again for the next tap, or let go.
+    auto settled = [tool] {
+        const TapToPlace::State state = tool->tapToPlace().state();
+        return state == TapToPlace::State::Lifted || state == TapToPlace::State::Idle;
+    };
+    // Done when the step moved on or the tool went down (finished, or put back).
+    auto moved = [tool, stepNow, settled] {
+        return settled() && (tool->currentStep != stepNow || tool->tapToPlace().state() == TapToPlace::State::Idle);
+    };
+    if (op.type == ActionOperation::PUT_ON_PLATE) {
+        Node* parent = tool->getParent();
+        press("tap the plate", {tool}, parent ? parent->convertToWorldSpace(PLATE_POINT) : PLATE_POINT, 0, moved);
+        return true;
+    }
+    std::string boneName;
+    const spine::Bone* bone = stepTarget(tool, &boneName);
+    if (!bone) return false;
+    const bool rub = (op.type == ActionOperation::RUB_OFF || op.type == ActionOperation::RUB_ON) && !op.playAction;
+    auto stepped = [tool, stepNow, settled] { return tool->currentStep != stepNow && settled(); };
+    press((rub ? "hold on " : "tap ") + boneName, {tool, tool->pet}, petBoneWorld(tool->pet, bone), rub ? 60 * 5 : 0,
+          rub ? std::function<bool()>(stepped) : std::function<bool()>(moved), rub ? 20 : 90);
     return true;
 }
 

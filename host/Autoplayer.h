@@ -28,9 +28,14 @@ namespace lumaro_host {
 /// Each decision is logged as "autoplay: frame N: ...". A scene that is not left within
 /// `sceneFrameLimit` frames is given up with a log line, which ends the play. Deterministic: the
 /// only randomness is the seeded generator.
+///
+/// With `tapsOnly` it plays as a child with tap-to-place does (the game's option must be on): it
+/// never drags; it taps a tool to lift it, then taps its target ("tap EPTool", "tap Thorn1", "tap
+/// the plate"), and holds a finger still on a spot to rub it or on a germ to wipe it ("hold on
+/// hair1").
 class Autoplayer {
   public:
-    explicit Autoplayer(uint64_t seed = 1, long sceneFrameLimit = 60L * 60 * 5);
+    explicit Autoplayer(uint64_t seed = 1, long sceneFrameLimit = 60L * 60 * 5, bool tapsOnly = false);
 
     /// One frame: continue the gesture under way or decide the next one. `frame` is the number of
     /// frames run so far. False once the play is over (level done, or given up).
@@ -56,6 +61,12 @@ class Autoplayer {
     bool playMiniGames(stage::Node* root);
     bool playScene(stage::Node* root);
     bool playTool(ActionProp* tool);
+    /// Tap-to-place: lifts the tool, or sends the lifted tool to its target.
+    bool tapTool(ActionProp* tool);
+    /// A tap at `world` (or a still finger there for up to `hold` frames, lifted early once `done`),
+    /// then up to `settle` frames for the answer, ended early once `done`.
+    void press(const std::string& decision, std::vector<stage::Node*> uses, stage::Vec2 world, int hold,
+               std::function<bool()> done, int settle = 90);
     bool turnPage(stage::Node* root);
     bool closePopup(stage::Node* root);
     bool playMenus(stage::Node* root);
@@ -78,6 +89,7 @@ class Autoplayer {
     long frame_ = 0;
     std::mt19937 rng_;
     long sceneFrameLimit_;
+    bool tapsOnly_;
     const stage::Scene* scene_ = nullptr;
     /// Keeps the scene last seen alive, so a new scene can never take its address unnoticed.
     stage::RefPtr<stage::Ref> sceneHeld_;

@@ -8,10 +8,12 @@ namespace lumaro_host {
 std::unique_ptr<HeadlessBackend> HeadlessBackend::create(int width, int height) {
     auto r = stage::SdlRenderer::createOffscreen(width, height);
     if (!r) return nullptr;
-    return std::unique_ptr<HeadlessBackend>(new HeadlessBackend(std::move(r)));
+    return std::unique_ptr<HeadlessBackend>(
+        new HeadlessBackend(std::move(r), {static_cast<float>(width), static_cast<float>(height)}));
 }
 
-HeadlessBackend::HeadlessBackend(std::unique_ptr<stage::SdlRenderer> renderer) : renderer_(std::move(renderer)) {}
+HeadlessBackend::HeadlessBackend(std::unique_ptr<stage::SdlRenderer> renderer, stage::Size size)
+    : renderer_(std::move(renderer)), size_(size) {}
 HeadlessBackend::~HeadlessBackend() = default;
 
 stage::Renderer& HeadlessBackend::renderer() { return *renderer_; }

@@ -23,14 +23,16 @@ public:
     stage::Renderer& renderer() override;
     stage::Clock& clock() override { return clock_; }
     std::unique_ptr<stage::AudioDevice> createAudioDevice() override;
-    bool pumpInput(stage::View&, const std::function<void(bool)>&) override { return true; }
+    stage::Size frameSize() const override { return size_; }
+    bool pumpInput(stage::View&, const HostEvents&) override { return true; }
     void setDrawing(bool on) override;
     bool saveScreenshot(const std::string& path) override;
 
 private:
-    explicit HeadlessBackend(std::unique_ptr<stage::SdlRenderer> renderer);
+    HeadlessBackend(std::unique_ptr<stage::SdlRenderer> renderer, stage::Size size);
     std::unique_ptr<stage::SdlRenderer> renderer_;
     stage::FixedStepClock clock_;
+    stage::Size size_;
 };
 
 } // namespace lumaro_host

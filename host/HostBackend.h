@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/Geometry.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -7,6 +9,7 @@
 namespace stage {
 class AudioDevice;
 class Clock;
+struct GLContextAttrs;
 class Renderer;
 class View;
 } // namespace stage
@@ -15,14 +18,27 @@ namespace lumaro_host {
 
 struct HostOptions;
 
+/// What a backend reports besides input.
+struct HostEvents {
+    /// The app goes to the background (true) or comes back (false).
+    std::function<void(bool entering)> onBackground;
+    /// The frame has a new size in pixels that has stopped changing.
+    std::function<void(stage::Size frame)> onResized;
+};
+
 /// The devices one run uses, chosen in one place (`create`): a window with real time and real
 /// sound, or headless with an offscreen picture, a fixed 1/60 s step and silent sound that keeps
 /// true lengths. What a backend provides is exactly this interface.
 class HostBackend {
 public:
-    /// The window backend, or the headless one for `--headless`. Null with `*error` set when the
-    /// window or the renderer cannot be made.
-    static std::unique_ptr<HostBackend> create(const HostOptions& options, std::string* error);
+    /// The window backend, or the headless one for `--headless`, with the surface the application
+    /// asked for. Null with `*error` set when the window or the renderer cannot be made.
+    /// `*exitCode` is then 2 when there is no display, else 1.
+    static std::unique_ptr<HostBackend> create(const HostOptions& options, const std::string& resDir,
+                                               const stage::GLContextAttrs& surface, std::string* error,
+                                               int* exitCode);
+    /// The window's icon, inside the content folder.
+    static constexpr const char* ICON_FILE = "res/Backgrounds/levelButtonTop.png";
     virtual ~HostBackend() = default;
 
     virtual const char* name() const = 0;
@@ -30,9 +46,10 @@ public:
     virtual stage::Clock& clock() = 0;
     /// A fresh sound output for the audio engine.
     virtual std::unique_ptr<stage::AudioDevice> createAudioDevice() = 0;
-    /// Delivers the device's pending input to `view`. False once the user closed the window.
-    /// `onBackground(true/false)` reports the window going to / coming back from the background.
-    virtual bool pumpInput(stage::View& view, const std::function<void(bool)>& onBackground) = 0;
+    /// The frame size in pixels the view starts with.
+    virtual stage::Size frameSize() const = 0;
+    /// Delivers the device's pending input to `view`. False once the user asked to close the window.
+    virtual bool pumpInput(stage::View& view, const HostEvents& events) = 0;
     /// Whether the coming frames are drawn into pixels. A headless run turns it off for frames whose
     /// picture nobody keeps; a window always draws.
     virtual void setDrawing(bool on) = 0;

@@ -39,14 +39,21 @@ std::string hostUsage() {
            "  --screenshot PATH        write the last frame as PNG (headless)\n"
            "  --screenshot-every N DIR write a PNG every N frames into DIR (headless)\n"
            "  --touch-script FILE      replay touches: lines of 'frame down|move|up id x y' (screen pixels)\n"
-           "  --window WxH             frame size in pixels (default 1920x1080)\n"
+           "  --window WxH             window size in pixels (default: the last one, or the largest 16:9 that fits;\n"
+           "                           headless: 1920x1080)\n"
+           "  --fullscreen             start fullscreen (F11 or Alt+Enter switch)\n"
+           "  --keep-running           keep playing while another window has the focus\n"
+           "  --verbose                show the debug log lines on the console\n"
            "  --seed N                 seed of the random generator (default 1)\n"
            "  --show-hosp [BOOL]       what the host answers showHosp: true (default) or BOOL (true/false, yes/no, on/off, 1/0)\n"
            "  --check-content [DIR]    check DIR (default: the content folder), list problems, exit 0 when complete\n"
            "  --demo                   run the built-in demo scene instead of the game\n"
            "  --autoplay               the automated player plays the next open level through touches, then quits\n"
            "                           (exit 1 when it gives a scene up)\n"
+           "  --one-tap                tap-to-place for this run: a tap on a tool, then on its place (not saved);\n"
+           "                           with --autoplay the player only taps and holds\n"
            "  --calm                   calm mode for this run: no full-screen effects, still menus (not saved)\n"
+           "  --version                the program's version\n"
            "  --help                   this text\n";
 }
 
@@ -77,8 +84,18 @@ HostOptionsResult parseHostOptions(const std::vector<std::string>& args) {
             o.demo = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--keep-running") {
+            o.pauseOnFocusLoss = false;
+        } else if (a == "--verbose") {
+            o.verbose = true;
+        } else if (a == "--version") {
+            o.version = true;
         } else if (a == "--calm") {
             o.calm = true;
+        } else if (a == "--one-tap") {
+            o.oneTap = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--res" || a == "--data-dir" || a == "--screenshot" || a == "--touch-script") {
@@ -103,6 +120,7 @@ HostOptionsResult parseHostOptions(const std::vector<std::string>& args) {
             if (!v) return missing("size WxH");
             if (!parseSize(*v, o.windowWidth, o.windowHeight))
                 return fail("--window: not a size WxH (1..16384 each): '" + *v + "'");
+            o.windowGiven = true;
         } else if (a == "--seed") {
             const std::string* v = value();
             if (!v) return missing("number");
@@ -111,6 +129,7 @@ HostOptionsResult parseHostOptions(const std::vector<std::string>& args) {
             return fail("unknown flag '" + a + "'");
         }
     }
+    if (o.headless && o.fullscreen) return fail("--fullscreen needs a window: it does not go with --headless");
     if (!o.headless && (!o.screenshot.empty() || o.screenshotEvery > 0))
         return fail("--screenshot and --screenshot-every need --headless");
     return {o, {}};

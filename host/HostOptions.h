@@ -17,8 +17,13 @@ struct HostOptions {
     int screenshotEvery = 0; ///< with `screenshotDir`: a PNG every N frames
     std::string screenshotDir;
     std::string touchScript;
-    int windowWidth = 1920;
+    int windowWidth = 1920; ///< headless frame size; the window's with `windowGiven`
     int windowHeight = 1080;
+    bool windowGiven = false; ///< `--window` was given: a window of exactly that size
+    bool fullscreen = false;
+    bool pauseOnFocusLoss = true; ///< the window losing the keyboard focus pauses the game
+    bool verbose = false;         ///< debug log lines on the console too
+    bool version = false;
     uint64_t seed = 1;
     bool showHosp = true; ///< what the host answers the game's "showHosp" call
     bool checkContent = false;
@@ -26,6 +31,7 @@ struct HostOptions {
     bool demo = false; ///< the built-in demo scene instead of the game
     bool autoplay = false; ///< the automated player drives the touches
     bool calm = false;     ///< calm mode for this run (the saved setting is left as it is)
+    bool oneTap = false;   ///< tap-to-place for this run; with `autoplay`, the player only taps and holds
     bool help = false;
 };
 

@@ -20,6 +20,7 @@ struct HostRunReport {
     int screenshots = 0;
     int touches = 0;
     std::string backend;
+    int width = 0, height = 0; ///< the frame's size in pixels when the run began
     std::string application; ///< "game" or "demo"
 };
 
@@ -43,7 +44,8 @@ struct FrameDriver {
 HostRunReport runHost(const HostOptions& options, const ApplicationFactory& game = {},
                       const FrameDriver& driver = {});
 
-/// The content pack of the build tree.
+/// The content folder: $LUMARO_CONTENT_DIR, else the installed pack beside the program
+/// (<prefix>/share/lumaro for <prefix>/bin/lumaro), else the build tree's pack.
 std::string defaultContentDir();
 
 } // namespace lumaro_host

@@ -1,3 +1,4 @@
+#include "engine/base/Log.h"
 #include "engine/director/Application.h"
 #include "game/app/LumaroEntry.h"
 #include "game/data/PlayOptions.h"
@@ -19,11 +20,20 @@ int main(int argc, char** argv) {
         std::fputs(hostUsage().c_str(), stdout);
         return 0;
     }
+    if (o.version) {
+        std::printf("lumaro %s\n", LUMARO_VERSION);
+        return 0;
+    }
+    // Debug lines are for whoever asks; warnings and errors always show.
+    if (!o.verbose)
+        stage::setLogSink([previous = stage::setLogSink({})](stage::LogLevel level, const std::string& line) {
+            if (level != stage::LogLevel::Debug) previous(level, line);
+        });
     // On for this run only: what the player saved stays as it is.
-    PlayOptions::switchOnForRun(false, o.calm);
+    PlayOptions::switchOnForRun(o.oneTap, o.calm);
     ApplicationFactory game = [] { return std::unique_ptr<stage::Application>(lumaroCreateApplication()); };
     FrameDriver driver;
-    Autoplayer autoplayer(o.seed);
+    Autoplayer autoplayer(o.seed, 60L * 60 * 5, o.oneTap);
     if (o.autoplay && !o.demo)
         driver = {[&autoplayer](long frame, stage::View& view) { return autoplayer.step(frame, view); },
                   [&autoplayer] { autoplayer.finish(); }};
@@ -37,7 +47,7 @@ int main(int argc, char** argv) {
     }
     if (r.exitCode == 0 && !o.checkContent)
         std::printf("lumaro: ran the %s for %ld frames (%s, %dx%d, seed %llu): %d touches, %d screenshots\n",
-                    r.application.c_str(), r.frames, r.backend.c_str(), o.windowWidth, o.windowHeight,
+                    r.application.c_str(), r.frames, r.backend.c_str(), r.width, r.height,
                     static_cast<unsigned long long>(o.seed), r.touches, r.screenshots);
     return r.exitCode;
 }

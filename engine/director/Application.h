@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/Geometry.h"
+
 #include <functional>
 
 namespace stage {
@@ -36,6 +38,11 @@ class Application {
     /// The app went to the background / came back (the host calls these).
     virtual void applicationDidEnterBackground() {}
     virtual void applicationWillEnterForeground() {}
+    /// The view's frame has a new size (a window resized by the player) that has stopped changing; the
+    /// view already has it. The base keeps the design resolution and lets the view's policy scale.
+    virtual void applicationDidResize(Size framePixels) {}
+    /// The player is closing the app (not called when a run simply ends): keep what must be kept.
+    virtual void applicationWillTerminate() {}
     /// Forwards to the director.
     virtual void setAnimationInterval(float seconds);
 

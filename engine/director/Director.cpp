@@ -185,8 +185,20 @@ void Director::mainLoop(float dt) {
 
 void Director::drawScene() {
     if (!renderer_) return;
-    renderer_->beginFrame(getWinSize(), getWinSizeInPixels(), clearColor_);
-    if (running_) running_->visit(*renderer_, AffineTransform::identity());
+    Size design = getWinSize();
+    AffineTransform place = AffineTransform::identity();
+    // A uniform scale that does not fill the frame (or overfills it) places the design area at the
+    // view's viewport: the whole frame is drawn in points, the scene shifted to the viewport's corner.
+    if (view_ && view_->getResolutionPolicy() != ResolutionPolicy::ExactFit) {
+        const Rect vp = view_->getViewportRect();
+        if (vp.origin.x != 0 || vp.origin.y != 0) {
+            const Size frame = view_->getFrameSize();
+            design = {frame.width / view_->getScaleX(), frame.height / view_->getScaleY()};
+            place = AffineTransform::translation(vp.origin.x / view_->getScaleX(), vp.origin.y / view_->getScaleY());
+        }
+    }
+    renderer_->beginFrame(design, getWinSizeInPixels(), clearColor_);
+    if (running_) running_->visit(*renderer_, place);
     renderer_->endFrame();
 }
 

@@ -182,4 +182,8 @@ void View::cancelAllTouches() {
     handleEnd(static_cast<int>(ids.size()), ids.data(), nullptr, nullptr, true);
 }
 
+bool View::handleKey(const EventKeyboard& event) {
+    return Director::getInstance()->getEventDispatcher()->dispatchKey(event);
+}
+
 } // namespace stage

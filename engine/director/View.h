@@ -2,6 +2,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/events/EventKeyboard.h"
 
 #include <cstdint>
 #include <map>
@@ -58,6 +59,9 @@ class View : public Ref {
     void handleTouchesMove(int count, const intptr_t ids[], const float xs[], const float ys[]);
     void handleTouchesEnd(int count, const intptr_t ids[], const float xs[], const float ys[]);
     void handleTouchesCancel(int count, const intptr_t ids[], const float xs[], const float ys[]);
+    /// Key entry point: dispatched at once to the director's event dispatcher. True when a listener
+    /// used the key.
+    bool handleKey(const EventKeyboard& event);
     /// Ends every touch that is down with a cancel (the app going to the background).
     void cancelAllTouches();
     std::size_t getActiveTouchCount() const { return touches_.size(); }

@@ -229,6 +229,25 @@ void EventDispatcher::dispatchCustomEvent(const std::string& eventName) {
     if (!dispatching_) flushPending();
 }
 
+bool EventDispatcher::dispatchKey(const EventKeyboard& event) {
+    if (!enabled_ || touchBlocked_) return false;
+    ++dispatching_;
+    Vector<EventListener*> list = ordered(EventListener::Kind::Keyboard, nullptr);
+    bool used = false;
+    for (EventListener* l : list) {
+        if (!isLive(l)) continue;
+        auto* k = static_cast<EventListenerKeyboard*>(l);
+        const EventListenerKeyboard::Callback& callback = event.pressed ? k->onKeyPressed : k->onKeyReleased;
+        if (callback && callback(event)) {
+            used = true;
+            break;
+        }
+    }
+    --dispatching_;
+    if (!dispatching_) flushPending();
+    return used;
+}
+
 void EventDispatcher::dispatchTouches(TouchPhase phase, const std::vector<Touch*>& touches) {
     if (!enabled_ || touchBlocked_) return;
     ++dispatching_;

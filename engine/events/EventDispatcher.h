@@ -2,6 +2,7 @@
 
 #include "engine/base/Vector.h"
 #include "engine/events/EventListenerCustom.h"
+#include "engine/events/EventListenerKeyboard.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 
 #include <functional>
@@ -13,7 +14,7 @@ namespace stage {
 class Node;
 class Touch;
 
-/// Delivers touches and custom events to listeners, in priority order:
+/// Delivers touches, keys and custom events to listeners, in priority order:
 /// fixed priorities < 0 (ascending), then listeners bound to nodes (front-most drawn node first, i.e. the
 /// reverse of the order the running scene is visited in), then fixed priorities > 0. Equal priorities
 /// go in the order they were added.
@@ -56,6 +57,9 @@ public:
     /// Delivers one phase of `touches` (began: offered to listeners until claimed by a swallower;
     /// other phases: only to the listeners that claimed each touch).
     void dispatchTouches(TouchPhase phase, const std::vector<Touch*>& touches);
+    /// Offers a key to the keyboard listeners until one uses it; true when one did. Blocked, like
+    /// touches, while touches are blocked.
+    bool dispatchKey(const EventKeyboard& event);
 
     /// A disabled dispatcher delivers nothing (touches during scene transitions). Default enabled.
     void setEnabled(bool enabled) { enabled_ = enabled; }

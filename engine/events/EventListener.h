@@ -12,7 +12,7 @@ class Node;
 /// scene-graph listeners when negative, after them when positive).
 class EventListener : public Ref {
 public:
-    enum class Kind { TouchOneByOne, Custom };
+    enum class Kind { TouchOneByOne, Custom, Keyboard };
     Kind getKind() const { return kind_; }
 
     /// A disabled listener receives nothing. Default enabled.

@@ -22,6 +22,12 @@ public:
     void applicationDidEnterBackground() override;
     /// Restarts the frame loop, then resumes the sounds the background pause stopped.
     void applicationWillEnterForeground() override;
+    /// The menus are built again for the new frame (they keep no state worth keeping); a play scene
+    /// keeps its layout, scaled uniformly into the new frame and centred, until the next scene, which
+    /// is laid out for the new frame.
+    void applicationDidResize(stage::Size framePixels) override;
+    /// A level being played counts as left through the pause menu's home; the store is flushed.
+    void applicationWillTerminate() override;
     /// 8-bit RGBA, 24-bit depth, 8-bit stencil, no multisampling.
     stage::GLContextAttrs initGLContextAttrs() override;
 

@@ -14,6 +14,8 @@ inline constexpr const char* OK_BUTTON_PRESSED = "res/UI/ResumePressed.png";
 inline constexpr const char* CANCEL_BUTTON = "res/UI/Home.png";
 inline constexpr const char* CANCEL_BUTTON_PRESSED = "res/UI/HomePressed.png";
 inline constexpr const char* BACKGROUND_IMAGE = "res/UI/pause panel.png";
+/// Drawn over the button the keyboard has chosen, tinted.
+inline constexpr const char* FOCUS_RING = "res/UI/white.png";
 } // namespace IMAGEPATH
 
 namespace SOUND {

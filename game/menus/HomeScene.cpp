@@ -1,4 +1,7 @@
 #include "game/menus/HomeScene.h"
+
+#include "game/menus/QuitQuestion.h"
+#include "game/ui/BackKey.h"
 #include "game/data/LocalClock.h"
 #include "game/data/SettingsKeys.h"
 
@@ -128,6 +131,7 @@ bool HomeScene::init() {
     if (!PlayOptions::calmMode()) addSparkle();
 
     createUI();
+    common::onBackKey(this, [] { QuitQuestion::open(); });
 
     runAction(Sequence::create({
         DelayTime::create(0.5f),

@@ -16,6 +16,9 @@
 #include "game/menus/SelectLevelScene.h"
 #include "game/ui/Popup.h"
 
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerKeyboard.h"
+
 
 using namespace stage;
 
@@ -38,6 +41,14 @@ bool InGameUI::init() {
     if (!menu) return false;
     menu->setPosition(0, 0);
     addChild(menu);
+    // Back and Space pause, as the button does; the open popup hears them first.
+    auto* keys = EventListenerKeyboard::create();
+    keys->onKeyPressed = [this](const EventKeyboard& e) {
+        if (e.key != KeyCode::Back && e.key != KeyCode::Space) return false;
+        if (!leaving) openPause();
+        return true;
+    };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
     return true;
 }
 
@@ -68,10 +79,14 @@ void InGameUI::openPause() {
     popup->setDismissCallback([self] { static_cast<InGameUI*>(self.get())->popupOpen = false; });
 }
 
-void InGameUI::goHome() {
+void InGameUI::recordLevelLeft() {
     int lvl = GameSharedData::getInstance()->lvl;
     log("GameSharedData::getInstance()->lvl  %d", lvl);
     if (lvl >= PlayerPrefs::getCompletedLevelsOnCurrentBuilding()) PlayerPrefs::setCompletedLevelsOnCurrentBuilding(lvl);
+}
+
+void InGameUI::goHome() {
+    recordLevelLeft();
     if (Scene* next = SelectLevelScene::createScene())
         Director::getInstance()->replaceScene(TransitionFade::create(0.5f, next));
     else

@@ -16,11 +16,14 @@ public:
     /// The button: "res/UI/Pause.png" / "res/UI/PausePressed.png" at scale 0.75 in a menu at (0, 0).
     bool init() override;
 
-    /// What the button does: click sound, popup added to the running scene.
+    /// What the button does (and the Back and Space keys): click sound, popup added to the running scene.
     void openPause();
     /// The popup's home action: records `lvl` as completed when it is not below the saved count, then
     /// replaces the running scene with level select.
     static void goHome();
+    /// The level being played counts as completed when it is not below the saved count (leaving it
+    /// through home, or by closing the app).
+    static void recordLevelLeft();
 
     /// Pauses `root` and every node under it.
     static void pauseTree(stage::Node* root);

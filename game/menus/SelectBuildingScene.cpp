@@ -5,6 +5,7 @@
 #include "game/data/Resources.h"
 #include "game/data/SoundManager.h"
 #include "game/menus/HomeScene.h"
+#include "game/ui/BackKey.h"
 #include "game/menus/SelectLevelScene.h"
 
 #include "engine/director/Director.h"
@@ -53,6 +54,7 @@ bool SelectBuildingScene::init() {
     Menu* menu = Menu::create(home);
     addChild(menu, 2);
     menu->setPosition(125, window.height / getScaleY() - 150);
+    common::onBackKey(this, [this] { goHome(); });
     return true;
 }
 

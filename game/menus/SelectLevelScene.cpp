@@ -5,6 +5,7 @@
 #include "game/data/PlayOptions.h"
 #include "game/data/PlayerPrefs.h"
 #include "game/data/Resources.h"
+#include "game/ui/BackKey.h"
 #include "game/data/SkeletonLoader.h"
 #include "game/data/SoundManager.h"
 #include "game/platform/AdHelper.h"
@@ -195,6 +196,7 @@ void SelectLevelScene::createButtons() {
     addChild(menu, 2);
     const Size window = Director::getInstance()->getWinSize();
     menu->setPosition(95, window.height / getScaleY() - 110);
+    common::onBackKey(this, [this] { goBack(); });
 }
 
 void SelectLevelScene::createPets() {

@@ -10,6 +10,7 @@
 #include "game/props/DraggablePart.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
 #include "engine/scene/ClippingRectangleNode.h"
 #include "engine/scene/SkeletonAnimation.h"
 #include "engine/services/SettingsStore.h"
@@ -95,7 +96,37 @@ void MiniGame::addSpotTool(const std::string& file, float x, const std::string& 
     tool->enabled = true;
     tool->setPositionX(x);
     tool->setSounds(pick, drop, loop);
+    tool->findTapPlace = [this](const stage::Vec2& p) { return enemyPlaceAt(p); };
     addChild(tool, kTopZ);
+}
+
+std::optional<TapPlace> MiniGame::enemyPlaceAt(const stage::Vec2& toolPoint) {
+    const stage::Vec2 tapped = convertToNodeSpace(tool->convertToWorldSpace(toolPoint));
+    EnemyMG* nearest = nullptr;
+    std::size_t index = 0;
+    float best = TAP_PLACE_RADIUS;
+    for (std::size_t i = 0; i < enemies.size(); ++i) {
+        const float d = enemies[i]->getPosition().distance(tapped);
+        if (d < best) {
+            nearest = enemies[i];
+            index = i;
+            best = d;
+        }
+    }
+    if (!nearest) return std::nullopt;
+    TapPlace place;
+    place.name = (gameType == EAR_WAX ? "wax " : "germ ") + std::to_string(index + 1);
+    // Held while it is chased: a finished enemy leaves the board and the list.
+    stage::RefPtr<EnemyMG> enemy(nearest);
+    DraggablePart* part = tool;
+    place.where = [this, enemy, part]() -> std::optional<stage::Vec2> {
+        if (!enemy->getParent()) return std::nullopt;
+        return part->convertToNodeSpace(convertToWorldSpace(enemy->getPosition()));
+    };
+    place.done = [enemy] { return enemy->getParent() == nullptr; };
+    place.more = [this] { return !enemies.empty(); };
+    place.rub = true;
+    return place;
 }
 
 EnemyMG* MiniGame::makeGerm(int k) {

@@ -3,7 +3,9 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Vector.h"
 #include "engine/scene/Node.h"
+#include "game/props/TapToPlace.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,6 +70,8 @@ public:
     static constexpr float HIT_RADIUS = 30.0f;
     static constexpr float HIT_DAMAGE = 2.5f;
     static constexpr float EDGE_MARGIN = 12.0f;
+    /// Tap-to-place: how near an enemy (board units) a tap must land to send the tool after it.
+    static constexpr float TAP_PLACE_RADIUS = 110.0f;
     /// Least room between two care tools' pictures in a close-up row.
     static constexpr float CARE_TOOL_GAP = 16.0f;
 
@@ -103,4 +107,6 @@ private:
     void keepApart(const std::vector<ActionProp*>& row);
     /// The tool's working tip in mini-game coordinates.
     stage::Vec2 toolTip() const;
+    /// Tap-to-place for the tool: the enemy nearest the tap (tool space), chased while it lasts.
+    std::optional<TapPlace> enemyPlaceAt(const stage::Vec2& toolPoint);
 };

@@ -40,6 +40,15 @@ bool MiniGameX::init() {
         addChild(bone);
         bone->setPosition(200.0f * static_cast<float>(k - 1) - 600.0f, panel->getPositionY());
         parts.pushBack(bone);
+        // Tap-to-place: a tap near the bone's own place sends it there.
+        bone->findTapPlace = [bone](const stage::Vec2& p) -> std::optional<TapPlace> {
+            if (!(p.distance(bone->targetPoint) < TAP_PLACE_RADIUS)) return std::nullopt;
+            TapPlace place;
+            place.name = "its place";
+            place.where = [bone]() -> std::optional<stage::Vec2> { return bone->targetPoint; };
+            place.done = [bone] { return !bone->enabled; };
+            return place;
+        };
     }
     for (int k = 0; k < BONE_COUNT; ++k) parts.at(static_cast<std::size_t>(k))->targetPoint = kTargets[k];
 

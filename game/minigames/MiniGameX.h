@@ -34,6 +34,8 @@ public:
 
     static constexpr int BONE_COUNT = 7;
     static constexpr float SNAP_DISTANCE = 35.0f;
+    /// Tap-to-place: how near a bone's place (board units) a tap must land to send the bone there.
+    static constexpr float TAP_PLACE_RADIUS = 150.0f;
 
 protected:
     MiniGameX() = default;

@@ -73,6 +73,7 @@ ActionProp* ActionProp::create(const std::string& fileName, stage::SkeletonAnima
 ActionProp::~ActionProp() = default;
 
 void ActionProp::initialize() {
+    findTapPlace = [this](const stage::Vec2& p) { return tapPlaceAt(p); };
     onPick = [this] {
         if (!hasCurrentStep()) return;
         auto touched = operations[currentStep].onTouch;

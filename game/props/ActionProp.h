@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,12 @@ public:
     void checkHelp(const std::string& baseName, bool numbered, bool onlyShown);
     /// After 0.5 s, an arrow hint on every later step's target.
     void setUpHelp();
+    /// Tap-to-place: the current step's target nearest to `nodePoint` (tool space) within
+    /// TAP_PLACE_RADIUS layout units — a numbered spot that still needs the step, the single bone of
+    /// an application, the plate — or nothing (tap steps have none).
+    std::optional<TapPlace> tapPlaceAt(const stage::Vec2& nodePoint);
+    /// How far from a target (layout units, the parent's space) a tap still picks it.
+    static constexpr float TAP_PLACE_RADIUS = 110.0f;
 
     /// True while `currentStep` indexes a step of the script.
     bool hasCurrentStep() const { return currentStep < operations.size(); }

@@ -2,11 +2,25 @@
 
 #include "engine/services/AudioEngine.h"
 #include "engine/time/Actions.h"
+#include "game/data/PlayOptions.h"
 #include "game/data/SoundManager.h"
 
 namespace {
 constexpr const char* RETURN_KEY = "returnUpdate";
 } // namespace
+
+DragFollower::DragFollower() = default;
+
+TapToPlace& DragFollower::tapToPlace() {
+    if (!tap_) tap_ = std::make_unique<TapToPlace>(*this);
+    return *tap_;
+}
+
+TapToPlace* DragFollower::tapHook() {
+    // Switching the option off mid-way still lets a part that is held finish or be put back.
+    if (tap_ && tap_->state() != TapToPlace::State::Idle) return tap_.get();
+    return PlayOptions::oneTapPlay() ? &tapToPlace() : nullptr;
+}
 
 void DragFollower::update(float dt) {
     if (dragging && enabled) pullTowards(dragTarget, dt);
@@ -59,6 +73,12 @@ bool DragFollower::isPlaying(int audioId) {
 void DragFollower::startLoopSound() {
     if (loopSound.empty() || isPlaying(loopSoundId)) return;
     loopSoundId = SoundManager::getInstance()->playSound(loopSound, true, 1.0f);
+}
+
+void DragFollower::letGo() {
+    if (onDrop) onDrop();
+    endDrag();
+    dragging = false;
 }
 
 void DragFollower::endDrag() {

@@ -65,11 +65,17 @@ void DraggablePart::CreateTouchListeners() {
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
 }
 
+bool DraggablePart::grabs(const stage::Vec2& p) const {
+    const stage::Vec2 bone = skeleton->getPosition() + stage::Vec2(mainBone->worldX, mainBone->worldY);
+    return p.distance(bone) < GRAB_RADIUS && isVisible();
+}
+
 bool DraggablePart::onTouchBegan(stage::Touch* touch) {
     if (!enabled) return true;
     const stage::Vec2 p = convertToNodeSpace(touch->getLocation());
-    const stage::Vec2 bone = skeleton->getPosition() + stage::Vec2(mainBone->worldX, mainBone->worldY);
-    if (p.distance(bone) < GRAB_RADIUS && isVisible()) {
+    TapToPlace* tap = tapHook();
+    if (tap && tap->touchBegan(touch, p)) return true;
+    if (grabs(p)) {
         touchId = touch->getId();
         if (!tapOnly) {
             dragging = true;
@@ -81,6 +87,7 @@ bool DraggablePart::onTouchBegan(stage::Touch* touch) {
         startLoopSound();
         // The play scene turns the drag animation on for every tool, also where it has no name.
         if (useDragAnimation && !dragAnimation.empty()) skeleton->setAnimation(0, dragAnimation, true);
+        if (tap && !tapOnly) tap->grabbed(touch, p);
     } else if (touch->getId() == touchId) {
         dragging = false;
     }
@@ -88,21 +95,33 @@ bool DraggablePart::onTouchBegan(stage::Touch* touch) {
 }
 
 void DraggablePart::onTouchMoved(stage::Touch* touch) {
-    if (!enabled || tapOnly || touch->getId() != touchId || !dragging) return;
+    if (!enabled || tapOnly) return;
+    TapToPlace* tap = tapHook();
+    if (tap && tap->touchMoved(touch, convertToNodeSpace(touch->getLocation()))) return;
+    if (touch->getId() != touchId || !dragging) return;
     dragTarget = convertToNodeSpace(touch->getLocation());
 }
 
 void DraggablePart::onTouchEnded(stage::Touch* touch) {
-    if (!enabled || tapOnly || touch->getId() != touchId) return;
+    if (!enabled || tapOnly) return;
+    TapToPlace* tap = tapHook();
+    if (tap && tap->touchEnded(touch, false)) return;
+    if (touch->getId() != touchId) return;
     clearDragAnimation();
     if (!dragging) return;
-    if (onDrop) onDrop();
-    endDrag();
-    dragging = false;
+    DragFollower::letGo();
+}
+
+void DraggablePart::letGo() {
+    clearDragAnimation();
+    DragFollower::letGo();
 }
 
 void DraggablePart::onTouchCancelled(stage::Touch* touch) {
-    if (!enabled || tapOnly || touch->getId() != touchId) return;
+    if (!enabled || tapOnly) return;
+    TapToPlace* tap = tapHook();
+    if (tap && tap->touchEnded(touch, true)) return;
+    if (touch->getId() != touchId) return;
     clearDragAnimation();
     if (!dragging) return;
     endDrag();
@@ -112,6 +131,19 @@ void DraggablePart::onTouchCancelled(stage::Touch* touch) {
 
 void DraggablePart::clearDragAnimation() {
     skeleton->setEmptyAnimation(0, 0.0f);
+}
+
+stage::Vec2 DraggablePart::heldPoint() const { return stage::Vec2(mainBone->x, mainBone->y); }
+
+stage::Vec2 DraggablePart::tipOffset() const {
+    return stage::Vec2(targetBone->worldX - mainBone->worldX, targetBone->worldY - mainBone->worldY);
+}
+
+void DraggablePart::showHeld(float scale) {
+    // Grown around the main bone, so the picture pulses in place.
+    const stage::Vec2 pivot(mainBone->worldX, mainBone->worldY);
+    skeleton->setScale(scale);
+    skeleton->setPosition(pivot * (1.0f - scale));
 }
 
 void DraggablePart::pullTowards(const stage::Vec2& target, float dt) {

@@ -50,6 +50,12 @@ public:
     std::string dragAnimation;
     int pickSoundId = 0;
 
+    stage::Vec2 heldPoint() const override;
+    stage::Vec2 tipOffset() const override;
+    bool grabs(const stage::Vec2& nodePoint) const override;
+    void letGo() override;
+    void showHeld(float scale) override;
+
 protected:
     DraggablePart() = default;
     template <class T, class... A> friend T* stage::createWithInit(A&&...);

@@ -50,10 +50,16 @@ void DraggablePartSprite::CreateTouchListeners() {
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
 }
 
+bool DraggablePartSprite::grabs(const stage::Vec2& p) const {
+    return p.distance(sprite->getPosition()) < GRAB_DISTANCE && isVisible();
+}
+
 bool DraggablePartSprite::touchBegan(stage::Touch* touch) {
     if (!enabled) return true;
     const stage::Vec2 p = convertTouchToNodeSpace(touch);
-    if (p.distance(sprite->getPosition()) < GRAB_DISTANCE && isVisible()) {
+    TapToPlace* tap = tapHook();
+    if (tap && tap->touchBegan(touch, p)) return true;
+    if (grabs(p)) {
         touchId = touch->getId();
         if (!tapOnly) {
             dragging = true;
@@ -63,6 +69,7 @@ bool DraggablePartSprite::touchBegan(stage::Touch* touch) {
         // Unlike the skeleton part, every grab plays the pick sound.
         if (!pickSound.empty()) SoundManager::getInstance()->playSound(pickSound, false, 1.0f);
         startLoopSound();
+        if (tap && !tapOnly) tap->grabbed(touch, p);
     } else if (touch->getId() == touchId) {
         dragging = false;
     }
@@ -70,17 +77,27 @@ bool DraggablePartSprite::touchBegan(stage::Touch* touch) {
 }
 
 void DraggablePartSprite::touchMoved(stage::Touch* touch) {
-    if (!enabled || tapOnly || touch->getId() != touchId || !dragging) return;
+    if (!enabled || tapOnly) return;
+    TapToPlace* tap = tapHook();
+    if (tap && tap->touchMoved(touch, convertTouchToNodeSpace(touch))) return;
+    if (touch->getId() != touchId || !dragging) return;
     dragTarget = convertTouchToNodeSpace(touch);
 }
 
 void DraggablePartSprite::touchEnded(stage::Touch* touch, bool cancelled) {
-    if (!enabled || tapOnly || touch->getId() != touchId) return;
+    if (!enabled || tapOnly) return;
+    TapToPlace* tap = tapHook();
+    if (tap && tap->touchEnded(touch, cancelled)) return;
+    if (touch->getId() != touchId) return;
     if (!dragging) return;
     if (!cancelled && onDrop) onDrop();
     endDrag();
     dragging = false;
 }
+
+stage::Vec2 DraggablePartSprite::heldPoint() const { return sprite->getPosition(); }
+
+void DraggablePartSprite::showHeld(float scale) { sprite->setScale(scale); }
 
 void DraggablePartSprite::pullTowards(const stage::Vec2& target, float dt) {
     const stage::Vec2 pos = sprite->getPosition();

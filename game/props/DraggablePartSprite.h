@@ -37,6 +37,10 @@ public:
     /// Grab radius around the picture, in node units.
     static constexpr float GRAB_DISTANCE = 100.0f;
 
+    stage::Vec2 heldPoint() const override;
+    bool grabs(const stage::Vec2& nodePoint) const override;
+    void showHeld(float scale) override;
+
 protected:
     DraggablePartSprite() = default;
     template <class T, class... A> friend T* stage::createWithInit(A&&...);

@@ -2,6 +2,7 @@
 
 #include "game/data/Resources.h"
 #include "game/data/SoundManager.h"
+#include "game/ui/BackKey.h"
 
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
@@ -51,6 +52,8 @@ bool PopupDelegates::init() {
     show(true);
 
     setUpTouches();
+    // Back closes it as a touch beyond the panel does; a popup that may not close still keeps the key.
+    common::onBackKey(this, [this] { dismiss(true); });
     return true;
 }
 

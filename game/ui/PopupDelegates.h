@@ -20,7 +20,8 @@ namespace UICustom {
 ///
 /// Typical host of a game: `create()`, add it to the running scene above everything, clear
 /// `dismissible`, `setDismissCallback(...)`, add the content to `container`; the content ends it with
-/// `dismissible = true; dismiss(false)`. Main thread only.
+/// `dismissible = true; dismiss(false)`. The Back key acts as a touch beyond the panel, and is kept
+/// from the scene behind also while the popup may not close. Main thread only.
 class PopupDelegates : public stage::Layer {
 public:
     using Callback = std::function<void()>;

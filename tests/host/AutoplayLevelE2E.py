@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Runs the real host headless with --autoplay and checks with plistlib that the level got completed: on an
-empty data folder twice (levels 1 and 2 of the first building), then the last level of the second building.
+empty data folder twice (levels 1 and 2 of the first building), then the last level of the second building;
+then the first and the last of these again with --one-tap, played with taps and holds only, and the two
+levels of the second building that open the care close-ups.
 
 usage: AutoplayLevelE2E.py LUMARO CONTENT_DIR
 """
@@ -11,9 +13,9 @@ import sys
 import tempfile
 
 
-def play(host, content, data):
-    cmd = [host, "--headless", "--autoplay", "--frames", "40000", "--seed", "5", "--data-dir", data,
-           "--res", content]
+def play(host, content, data, *extra):
+    cmd = [host, "--headless", "--autoplay", "--verbose", "--frames", "40000", "--seed", "5", "--data-dir", data,
+           "--res", content, *extra]
     done = subprocess.run(cmd, capture_output=True, text=True, timeout=240)
     out = done.stdout + done.stderr
     if done.returncode != 0 or "lumaro: autoplay: level completed" not in out:
@@ -38,11 +40,29 @@ def main():
     with tempfile.TemporaryDirectory() as data:
         check(data, 1, 1, play(host, content, data), "first run")
         check(data, 1, 2, play(host, content, data), "second run")
-    # The last level of the second building, which opens every kind of mini-game.
+    # The last level of the second building, which opens the germ, wax and x-ray games.
     with tempfile.TemporaryDirectory() as data:
         with open(os.path.join(data, "settings.plist"), "wb") as f:
             plistlib.dump({"CurrentBuilding": 2, "Building2LevelsCompleted": 14}, f)
         check(data, 2, 15, play(host, content, data), "last level")
+    # Tap-to-place: a tap on each tool, a tap (or a still hold) on each target, never a drag. Levels 5 and 6
+    # of the second building open the two care close-ups, which the last level does not.
+    for building, done, expected in ((1, 0, ": tap Thorn1"), (2, 14, ": tap Thorn1"),
+                                     (2, 4, "open the game of TeethDirtCleaner"),
+                                     (2, 5, "open the game of TeethHoleRepare")):
+        with tempfile.TemporaryDirectory() as data:
+            with open(os.path.join(data, "settings.plist"), "wb") as f:
+                plistlib.dump({"CurrentBuilding": building, f"Building{building}LevelsCompleted": done}, f)
+            run = f"taps only, building {building} level {done + 1}"
+            out = play(host, content, data, "--one-tap")
+            check(data, building, done + 1, out, run)
+            decisions = [line for line in out.splitlines() if line.startswith("autoplay: frame")]
+            dragged = [line for line in decisions if ": drag " in line or ": rub " in line]
+            if dragged or not any(line.endswith(expected) for line in decisions):
+                sys.exit(f"{run}: expected taps only and '{expected}':\n" + "\n".join(decisions[:40]))
+            with open(os.path.join(data, "settings.plist"), "rb") as f:
+                if "OneTapPlay" in plistlib.load(f):
+                    sys.exit(f"{run}: --one-tap was saved in the settings")
     print("1 passed, 0 failed")
 
 

@@ -5,6 +5,7 @@
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SkeletonAnimation.h"
+#include "game/data/PlayOptions.h"
 #include "game/props/ActionProp.h"
 #include "game/ui/Popup.h"
 #include "host/Autoplayer.h"
@@ -18,6 +19,17 @@ namespace {
 
 class AutoplayerTest : public PropsFixture {
   protected:
+    bool loggedEnding(const std::string& tail) const {
+        for (const auto& l : log_->lines())
+            if (l.text.size() >= tail.size() && l.text.compare(l.text.size() - tail.size(), tail.size(), tail) == 0)
+                return true;
+        return false;
+    }
+    int countLogged(const std::string& start) const {
+        int n = 0;
+        for (const auto& l : log_->lines()) n += l.text.rfind(start, 0) == 0;
+        return n;
+    }
     // Runs the autoplayer and the frame loop until the tool sends its completion event, at most
     // `frames` frames; returns the frames used (or `frames` + 1 when it never completed).
     int playUntilComplete(lumaro_host::Autoplayer& player, int frames) {
@@ -45,40 +57,52 @@ TEST_F(AutoplayerTest, TouchesAloneCompleteEachKindOfDragStep) {
         {"pull each thorn and plate it in one drag", ActionOperation::SWAP_ATTACHMENT, "Thorn", 3, true},
         {"rub both hair spots off", ActionOperation::RUB_OFF, "hair", 2, false},
     };
-    for (const ToolCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        TearDown();
-        SetUp();
-        stage::SkeletonAnimation* pet = makePet();
-        ActionProp* tool = makeTool(pet);
-        for (int i = 0; i < c.steps; ++i) {
-            ActionOperation op;
-            op.type = c.type;
-            op.boneName = c.boneName;
-            tool->addAction(op);
-            if (!c.thenPlate) continue;
-            ActionOperation plate;
-            plate.type = ActionOperation::PUT_ON_PLATE;
-            plate.boneName = c.boneName;
-            plate.attachmentName = "res/Props/plate2.png";
-            tool->addAction(plate);
+    // Dragging as the game is designed, then with tap-to-place, by taps and still holds only.
+    for (bool taps : {false, true}) {
+        for (const ToolCase& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (taps ? " by taps" : " by drags"));
+            TearDown();
+            SetUp();
+            PlayOptions::setOneTapPlay(taps);
+            stage::SkeletonAnimation* pet = makePet();
+            ActionProp* tool = makeTool(pet);
+            for (int i = 0; i < c.steps; ++i) {
+                ActionOperation op;
+                op.type = c.type;
+                op.boneName = c.boneName;
+                tool->addAction(op);
+                if (!c.thenPlate) continue;
+                ActionOperation plate;
+                plate.type = ActionOperation::PUT_ON_PLATE;
+                plate.boneName = c.boneName;
+                plate.attachmentName = "res/Props/plate2.png";
+                tool->addAction(plate);
+            }
+            step();
+            lumaro_host::Autoplayer player(7, 60L * 60 * 5, taps);
+            EXPECT_LE(playUntilComplete(player, 60 * 30), 60 * 30);
+            EXPECT_EQ(tool->currentStep, static_cast<uint32_t>(c.thenPlate ? 2 * c.steps : c.steps));
+            if (c.type == ActionOperation::SWAP_ATTACHMENT) {
+                for (const char* t : {"Thorn1", "Thorn2", "Thorn3"})
+                    EXPECT_EQ(attachmentOf(t), "") << t;
+            }
+            if (c.type == ActionOperation::RUB_OFF) {
+                for (const char* h : {"hair1", "hair2"})
+                    EXPECT_EQ(attachmentOf(h), "") << h;
+            }
+            const std::string first = std::string(c.boneName) + "1";
+            if (!taps) {
+                EXPECT_TRUE(logged("autoplay: frame 0: " +
+                                   std::string(c.type == ActionOperation::RUB_OFF ? "rub Tool over " : "drag Tool to ") +
+                                   first + (c.thenPlate ? " then to the plate" : "")));
+                continue;
+            }
+            EXPECT_TRUE(logged("autoplay: frame 0: tap Tool"));
+            EXPECT_TRUE(loggedEnding((c.type == ActionOperation::RUB_OFF ? ": hold on " : ": tap ") + first));
+            EXPECT_EQ(c.thenPlate, loggedEnding(": tap the plate"));
+            EXPECT_EQ(countLogged("autoplay:"), c.thenPlate ? 1 + 2 * c.steps : 1 + c.steps) << "the tool is tapped once";
+            EXPECT_FALSE(loggedEnding("drag") || loggedEnding("rub"));
         }
-        step();
-        lumaro_host::Autoplayer player(7);
-        EXPECT_LE(playUntilComplete(player, 60 * 30), 60 * 30);
-        EXPECT_EQ(tool->currentStep, static_cast<uint32_t>(c.thenPlate ? 2 * c.steps : c.steps));
-        if (c.type == ActionOperation::SWAP_ATTACHMENT) {
-            for (const char* t : {"Thorn1", "Thorn2", "Thorn3"})
-                EXPECT_EQ(attachmentOf(t), "") << t;
-        }
-        if (c.type == ActionOperation::RUB_OFF) {
-            for (const char* h : {"hair1", "hair2"})
-                EXPECT_EQ(attachmentOf(h), "") << h;
-        }
-        EXPECT_TRUE(
-            logged("autoplay: frame 0: " +
-                   std::string(c.type == ActionOperation::RUB_OFF ? "rub Tool over " : "drag Tool to ") +
-                   c.boneName + "1" + (c.thenPlate ? " then to the plate" : "")));
     }
 }
 

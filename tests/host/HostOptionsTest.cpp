@@ -7,7 +7,8 @@ using lumaro_host::parseHostOptions;
 TEST(HostOptions, ReadsEveryFlag) {
     auto r = parseHostOptions({"--headless", "--res", "/c", "--data-dir", "/d", "--frames", "12", "--screenshot",
                                "a.png", "--screenshot-every", "5", "shots", "--touch-script", "t.txt", "--window",
-                               "2340x1080", "--seed", "42", "--show-hosp", "--check-content", "--calm"});
+                               "2340x1080", "--seed", "42", "--show-hosp", "--check-content", "--calm", "--one-tap",
+                               "--keep-running", "--verbose"});
     ASSERT_TRUE(r.options) << r.error;
     const auto& o = *r.options;
     EXPECT_TRUE(o.headless);
@@ -20,11 +21,15 @@ TEST(HostOptions, ReadsEveryFlag) {
     EXPECT_EQ(o.touchScript, "t.txt");
     EXPECT_EQ(o.windowWidth, 2340);
     EXPECT_EQ(o.windowHeight, 1080);
+    EXPECT_TRUE(o.windowGiven);
+    EXPECT_FALSE(o.pauseOnFocusLoss);
+    EXPECT_TRUE(o.verbose);
     EXPECT_EQ(o.seed, 42u);
     EXPECT_TRUE(o.showHosp);
     EXPECT_TRUE(o.checkContent);
     EXPECT_TRUE(o.checkDir.empty());
     EXPECT_TRUE(o.calm);
+    EXPECT_TRUE(o.oneTap);
 
     auto withDir = parseHostOptions({"--check-content", "/packs/alt", "--headless"});
     ASSERT_TRUE(withDir.options) << withDir.error;
@@ -56,8 +61,12 @@ TEST(HostOptions, Defaults) {
     EXPECT_TRUE(r.options->showHosp);
     EXPECT_EQ(r.options->windowWidth, 1920);
     EXPECT_EQ(r.options->windowHeight, 1080);
+    EXPECT_FALSE(r.options->windowGiven) << "the window then picks its own size";
+    EXPECT_FALSE(r.options->fullscreen);
+    EXPECT_TRUE(r.options->pauseOnFocusLoss);
     EXPECT_LT(r.options->frames, 0);
     EXPECT_FALSE(r.options->calm);
+    EXPECT_FALSE(r.options->oneTap);
 }
 
 TEST(HostOptions, BadFlagsNameTheFlag) {
@@ -77,6 +86,7 @@ TEST(HostOptions, BadFlagsNameTheFlag) {
         {{"--headless", "--screenshot-every", "0", "dir"}, "--screenshot-every"},
         {{"--headless", "--screenshot-every", "3"}, "--screenshot-every"},
         {{"--screenshot", "a.png"}, "--headless"},
+        {{"--headless", "--fullscreen"}, "--fullscreen"},
     };
     for (const auto& c : cases) {
         auto r = parseHostOptions(c.args);

@@ -1,7 +1,10 @@
 #include "support/TempPath.h"
 #include "host/HostRun.h"
 
+#include "engine/director/Application.h"
+#include "engine/director/Director.h"
 #include "engine/render/Image.h"
+#include "host/DemoScene.h"
 #include "host/HostOptions.h"
 
 #include <gtest/gtest.h>
@@ -84,4 +87,50 @@ TEST(HostRun, BadInputIsExitCodeTwo) {
     HostOptions missingScript = headless(1);
     missingScript.touchScript = "/nonexistent/touches.txt";
     EXPECT_EQ(runHost(missingScript).exitCode, 2);
+}
+
+namespace {
+
+struct ProbeSeen {
+    int attributeRequests = 0;
+    bool viewAtRequest = true;
+    bool viewAtLaunch = false;
+};
+
+// Records what the host asks of it; shows the demo scene so the run has something to draw.
+class ProbeApplication : public stage::Application {
+public:
+    explicit ProbeApplication(ProbeSeen& seen) : seen_(seen) {}
+    stage::GLContextAttrs initGLContextAttrs() override {
+        ++seen_.attributeRequests;
+        seen_.viewAtRequest = stage::Director::getInstance()->getView() != nullptr;
+        return {};
+    }
+    bool applicationDidFinishLaunching() override {
+        seen_.viewAtLaunch = stage::Director::getInstance()->getView() != nullptr;
+        stage::Director::getInstance()->runWithScene(lumaro_host::DemoScene::create());
+        return true;
+    }
+
+private:
+    ProbeSeen& seen_;
+};
+
+} // namespace
+
+TEST(HostRun, TheSurfaceIsAskedForOnceBeforeTheViewExists) {
+    ProbeSeen seen;
+    auto r = runHost(headless(2), [&seen] { return std::unique_ptr<stage::Application>(new ProbeApplication(seen)); });
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.application, "game");
+    EXPECT_EQ(seen.attributeRequests, 1);
+    EXPECT_FALSE(seen.viewAtRequest);
+    EXPECT_TRUE(seen.viewAtLaunch);
+}
+
+TEST(HostRun, AGameThatCannotBeMadeFailsInsteadOfRunningTheDemo) {
+    auto r = runHost(headless(2), [] { return std::unique_ptr<stage::Application>(); });
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.frames, 0);
+    EXPECT_EQ(r.application, "game");
 }

@@ -3,7 +3,9 @@
 #include "support/StageTest.h"
 
 #include "backend/sdl/SdlWindow.h"
+#include "engine/director/Application.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerKeyboard.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/events/Touch.h"
 #include "engine/scene/Scene.h"
@@ -21,7 +23,7 @@ protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         std::string error;
-        window = stage::SdlWindow::open("test", 200, 100, &error);
+        window = stage::SdlWindow::open("test", 200, 100, stage::GLContextAttrs{}, &error);
         ASSERT_TRUE(window) << error;
         // The view's frame matches the window: 200 × 100 pixels.
         stage.view().setFrameSize({200, 100});
@@ -102,12 +104,72 @@ TEST_F(SdlWindowInput, ClosingTheWindowEndsTheLoopAndMinimisingReportsTheBackgro
     SDL_PushEvent(&e);
     e.window.event = SDL_WINDOWEVENT_RESTORED;
     SDL_PushEvent(&e);
-    EXPECT_TRUE(window->pumpEvents(stage.view(), [&](bool entering) { background.push_back(entering); }));
+    stage::WindowEvents events;
+    events.onBackground = [&](bool entering) { background.push_back(entering); };
+    EXPECT_TRUE(window->pumpEvents(stage.view(), events));
     EXPECT_EQ(background, (std::vector<bool>{true, false}));
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
     EXPECT_FALSE(window->pumpEvents(stage.view()));
+}
+
+void key(Uint32 type, SDL_Keycode sym, Uint16 mod = KMOD_NONE, bool repeat = false) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = sym;
+    e.key.keysym.mod = mod;
+    e.key.repeat = repeat ? 1 : 0;
+    SDL_PushEvent(&e);
+}
+
+TEST_F(SdlWindowInput, KeysReachTheViewAsEngineKeysAndFullscreenKeysStayWithTheWindow) {
+    std::vector<std::string> keys;
+    auto* l = stage::EventListenerKeyboard::create();
+    l->onKeyPressed = [&keys](const stage::EventKeyboard& k) {
+        keys.push_back("down " + std::to_string(static_cast<int>(k.key)) + (k.shift ? " shift" : ""));
+        return true;
+    };
+    l->onKeyReleased = [&keys](const stage::EventKeyboard& k) {
+        keys.push_back("up " + std::to_string(static_cast<int>(k.key)));
+        return true;
+    };
+    scene->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, scene);
+    key(SDL_KEYDOWN, SDLK_ESCAPE);
+    key(SDL_KEYUP, SDLK_ESCAPE);
+    key(SDL_KEYDOWN, SDLK_RETURN);
+    key(SDL_KEYDOWN, SDLK_RETURN, KMOD_NONE, true); // a held Return activates once
+    key(SDL_KEYDOWN, SDLK_DOWN, KMOD_NONE, true);   // a held arrow keeps moving
+    key(SDL_KEYDOWN, SDLK_TAB, KMOD_LSHIFT);
+    key(SDL_KEYDOWN, SDLK_a);
+    key(SDL_KEYDOWN, SDLK_F11);
+    EXPECT_TRUE(window->pumpEvents(stage.view())); // Escape no longer closes the window
+    using K = stage::KeyCode;
+    auto n = [](K k) { return std::to_string(static_cast<int>(k)); };
+    EXPECT_EQ(keys, (std::vector<std::string>{"down " + n(K::Back), "up " + n(K::Back), "down " + n(K::Enter),
+                                              "down " + n(K::Down), "down " + n(K::Tab) + " shift"}));
+    EXPECT_TRUE(window->isFullscreen());
+    key(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT);
+    EXPECT_TRUE(window->pumpEvents(stage.view()));
+    EXPECT_FALSE(window->isFullscreen());
+    EXPECT_EQ(keys.size(), 5u);
+}
+
+TEST_F(SdlWindowInput, AResizeReachesTheViewsFrame) {
+    int seenW = 0, seenH = 0;
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    e.window.data1 = 400;
+    e.window.data2 = 300;
+    SDL_PushEvent(&e);
+    stage::WindowEvents events;
+    events.onResized = [&](int w, int h) { seenW = w, seenH = h; };
+    EXPECT_TRUE(window->pumpEvents(stage.view(), events));
+    EXPECT_EQ(seenW, 400);
+    EXPECT_EQ(seenH, 300);
+    EXPECT_EQ(stage.view().getFrameSize().width, 400);
+    EXPECT_EQ(stage.view().getFrameSize().height, 300);
 }
 
 } // namespace

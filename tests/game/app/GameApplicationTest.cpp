@@ -9,10 +9,14 @@
 #include "engine/director/TransitionFade.h"
 #include "engine/director/View.h"
 #include "engine/services/AudioEngine.h"
+#include "engine/services/FileUtils.h"
 #include "engine/services/SettingsStore.h"
 
 #include <ctime>
+#include <iterator>
 #include <memory>
+#include <string>
+#include <vector>
 
 using stage::AudioEngine;
 using stage::Director;
@@ -94,6 +98,34 @@ TEST_F(GameApplicationTest, LaunchSetsUpTheViewAndFadesInTheFirstScene) {
     EXPECT_TRUE(holdsHomeScene(fade->getInScene()));
     step(40);
     EXPECT_TRUE(holdsHomeScene(director->getRunningScene()));
+}
+
+TEST_F(GameApplicationTest, LaunchWarmsTheSixSoundsInTheirOrderBeforeAnythingPlays) {
+    // Remembers which files the audio engine had loaded, in order.
+    struct LoadRecorder : stage::HeadlessAudioDevice {
+        std::vector<std::string>* loads = nullptr;
+        bool load(const std::string& fullPath, std::string* error) override {
+            loads->push_back(fullPath);
+            return HeadlessAudioDevice::load(fullPath, error);
+        }
+    };
+    std::vector<std::string> loads;
+    auto device = std::make_unique<LoadRecorder>();
+    device->loads = &loads;
+    AudioEngine::setDevice(std::move(device));
+    stage::FileUtils::getInstance()->addSearchPath(LUMARO_CONTENT_DIR);
+
+    auto app = launch();
+    const char* const expected[] = {
+        "res/Sounds/Casual Game Music 01.mp3", "res/Sounds/assemblePickup.mp3",   "res/Sounds/Whoosh 07.mp3",
+        "res/Sounds/waterFlowLooped2.mp3",     "res/Sounds/waterFlowLooped.mp3", "res/Sounds/BrushLoop.mp3",
+    };
+    ASSERT_GE(loads.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        const std::string tail = std::string("/") + expected[i];
+        EXPECT_TRUE(loads[i].size() >= tail.size() && loads[i].compare(loads[i].size() - tail.size(), tail.size(), tail) == 0)
+            << i << ": " << loads[i];
+    }
 }
 
 TEST_F(GameApplicationTest, LaunchWithoutAViewMakesOneTitledLumaro) {

@@ -1,13 +1,18 @@
 #include "PlayFixture.h"
 
 #include "engine/director/Director.h"
+#include "engine/director/View.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SkeletonAnimation.h"
 #include "game/data/GameSharedData.h"
+#include "game/data/PlayOptions.h"
 #include "game/data/PlayerPrefs.h"
 #include "game/scene/GameScene.h"
 #include "game/menus/InGameUI.h"
 #include "game/menus/SelectLevelScene.h"
+#include "game/props/ActionProp.h"
+#include "game/scene/Panel.h"
+#include "spine/Bone.h"
 #include "game/ui/PopupDelegates.h"
 #include "spine/TrackEntry.h"
 
@@ -98,4 +103,55 @@ TEST_F(InGameUITest, HomeLeavesTheSceneStillSoItsTimersCannotOpenAnotherScene) {
     stepSeconds(0.3);
     EXPECT_NE(runningLayer<SelectLevelScene>(), nullptr);
     EXPECT_EQ(runningGameScene(), nullptr);
+}
+
+TEST_F(InGameUITest, BackAndSpacePauseAndBackAgainResumes) {
+    GameScene* scene = start(GameScene::SCENE_HOSPITAL, 2);
+    ASSERT_NE(scene, nullptr);
+    stage::View* view = stage::Director::getInstance()->getView();
+    for (stage::KeyCode key : {stage::KeyCode::Back, stage::KeyCode::Space}) {
+        EXPECT_TRUE(view->handleKey({key}));
+        step();
+        ASSERT_TRUE(scene->pauseButton->popupOpen);
+        ASSERT_NE(openPopup(), nullptr);
+        EXPECT_TRUE(view->handleKey({stage::KeyCode::Back}));
+        stepSeconds(0.5);
+        EXPECT_FALSE(scene->pauseButton->popupOpen);
+        EXPECT_EQ(openPopup(), nullptr);
+    }
+    EXPECT_FALSE(view->handleKey({stage::KeyCode::Left})) << "keys nothing uses pass on";
+}
+
+TEST_F(InGameUITest, ATapHeldToolIsPutBackByThePauseAndPlaysOnAfterResume) {
+    PlayOptions::setOneTapPlay(true);
+    GameScene* scene = start(GameScene::SCENE_HOSPITAL, 1);
+    ASSERT_NE(scene, nullptr);
+    stepSeconds(1.5);
+    ActionProp* thorns = scene->panel->items.at(0);
+    ASSERT_EQ(thorns->fileName, "res/Props/EPTool");
+    auto grab = [thorns] {
+        thorns->skeleton->updateWorldTransform();
+        return thorns->convertToWorldSpace(stage::Vec2(thorns->mainBone->worldX, thorns->mainBone->worldY));
+    };
+    touch_.tap(grab());
+    step(5);
+    ASSERT_TRUE(thorns->isTapHeld());
+
+    touch_.tap(support::TouchDriver::at(scene->pauseButton, {0, 0}));
+    step(2);
+    ASSERT_NE(openPopup(), nullptr);
+    EXPECT_FALSE(thorns->isTapHeld());
+    touch_.tap({5, 5}); // resume
+    stepSeconds(0.5);
+    ASSERT_EQ(openPopup(), nullptr);
+
+    touch_.tap(grab());
+    step(5);
+    ASSERT_TRUE(thorns->isTapHeld());
+    const spine::Bone* thorn = scene->pet->findBone("Thorn1");
+    ASSERT_NE(thorn, nullptr);
+    touch_.tap(scene->pet->getParent()->convertToWorldSpace(
+        scene->pet->getPosition() +
+        stage::Vec2(thorn->worldX * scene->pet->getScaleX(), thorn->worldY * scene->pet->getScaleY())));
+    EXPECT_TRUE(stage_->stepUntil([thorns] { return thorns->currentStep == 1; }, 120));
 }
