@@ -83,7 +83,9 @@ struct SdlRenderer::Impl {
     void composite(const DrawCommand& c, SDL_Texture* tex, const SDL_Rect& box);
     /// Draws `verts` through `indices` with the blend mode already set (on the texture, or on the
     /// renderer for solid colour).
-    void geometry(SDL_Texture* tex, const Texture* texture, const uint16_t* indices, int indexCount);
+    /// `grey`: `tex` is the plain texture and the grey look is still to be applied (by our filler, or
+    /// through the grey twin where SDL draws).
+    void geometry(SDL_Texture* tex, Texture* texture, const uint16_t* indices, int indexCount, bool grey = false);
     struct RectCopy {
         SDL_Rect src{};
         SDL_FRect dst{};
@@ -98,7 +100,7 @@ struct SdlRenderer::Impl {
     /// Whether `fillOwn` can draw with `tex` as it is set up (blended or added, pixels readable).
     bool canFillOwn(SDL_Texture* tex) const;
     /// Draws the triangles in `loose` straight into the offscreen picture, inside `clip`.
-    void fillOwn(SDL_Texture* tex, const SDL_Rect& clip);
+    void fillOwn(SDL_Texture* tex, const SDL_Rect& clip, bool grey);
     TriangleTiler loose; // triangles with vertices of their own, cut small
     std::vector<int> looseIndices;
 };
@@ -323,7 +325,7 @@ void SdlRenderer::Impl::composite(const DrawCommand& c, SDL_Texture* tex, const 
 // one-colour quads are copied with their exact source rectangle (also the fastest way), and other
 // triangles get vertices of their own (SDL then never merges them into a copy of its own making)
 // and are split until small.
-void SdlRenderer::Impl::geometry(SDL_Texture* tex, const Texture* texture, const uint16_t* indices, int indexCount) {
+void SdlRenderer::Impl::geometry(SDL_Texture* tex, Texture* texture, const uint16_t* indices, int indexCount, bool grey) {
     const int n = static_cast<int>(verts.size());
     if (!software) {
         for (const SDL_Vertex& v : verts)
@@ -340,10 +342,22 @@ void SdlRenderer::Impl::geometry(SDL_Texture* tex, const Texture* texture, const
     loose.setVisibleBox(static_cast<float>(bounds.x - 1), static_cast<float>(bounds.y - 1),
                         static_cast<float>(bounds.x + bounds.w + 1), static_cast<float>(bounds.y + bounds.h + 1));
     const bool own = tex && surface && !toScratch && canFillOwn(tex);
+    // The grey twin, with the blend mode of the plain texture, for what our filler does not draw.
+    SDL_Texture* twin = nullptr;
+    auto greyTwin = [&] {
+        if (!twin) {
+            SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+            SDL_GetTextureBlendMode(tex, &mode);
+            twin = static_cast<SdlTexture*>(texture)->handle(true);
+            SDL_SetTextureBlendMode(twin, mode);
+        }
+        return twin;
+    };
+    if (grey && !own) tex = greyTwin(), grey = false;
     auto flush = [&] {
         if (loose.empty()) return;
         if (own) {
-            fillOwn(tex, bounds);
+            fillOwn(tex, bounds, grey);
             loose.clear();
             return;
         }
@@ -363,7 +377,7 @@ void SdlRenderer::Impl::geometry(SDL_Texture* tex, const Texture* texture, const
             RectCopy copy;
             if (b[0] < n && b[1] < n && b[2] < n && asRect(tex, texture, a, b, copy)) {
                 flush(); // keep the order of overlapping triangles
-                drawRect(tex, copy, texture && static_cast<const SdlTexture*>(texture)->isOpaque());
+                drawRect(grey ? greyTwin() : tex, copy, texture && static_cast<const SdlTexture*>(texture)->isOpaque());
                 ++t;
                 continue;
             }
@@ -383,7 +397,7 @@ bool SdlRenderer::Impl::canFillOwn(SDL_Texture* tex) const {
 // SDL's software triangle filler divides several times per pixel and goes through its generic pixel
 // format code; ours gives the same pixels at a fraction of the cost. It writes into the picture
 // directly, so what SDL has queued so far is drawn first.
-void SdlRenderer::Impl::fillOwn(SDL_Texture* tex, const SDL_Rect& clip) {
+void SdlRenderer::Impl::fillOwn(SDL_Texture* tex, const SDL_Rect& clip, bool grey) {
     void* texels = nullptr;
     int pitch = 0, w = 0, h = 0;
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
@@ -396,7 +410,8 @@ void SdlRenderer::Impl::fillOwn(SDL_Texture* tex, const SDL_Rect& clip) {
     const std::vector<TileVertex>& v = loose.vertices();
     const FillBlend blend = mode == SDL_BLENDMODE_ADD ? FillBlend::Add : FillBlend::Blend;
     for (std::size_t i = 0; i + 2 < v.size(); i += 3)
-        fillTexturedTriangle(dst, clip.x, clip.y, clip.x + clip.w, clip.y + clip.h, src, v[i], v[i + 1], v[i + 2], blend);
+        fillTexturedTriangle(dst, clip.x, clip.y, clip.x + clip.w, clip.y + clip.h, src, v[i], v[i + 1], v[i + 2], blend,
+                             grey);
     SDL_UnlockTexture(tex);
 }
 
@@ -620,8 +635,10 @@ void SdlRenderer::draw(const DrawCommand& c) {
         return;
     }
     SDL_Texture* tex = nullptr;
+    // Offscreen, our filler greys texels as it reads them, so most grey draws need no grey twin.
+    const bool greyLater = c.grey && m.surface && c.blend != BlendMode::Multiply && c.blend != BlendMode::Screen;
     if (c.texture) {
-        tex = static_cast<SdlTexture*>(c.texture)->handle(c.grey);
+        tex = static_cast<SdlTexture*>(c.texture)->handle(c.grey && !greyLater);
         if (!tex) return;
     }
     m.verts.resize(static_cast<std::size_t>(c.vertexCount));
@@ -670,7 +687,7 @@ void SdlRenderer::draw(const DrawCommand& c) {
         SDL_SetTextureBlendMode(tex, mode);
     else
         SDL_SetRenderDrawBlendMode(m.renderer, mode);
-    m.geometry(tex, c.texture, c.indices, c.indexCount);
+    m.geometry(tex, c.texture, c.indices, c.indexCount, greyLater && tex);
 }
 
 void SdlRenderer::pushClip(const Rect& r) {

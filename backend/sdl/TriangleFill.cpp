@@ -65,7 +65,7 @@ void span(i64 row, i64 dx, i64 bias, int width, int& first, int& last) {
 } // namespace
 
 void fillTexturedTriangle(const PixelRows& dst, int clipX0, int clipY0, int clipX1, int clipY1, const PixelRows& src,
-                          const TileVertex& va, const TileVertex& vb, const TileVertex& vc, FillBlend blend) {
+                          const TileVertex& va, const TileVertex& vb, const TileVertex& vc, FillBlend blend, bool grey) {
     if (!dst.pixels || !src.pixels || src.width <= 0 || src.height <= 0) return;
     const TileVertex* v[3] = {&va, &vb, &vc};
     Point d[3], s[3];
@@ -144,6 +144,7 @@ void fillTexturedTriangle(const PixelRows& dst, int clipX0, int clipY0, int clip
             sy.next();
             const uint8_t* t = src.pixels + static_cast<std::ptrdiff_t>(ty) * src.pitch + tx * 4;
             unsigned r = t[0], g = t[1], b = t[2], a = t[3];
+            if (grey) r = g = b = (r * 77u + g * 150u + b * 29u + 128u) >> 8;
             if (!uniform)
                 for (int k = 0; k < 4; ++k) {
                     mod[k] = static_cast<unsigned>(col[k].value());
