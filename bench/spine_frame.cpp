@@ -72,7 +72,7 @@ constexpr float Dt = 1.f / 60;
 void numbers(std::string& out, std::initializer_list<float> values) {
     char text[32];
     for (float v : values) {
-        if (!out.empty() && out.back() != '[') out += ',';
+        if (!out.empty()) out += ',';
         std::snprintf(text, sizeof text, "%g", static_cast<double>(v));
         out += text;
     }
@@ -129,25 +129,24 @@ std::string rigJson() {
     for (int m = 0; m < 4; ++m) {
         std::snprintf(text, sizeof text, R"(,"m%d":{"m%d":{"type":"mesh","hull":16,"uvs":[)", m, m);
         json += text;
-        std::string list = "[";
-        for (int row = 0; row < 5; ++row)
-            for (int col = 0; col < 5; ++col)
-                numbers(list, {static_cast<float>(col) / 4, static_cast<float>(row) / 4});
-        json += list.substr(1) + R"(],"vertices":[)";
-        list = "[";
+        std::string uvs, vertices, triangles;
         for (int row = 0; row < 5; ++row)
             for (int col = 0; col < 5; ++col) {
                 const float u = static_cast<float>(col) / 4, x = u * 60 - 10, y = static_cast<float>(row) * 10 - 20;
-                numbers(list, {2, static_cast<float>(3 + m), x, y, 1 - u, static_cast<float>(4 + m), x - 30, y, u});
+                numbers(uvs, {u, static_cast<float>(row) / 4});
+                numbers(vertices, {2, static_cast<float>(3 + m), x, y, 1 - u, static_cast<float>(4 + m), x - 30, y, u});
             }
-        json += list.substr(1) + R"(],"triangles":[)";
-        list = "[";
         for (int row = 0; row < 4; ++row)
             for (int col = 0; col < 4; ++col) {
                 const auto i = static_cast<float>(row * 5 + col);
-                numbers(list, {i, i + 1, i + 5, i + 1, i + 6, i + 5});
+                numbers(triangles, {i, i + 1, i + 5, i + 1, i + 6, i + 5});
             }
-        json += list.substr(1) + "]}}";
+        json += uvs;
+        json += R"(],"vertices":[)";
+        json += vertices;
+        json += R"(],"triangles":[)";
+        json += triangles;
+        json += "]}}";
     }
     json += R"(}}],"animations":{"move":{"bones":{)"
             R"("root":{"translate":[{"x":0},{"time":0.5,"x":150},{"time":1,"x":0}]},)"

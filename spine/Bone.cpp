@@ -90,7 +90,7 @@ Bone::Bone(const BoneData& data, Skeleton& skeleton, Bone* parent)
 }
 
 void Bone::update(Physics) {
-    updateWorldTransformWith(ax, ay, arotation, ascaleX, ascaleY, ashearX, ashearY);
+    computeWorld();
 }
 
 void Bone::updateWorldTransform() {
@@ -100,28 +100,33 @@ void Bone::updateWorldTransform() {
 void Bone::updateWorldTransformWith(float px, float py, float prot, float psx, float psy, float pshx,
                                     float pshy) {
     ax = px, ay = py, arotation = prot, ascaleX = psx, ascaleY = psy, ashearX = pshx, ashearY = pshy;
+    computeWorld();
+}
+
+// From the applied pose, read in place (the update cache calls this for every bone every frame).
+void Bone::computeWorld() {
     const float sx = skeleton_.scaleX, sy = skeleton_.getScaleY();
 
     if (!parent_) {
-        localMatrix(prot, pshx, pshy, psx, psy, a, b, c, d);
+        localMatrix(arotation, ashearX, ashearY, ascaleX, ascaleY, a, b, c, d);
         a *= sx;
         b *= sx;
         c *= sy;
         d *= sy;
-        worldX = px * sx + skeleton_.x;
-        worldY = py * sy + skeleton_.y;
+        worldX = ax * sx + skeleton_.x;
+        worldY = ay * sy + skeleton_.y;
         return;
     }
 
     const Bone& p = *parent_;
     float pa = p.a, pb = p.b, pc = p.c, pd = p.d;
-    worldX = pa * px + pb * py + p.worldX;
-    worldY = pc * px + pd * py + p.worldY;
+    worldX = pa * ax + pb * ay + p.worldX;
+    worldY = pc * ax + pd * ay + p.worldY;
 
     switch (inherit) {
     case Inherit::Normal: {
         float la, lb, lc, ld;
-        localMatrix(prot, pshx, pshy, psx, psy, la, lb, lc, ld);
+        localMatrix(arotation, ashearX, ashearY, ascaleX, ascaleY, la, lb, lc, ld);
         a = pa * la + pb * lc;
         b = pa * lb + pb * ld;
         c = pc * la + pd * lc;
@@ -129,13 +134,13 @@ void Bone::updateWorldTransformWith(float px, float py, float prot, float psx, f
         return;
     }
     case Inherit::OnlyTranslation: {
-        localMatrix(prot, pshx, pshy, psx, psy, a, b, c, d);
+        localMatrix(arotation, ashearX, ashearY, ascaleX, ascaleY, a, b, c, d);
         break;
     }
     case Inherit::NoRotationOrReflection: {
         float prx = noRotationBasis(p, sx, sy, pa, pb, pc, pd);
         float la, lb, lc, ld;
-        localMatrix(prot - prx, pshx, pshy, psx, psy, la, lb, lc, ld);
+        localMatrix(arotation - prx, ashearX, ashearY, ascaleX, ascaleY, la, lb, lc, ld);
         a = pa * la - pb * lc;
         b = pa * lb - pb * ld;
         c = pc * la + pd * lc;
@@ -145,9 +150,9 @@ void Bone::updateWorldTransformWith(float px, float py, float prot, float psx, f
     case Inherit::NoScale:
     case Inherit::NoScaleOrReflection: {
         float za, zb, zc, zd;
-        noScaleBasis(p, prot, inherit == Inherit::NoScaleOrReflection, sx, sy, za, zb, zc, zd);
+        noScaleBasis(p, arotation, inherit == Inherit::NoScaleOrReflection, sx, sy, za, zb, zc, zd);
         float la, lb, lc, ld;
-        localMatrix(0, pshx, pshy, psx, psy, la, lb, lc, ld);
+        localMatrix(0, ashearX, ashearY, ascaleX, ascaleY, la, lb, lc, ld);
         a = za * la + zb * lc;
         b = za * lb + zb * ld;
         c = zc * la + zd * lc;

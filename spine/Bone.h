@@ -62,6 +62,7 @@ public:
 
 private:
     friend class Skeleton;
+    void computeWorld();
     const BoneData& data_;
     Skeleton& skeleton_;
     Bone* parent_;

@@ -62,17 +62,6 @@ float CurveTimeline::bezierAt(std::size_t bezier, float time, float t0, float v0
     return y + (time - x) / (t1 - x) * (v1 - y);
 }
 
-float CurveTimeline::sample(std::size_t i, std::size_t channel, float time) const {
-    const std::size_t entries = frameEntries();
-    const float v = frames_[i + 1 + channel];
-    if (i + entries >= frames_.size()) return v;
-    const uint32_t type = curveTypes_[i / entries];
-    const float t0 = frames_[i], t1 = frames_[i + entries], v1 = frames_[i + entries + 1 + channel];
-    if (type == Linear) return v + (time - t0) / (t1 - t0) * (v1 - v);
-    if (type == Stepped) return v;
-    return bezierAt(type - BezierBase + channel, time, t0, v, t1, v1);
-}
-
 float CurveTimeline::percent(std::size_t i, float time) const {
     const std::size_t entries = frameEntries();
     if (i + entries >= frames_.size()) return 1;

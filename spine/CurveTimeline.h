@@ -25,7 +25,16 @@ class CurveTimeline : public Timeline {
     void setValues(std::size_t frame, float time, const float* values);
     /// Interpolated value of `channel` at `time` in the segment starting at float index `i` (a key start
     /// found by search()). The last key holds its value.
-    float sample(std::size_t i, std::size_t channel, float time) const;
+    float sample(std::size_t i, std::size_t channel, float time) const {
+        const std::size_t entries = frameEntries();
+        const float v = frames_[i + 1 + channel];
+        if (i + entries >= frames_.size()) return v;
+        const uint32_t type = curveTypes_[i / entries];
+        const float t0 = frames_[i], t1 = frames_[i + entries], v1 = frames_[i + entries + 1 + channel];
+        if (type == Linear) return v + (time - t0) / (t1 - t0) * (v1 - v);
+        if (type == Stepped) return v;
+        return bezierAt(type - BezierBase + channel, time, t0, v, t1, v1);
+    }
     /// Curve fraction 0..1 of the segment at `i` for timelines whose keys carry no per-channel values
     /// (deform): the bezier, if any, runs from (t1, 0) to (t2, 1).
     float percent(std::size_t i, float time) const;

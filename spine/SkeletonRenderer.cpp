@@ -27,15 +27,12 @@ DrawBatch& SkeletonRenderer::startBatch(void* texture, BlendMode blend, bool pma
             spare_.pop_back();
         }
     }
+    if (fills_.size() < batches_.size()) fills_.resize(batches_.size());
+    fills_[used_] = {};
     DrawBatch& batch = batches_[used_++];
     batch.texture = texture;
     batch.blendMode = blend;
     batch.pma = pma;
-    batch.positions.clear();
-    batch.uvs.clear();
-    batch.colors.clear();
-    batch.darkColors.clear();
-    batch.indices.clear();
     return batch;
 }
 
@@ -49,11 +46,14 @@ DrawBatch& SkeletonRenderer::batchFor(void* texture, BlendMode blend, bool pma) 
 
 namespace {
 
-// Appends `count` copies of the 4 floats to `out` (one resize, no per-vertex growth checks).
-void fill4(std::vector<float>& out, size_t count, float x, float y, float z, float w) {
-    const size_t start = out.size();
-    out.resize(start + count * 4);
-    float* p = out.data() + start;
+// Storage for elements [0, end) of a batch array, which render() sizes to what was written at the end. The
+// array keeps last frame's size in between, so a frame like the last one neither grows nor zero-fills.
+template <class T> T* room(std::vector<T>& v, size_t end) {
+    if (v.size() < end) v.resize(std::max(end, v.size() + v.size() / 2));
+    return v.data();
+}
+
+void fill4(float* p, size_t count, float x, float y, float z, float w) {
     for (size_t i = 0; i < count; ++i, p += 4)
         p[0] = x, p[1] = y, p[2] = z, p[3] = w;
 }
@@ -86,9 +86,6 @@ bool copyIndices(const uint16_t* in, size_t count, uint16_t base, uint16_t* out,
     return count == 0 || most < vertexCount;
 }
 
-void append(std::vector<float>& out, const float* values, size_t count) {
-    out.insert(out.end(), values, values + count); // one copy, no zero fill first
-}
 
 } // namespace
 
@@ -147,14 +144,18 @@ const std::vector<DrawBatch>& SkeletonRenderer::render(const Skeleton& skeleton)
                 clipper_.clipEnd(*slot);
                 continue;
             }
-            if (world_.size() < floatCount) world_.resize(floatCount);
-            mesh->computeWorldVertices(*slot, world_.data());
+            if (clipper_.isClipping()) {
+                if (world_.size() < floatCount) world_.resize(floatCount);
+                mesh->computeWorldVertices(*slot, world_.data());
+            }
             uvs = mesh->uvs().data();
             triangles = mesh->triangles.data();
             region = mesh->region;
         }
-        const float* positions = type == AttachmentType::Region ? quad : world_.data();
+        // Null: an unclipped mesh, whose world vertices go straight into the batch.
+        const float* positions = type == AttachmentType::Region ? quad : nullptr;
         if (clipper_.isClipping()) {
+            if (!positions) positions = world_.data();
             clipper_.clipTriangles(positions, floatCount, triangles, indexCount, uvs);
             positions = clipper_.clippedVertices().data();
             uvs = clipper_.clippedUVs().data();
@@ -173,30 +174,45 @@ const std::vector<DrawBatch>& SkeletonRenderer::render(const Skeleton& skeleton)
         DrawBatch* batch = &batchFor(texture, slot->data().blendMode, pma);
         const size_t vertexCount = floatCount / 2;
         // 16-bit indices: a batch that would overflow starts a fresh one.
-        if (batch->vertexCount() + vertexCount > std::numeric_limits<uint16_t>::max() && batch->vertexCount() > 0)
+        if (fills_[used_ - 1].vertices + vertexCount > std::numeric_limits<uint16_t>::max() &&
+            fills_[used_ - 1].vertices > 0)
             batch = &startBatch(texture, slot->data().blendMode, pma);
+        Fill& fill = fills_[used_ - 1];
         float r = sk.r * sl.r * attachmentColor.r, g = sk.g * sl.g * attachmentColor.g,
               b = sk.b * sl.b * attachmentColor.b;
         if (pma) r *= a, g *= a, b *= a;
         float dr = 0, dg = 0, db = 0;
         if (slot->hasDarkColor()) dr = slot->darkColor.r, dg = slot->darkColor.g, db = slot->darkColor.b;
 
-        const auto base = static_cast<uint16_t>(batch->vertexCount());
-        const size_t indexStart = batch->indices.size();
-        batch->indices.resize(indexStart + indexCount);
-        if (!copyIndices(triangles, indexCount, base, batch->indices.data() + indexStart, vertexCount)) {
-            batch->indices.resize(indexStart);
-            if (batch->indices.empty()) --used_; // started for this mesh alone
+        const size_t base = fill.vertices, vertexEnd = base + vertexCount;
+        uint16_t* indices = room(batch->indices, fill.indices + indexCount) + fill.indices;
+        if (!copyIndices(triangles, indexCount, static_cast<uint16_t>(base), indices, vertexCount)) {
+            if (fill.indices == 0) --used_; // started for this mesh alone
             clipper_.clipEnd(*slot);
             continue;
         }
-        append(batch->positions, positions, vertexCount * 2);
-        append(batch->uvs, uvs, vertexCount * 2);
-        fill4(batch->colors, vertexCount, r, g, b, a);
-        fill4(batch->darkColors, vertexCount, dr, dg, db, 1.f);
+        fill.indices += indexCount;
+        float* xy = room(batch->positions, vertexEnd * 2) + base * 2;
+        if (positions)
+            std::copy(positions, positions + vertexCount * 2, xy);
+        else
+            static_cast<MeshAttachment*>(attachment)->computeWorldVertices(*slot, xy);
+        std::copy(uvs, uvs + vertexCount * 2, room(batch->uvs, vertexEnd * 2) + base * 2);
+        fill4(room(batch->colors, vertexEnd * 4) + base * 4, vertexCount, r, g, b, a);
+        fill4(room(batch->darkColors, vertexEnd * 4) + base * 4, vertexCount, dr, dg, db, 1.f);
+        fill.vertices = vertexEnd;
         clipper_.clipEnd(*slot);
     }
     clipper_.clipEnd();
+    for (size_t i = 0; i < used_; ++i) {
+        DrawBatch& batch = batches_[i];
+        const Fill& fill = fills_[i];
+        batch.positions.resize(fill.vertices * 2);
+        batch.uvs.resize(fill.vertices * 2);
+        batch.colors.resize(fill.vertices * 4);
+        batch.darkColors.resize(fill.vertices * 4);
+        batch.indices.resize(fill.indices);
+    }
     // Batches past this frame's count keep their buffers for later frames.
     while (batches_.size() > used_) {
         spare_.push_back(std::move(batches_.back()));

@@ -26,6 +26,10 @@ class SkeletonRenderer {
     DrawBatch& startBatch(void* texture, BlendMode blend, bool pma);
     std::vector<DrawBatch> batches_;
     std::vector<DrawBatch> spare_; // batches of earlier frames, buffers kept
+    struct Fill {
+        size_t vertices = 0, indices = 0; // written so far this frame
+    };
+    std::vector<Fill> fills_; // one per batch in batches_
     size_t used_ = 0;
     SkeletonClipping clipper_;
     std::vector<float> world_;

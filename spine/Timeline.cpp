@@ -13,13 +13,4 @@ Timeline::Timeline(Kind kind, std::size_t frameCount, std::size_t frameEntries,
     : frames_(frameCount * frameEntries), kind_(kind), frameEntries_(frameEntries),
       propertyIds_(std::move(propertyIds)) {}
 
-std::size_t Timeline::search(float time) const {
-    const std::size_t n = frames_.size();
-    // keys are few per timeline: a linear scan beats a binary search here
-    for (std::size_t i = frameEntries_; i < n; i += frameEntries_) {
-        if (frames_[i] > time) return i - frameEntries_;
-    }
-    return n - frameEntries_;
-}
-
 } // namespace spine

@@ -62,7 +62,26 @@ class Timeline {
     const std::vector<PropertyId>& propertyIds() const { return propertyIds_; }
 
     /// Index (in floats) of the last key whose time is <= `time`; 0 when `time` precedes every key.
-    std::size_t search(float time) const;
+    std::size_t search(float time) const {
+        const std::size_t n = frames_.size(), e = frameEntries_;
+        const float* f = frames_.data();
+        if (n <= 16 * e) {
+            // Few keys: a linear scan beats a binary search.
+            for (std::size_t i = e; i < n; i += e)
+                if (f[i] > time) return i - e;
+            return n - e;
+        }
+        // Keys [lo, hi) by number: the first whose time is > `time` is in (lo, hi].
+        std::size_t lo = 0, hi = n / e;
+        while (hi - lo > 1) {
+            const std::size_t mid = (lo + hi) / 2;
+            if (f[mid * e] > time)
+                hi = mid;
+            else
+                lo = mid;
+        }
+        return lo * e;
+    }
 
     /// Calls `f(key)` for every key (by number) with lastTime < key time <= time, in key order. When the time
     /// wrapped (lastTime > time) the keys after lastTime come first, then those from the start up to time.

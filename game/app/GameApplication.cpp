@@ -20,6 +20,7 @@
 #include "engine/ui/KeyboardFocus.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/SettingsStore.h"
+#include "engine/time/Scheduler.h"
 
 #include <algorithm>
 #include <ctime>
@@ -81,6 +82,7 @@ bool holdsPlay(const stage::Node* node) {
 GameApplication::GameApplication() = default;
 
 GameApplication::~GameApplication() {
+    Director::getInstance()->getScheduler()->unscheduleAllForTarget(this); // a layout waiting for a fade
     keyboardFocus.reset();
     AudioEngine::end();
 }
@@ -134,7 +136,13 @@ void GameApplication::applicationDidResize(stage::Size frame) {
     screenSize = frame;
     view->setDesignResolutionSize(frame.width, frame.height, stage::ResolutionPolicy::NoBorder);
     stage::Scene* running = Director::getInstance()->getRunningScene();
-    if (!running || Director::getInstance()->isInTransition()) return;
+    if (!running) return;
+    if (Director::getInstance()->isInTransition()) {
+        // The incoming scene was laid out for the old frame: try again once the fade is over.
+        Director::getInstance()->getScheduler()->schedule(
+            [this, frame](float) { applicationDidResize(frame); }, this, 0, 0, 0.25f, false, "relayout");
+        return;
+    }
     if (stage::Scene* menu = rebuiltMenu(running)) {
         Director::getInstance()->replaceScene(menu);
         return;

@@ -32,8 +32,7 @@ constexpr const char* SELF_UPDATE_KEY = "SelfUpdate";
 constexpr const char* SPARKLE = "res/particles/Sparkle.plist";
 constexpr int PLAYGROUND = 2;
 constexpr int KITCHEN = 1;
-// Where the plate waits for the picked item, in the tool's parent space.
-const stage::Vec2 PLATE_POINT(130.0f, 400.0f);
+const stage::Vec2 PLATE_POINT(ActionProp::PLATE_X, ActionProp::PLATE_Y);
 constexpr float PLATE_RETRY = 0.25f;
 
 void dispatch(const char* event) {

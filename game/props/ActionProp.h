@@ -28,6 +28,8 @@ public:
     static const char* const EVENT_COMPLETE;
     /// Reach distance between the tool's tip and a target bone (exclusive).
     static constexpr float REACH_DISTANCE = 50.0f;
+    /// Where the plate waits for a picked item, in the tool's parent space.
+    static constexpr float PLATE_X = 130.0f, PLATE_Y = 400.0f;
 
     /// A tool from the skeleton `fileName` + ".json" / ".atlas" working on `pet`, with its per-frame
     /// check running; autoreleased. Null when the skeleton does not load (see DraggablePart).

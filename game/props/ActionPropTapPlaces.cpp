@@ -11,8 +11,7 @@
 
 namespace {
 
-// The point PUT_ON_PLATE waits at, in the tool's parent space.
-const stage::Vec2 PLATE_AT(130.0f, 400.0f);
+const stage::Vec2 PLATE_AT(ActionProp::PLATE_X, ActionProp::PLATE_Y);
 
 bool showsBase(const spine::Slot* slot, const std::string& baseName) {
     return slot && slot->attachment() && slot->attachment()->name().find(baseName) != std::string::npos;

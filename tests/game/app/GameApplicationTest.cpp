@@ -2,6 +2,7 @@
 
 #include "game/app/GameApplication.h"
 #include "game/app/LumaroEntry.h"
+#include "game/data/PlayerPrefs.h"
 #include "game/menus/HomeScene.h"
 
 #include "backend/headless/HeadlessAudioDevice.h"
@@ -167,4 +168,17 @@ TEST_F(GameApplicationTest, SurfaceAttributesAndShutdown) {
               (std::vector<int>{8, 8, 8, 8, 24, 8, 0}));
     app.reset();
     EXPECT_EQ(AudioEngine::getDevice(), nullptr);
+}
+
+TEST_F(GameApplicationTest, AResizedWindowGetsItsMenuLaidOutAgain) {
+    auto app = launch();
+    Director* director = Director::getInstance();
+    // During the opening fade the new layout waits for the fade to end.
+    director->getView()->setFrameSize({1440, 1080});
+    app->applicationDidResize({1440, 1080});
+    step(70);
+    EXPECT_EQ(GameApplication::getScreenSize(), stage::Size(1440, 1080));
+    EXPECT_EQ(director->getView()->getDesignResolutionSize(), stage::Size(1440, 1080));
+    ASSERT_TRUE(holdsHomeScene(director->getRunningScene()));
+    EXPECT_EQ(director->getRunningScene()->getContentSize(), stage::Size(1440, 1080)) << "built for the new frame";
 }

@@ -4,6 +4,7 @@
 #include "engine/director/View.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SkeletonAnimation.h"
+#include "game/app/GameApplication.h"
 #include "game/data/GameSharedData.h"
 #include "game/data/PlayOptions.h"
 #include "game/data/PlayerPrefs.h"
@@ -154,4 +155,12 @@ TEST_F(InGameUITest, ATapHeldToolIsPutBackByThePauseAndPlaysOnAfterResume) {
         scene->pet->getPosition() +
         stage::Vec2(thorn->worldX * scene->pet->getScaleX(), thorn->worldY * scene->pet->getScaleY())));
     EXPECT_TRUE(stage_->stepUntil([thorns] { return thorns->currentStep == 1; }, 120));
+}
+
+TEST_F(InGameUITest, ClosingTheAppMidLevelCountsItAsLeftThroughHome) {
+    GameScene* scene = start(GameScene::SCENE_KITCHEN, 3, 2);
+    ASSERT_NE(scene, nullptr);
+    GameApplication app;
+    app.applicationWillTerminate();
+    EXPECT_EQ(PlayerPrefs::getCompletedLevelsOnCurrentBuilding(), 3);
 }
