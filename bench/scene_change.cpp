@@ -2,8 +2,9 @@
 // home screen with every frame drawn at 1920 × 1080 through the software renderer, and the wall time
 // is read
 //  - from the start of the program to the end of the first drawn frame of the home scene, and
-//  - for every scene change, from the frame whose tap (or timer) builds the new scene to the end of the
-//    first frame drawn with it in the tree (the frame that builds it plus the next one), and the slowest
+//  - for every scene change, the two frames up to the end of the first frame drawn with the new scene in
+//    the tree: a timer builds the new scene in the first of them, a tap in the second (which then also
+//    enters it, so the figure holds one ordinary frame more than the change costs); and the slowest
 //    single frame until the fade is over (where the new scene first shows and loads what it draws lazily).
 //
 //   build-release/bin/bench_scene_change [DATA_DIR]   (a data folder whose settings choose the level)
@@ -104,7 +105,7 @@ int main(int argc, char** argv) {
                 if (shown && kind != shownKind) {
                     const double ms = previousMs + lastMs;
                     char line[160];
-                    std::snprintf(line, sizeof line, "%-16s -> %-16s %6.1f ms (building frame %5.1f, first frame %5.1f)",
+                    std::snprintf(line, sizeof line, "%-16s -> %-16s %6.1f ms (%5.1f + %5.1f)",
                                   shownKind.c_str(), kind.c_str(), ms, previousMs, lastMs);
                     if (!pending.empty()) std::printf("%s\n", pending.c_str());
                     pending = line;
