@@ -4,7 +4,7 @@ ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc 2>/dev/null | awk '{print ($$1 > 4 ? 4 : $$1)}')
 RUN_ARGS ?=
 
-.PHONY: all deps build run test bench asan-test fuzz format clean
+.PHONY: all deps build run test bench asan-test fuzz fuzz-run format clean
 
 all: build
 
@@ -39,6 +39,20 @@ bench: deps
 fuzz: deps
 	CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMARO_FUZZ=ON -DLUMARO_TESTS=OFF -DLUMARO_BENCH=OFF
 	cmake --build build-fuzz -j $(JOBS)
+
+# Each fuzzer for FUZZ_SECONDS from its seeds (build-fuzz/fuzz-corpus/<name>); what it finds goes to
+# build-fuzz/fuzz-found/<name>, a crash to build-fuzz/fuzz-crash-<name>-*. Fails on the first crash.
+FUZZ_SECONDS ?= 20
+fuzz-run: export SDL_AUDIODRIVER = dummy
+fuzz-run: fuzz
+	@for f in build-fuzz/bin/fuzz_*; do \
+	  name=$${f##*/fuzz_}; mkdir -p build-fuzz/fuzz-found/$$name build-fuzz/fuzz-corpus/$$name; \
+	  echo "== fuzz_$$name for $(FUZZ_SECONDS) s"; \
+	  $$f -max_total_time=$(FUZZ_SECONDS) -timeout=10 -print_final_stats=1 \
+	    -artifact_prefix=build-fuzz/fuzz-crash-$$name- build-fuzz/fuzz-found/$$name build-fuzz/fuzz-corpus/$$name \
+	    > build-fuzz/fuzz-$$name.log 2>&1 || { tail -50 build-fuzz/fuzz-$$name.log; exit 1; }; \
+	  grep -E "stat::number_of_executed_units" build-fuzz/fuzz-$$name.log || true; \
+	done
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -1,148 +1,107 @@
 #include "content/ContentCheck.h"
 
-#include "content/AtlasFile.h"
 #include "content/ContentRequirements.h"
-#include "content/ReadFile.h"
 
-#include <nlohmann/json.hpp>
-#include <pugixml.hpp>
+#include "backend/sdl/SdlDecode.h"
+#include "engine/base/Log.h"
+#include "engine/base/Value.h"
+#include "engine/render/Image.h"
+#include "engine/scene/ParticleSystemConfig.h"
+#include "engine/scene/ParticleSystemTexture.h"
+#include "engine/services/AudioFileInfo.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/PlistReader.h"
+
+#include "spine/Animation.h"
+#include "spine/Atlas.h"
+#include "spine/AtlasAttachmentLoader.h"
+#include "spine/Attachment.h"
+#include "spine/SkeletonData.h"
+#include "spine/SkeletonJson.h"
+#include "spine/UntexturedAttachmentLoader.h"
 
 #include <algorithm>
-#include <cstring>
+#include <atomic>
 #include <filesystem>
-#include <fstream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
-#include <sstream>
+#include <thread>
 
 namespace content {
 namespace {
 
-using nlohmann::json;
+// Every file is read by the reader the game reads it with (the engine's file, property-list, particle and
+// sound readers, the skeletal runtime's atlas and skeleton readers, the SDL backend's picture, sound and
+// font decoders), so what passes here loads in the game and what the game would refuse is named here.
+
 namespace fs = std::filesystem;
+using stage::Value;
+using stage::ValueMap;
 
 std::string inQuotes(const std::string& s) { return "\"" + s + "\""; }
 
-// --- file kinds ---
-
-std::string pngProblem(const std::string& b) {
-    static const unsigned char sig[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (b.size() < 33 || std::memcmp(b.data(), sig, 8) != 0 || b.compare(12, 4, "IHDR") != 0)
-        return "not a PNG picture";
-    if (b.size() < 45 || b.compare(b.size() - 8, 4, "IEND") != 0) return "truncated PNG picture (no end chunk)";
-    return "";
+// A reader's message without the full path it starts with: the problem already names the file.
+std::string withoutPath(std::string message, const std::string& fullPath) {
+    for (const std::string& prefix : {fullPath + ": ", fullPath + ":"})
+        if (message.rfind(prefix, 0) == 0) return message.substr(prefix.size());
+    return message;
 }
 
-bool pngSize(const std::string& b, int& w, int& h) {
-    if (!pngProblem(b).empty()) return false;
-    auto be32 = [&](size_t at) {
-        return int((unsigned char)b[at]) << 24 | int((unsigned char)b[at + 1]) << 16 | int((unsigned char)b[at + 2]) << 8 |
-               int((unsigned char)b[at + 3]);
-    };
-    w = be32(16);
-    h = be32(20);
-    return true;
+// Engine readers that log instead of answering: what they log while `read` runs, in one line.
+template <class Read> bool capturingErrors(Read read, std::string& errors) {
+    std::string caught;
+    stage::LogSink previous = stage::setLogSink([&](stage::LogLevel level, const std::string& line) {
+        if (level == stage::LogLevel::Error) caught += (caught.empty() ? "" : "; ") + line;
+    });
+    const bool ok = read();
+    stage::setLogSink(previous);
+    errors = caught;
+    return ok;
 }
 
-std::string mp3Problem(const std::string& b) {
-    if (b.size() >= 3 && b.compare(0, 3, "ID3") == 0) return "";
-    if (b.size() >= 4 && (unsigned char)b[0] == 0xff && ((unsigned char)b[1] & 0xe0) == 0xe0) return "";
-    return b.empty() ? "empty sound file" : "not an MP3 sound";
-}
+// Binds regions like the game's loader; a region the atlas lacks is noted and stood in for without a
+// texture, so that one missing region does not hide every other fault of the skeleton.
+class NotingAttachmentLoader : public spine::AttachmentLoader {
+public:
+    explicit NotingAttachmentLoader(const spine::Atlas* atlas) {
+        if (atlas) textured_ = std::make_unique<spine::AtlasAttachmentLoader>(*atlas);
+    }
+    std::shared_ptr<spine::RegionAttachment> newRegionAttachment(spine::Skin& skin, const std::string& name,
+                                                                 const std::string& path, spine::Sequence* sequence,
+                                                                 std::string& error) override {
+        if (textured_)
+            if (auto a = textured_->newRegionAttachment(skin, name, path, sequence, error)) return a;
+        note(error);
+        return untextured_.newRegionAttachment(skin, name, path, sequence, error);
+    }
+    std::shared_ptr<spine::MeshAttachment> newMeshAttachment(spine::Skin& skin, const std::string& name,
+                                                             const std::string& path, spine::Sequence* sequence,
+                                                             std::string& error) override {
+        if (textured_)
+            if (auto a = textured_->newMeshAttachment(skin, name, path, sequence, error)) return a;
+        note(error);
+        return untextured_.newMeshAttachment(skin, name, path, sequence, error);
+    }
+    /// What the game's loader refused, in file order ("atlas has no region 'x'").
+    std::vector<std::string> missing;
 
-std::string fontProblem(const std::string& b) {
-    if (b.size() >= 12 && (b.compare(0, 4, std::string("\0\1\0\0", 4)) == 0 || b.compare(0, 4, "OTTO") == 0 ||
-                           b.compare(0, 4, "true") == 0 || b.compare(0, 4, "ttcf") == 0))
-        return "";
-    return "not a TrueType or OpenType font";
-}
-
-std::string shaderProblem(const std::string& b) {
-    return b.find("main") == std::string::npos ? "not a shader (no main function)" : "";
-}
-
-// --- property lists ---
-
-struct PValue {
-    enum Kind { None, Dict, Array, String, Number, Bool } kind = None;
-    std::string text;
-    std::map<std::string, PValue> dict;
+private:
+    void note(std::string& error) {
+        if (textured_ && !error.empty()) missing.push_back(error);
+        error.clear();
+    }
+    std::unique_ptr<spine::AtlasAttachmentLoader> textured_;
+    spine::UntexturedAttachmentLoader untextured_;
 };
-
-bool readValue(const pugi::xml_node& n, PValue& out, std::string& error) {
-    const std::string tag = n.name();
-    if (tag == "dict") {
-        out.kind = PValue::Dict;
-        for (pugi::xml_node k = n.first_child(); k; k = k.next_sibling()) {
-            if (k.type() != pugi::node_element) continue;
-            if (std::string(k.name()) != "key") {
-                error = "a <" + std::string(k.name()) + "> where a <key> belongs";
-                return false;
-            }
-            pugi::xml_node v = k.next_sibling();
-            while (v && v.type() != pugi::node_element) v = v.next_sibling();
-            if (!v) {
-                error = "key " + inQuotes(k.text().get()) + " has no value";
-                return false;
-            }
-            if (!readValue(v, out.dict[k.text().get()], error)) return false;
-            k = v;
-        }
-    } else if (tag == "array") {
-        out.kind = PValue::Array;
-    } else if (tag == "string") {
-        out.kind = PValue::String;
-        out.text = n.text().get();
-    } else if (tag == "integer" || tag == "real") {
-        out.kind = PValue::Number;
-        out.text = n.text().get();
-        char* end = nullptr;
-        std::strtod(out.text.c_str(), &end);
-        if (out.text.empty() || *end != '\0') {
-            error = "<" + tag + "> " + inQuotes(out.text) + " is not a number";
-            return false;
-        }
-    } else if (tag == "true" || tag == "false") {
-        out.kind = PValue::Bool;
-        out.text = tag;
-    } else if (tag == "date" || tag == "data") {
-        out.kind = PValue::String;
-    } else {
-        error = "unknown element <" + tag + ">";
-        return false;
-    }
-    return true;
-}
-
-// The root dictionary of an XML property list, or an error naming the line.
-bool readPlist(const std::string& text, PValue& root, std::string& error) {
-    pugi::xml_document doc;
-    const pugi::xml_parse_result r = doc.load_buffer(text.data(), text.size());
-    if (!r) {
-        const size_t line = 1 + size_t(std::count(text.begin(), text.begin() + std::min<ptrdiff_t>(r.offset, ptrdiff_t(text.size())), '\n'));
-        error = "not a property list (line " + std::to_string(line) + ": " + r.description() + ")";
-        return false;
-    }
-    pugi::xml_node top = doc.child("plist");
-    pugi::xml_node value = top ? top.first_child() : doc.first_child();
-    while (value && value.type() != pugi::node_element) value = value.next_sibling();
-    if (!value || std::string(value.name()) != "dict") {
-        error = "a property list whose root is not a dictionary";
-        return false;
-    }
-    if (!readValue(value, root, error)) {
-        error = "malformed property list: " + error;
-        return false;
-    }
-    return true;
-}
 
 class Checker {
 public:
     explicit Checker(std::string dir) : dir_(std::move(dir)) {}
 
     std::vector<ContentProblem> run() {
+        decodePicturesAhead();
         const ContentRequirements& req = contentRequirements();
         for (const std::string& f : req.files) checkFile(f);
         for (const SkeletonRequirement& s : req.skeletons) checkSkeleton(s);
@@ -157,118 +116,249 @@ private:
         std::error_code ec;
         return fs::is_regular_file(full(rel), ec);
     }
+    // The file's bytes through the engine's reader, or the problem reported.
+    bool read(const std::string& rel, std::string& bytes) {
+        std::error_code ec;
+        if (!fs::exists(fs::symlink_status(full(rel), ec)) || ec) {
+            add(rel, "missing");
+            return false;
+        }
+        std::string error;
+        if (!stage::FileUtils::readFile(full(rel), bytes, &error)) {
+            add(rel, withoutPath(error, full(rel)));
+            return false;
+        }
+        return true;
+    }
 
     void checkFile(const std::string& rel) {
         std::string bytes;
-        if (!readWholeFile(full(rel), bytes)) return add(rel, "missing");
+        if (!read(rel, bytes)) return;
         const std::string ext = fs::path(rel).extension().string();
         std::string why;
-        if (ext == ".png") why = pngProblem(bytes);
-        else if (ext == ".mp3") why = mp3Problem(bytes);
-        else if (ext == ".ttf" || ext == ".otf") why = fontProblem(bytes);
-        else if (ext == ".vsh" || ext == ".fsh") why = shaderProblem(bytes);
+        if (ext == ".png") why = pictureProblem(full(rel), false);
+        else if (ext == ".mp3") why = soundProblem(full(rel), bytes);
+        else if (ext == ".ttf" || ext == ".otf") why = fontProblem(full(rel));
+        else if (ext == ".vsh" || ext == ".fsh") why = bytes.find("main") == std::string::npos ? "not a shader (no main function)" : "";
         else if (ext == ".plist") why = particleProblem(rel, bytes);
         if (!why.empty()) add(rel, why);
     }
 
-    std::string particleProblem(const std::string& rel, const std::string& text) {
-        PValue root;
+    struct Picture {
+        bool ok = false;
+        int width = 0, height = 0;
         std::string error;
-        if (!readPlist(text, root, error)) return error;
-        for (const char* key : {"maxParticles", "particleLifespan", "emitterType", "duration"}) {
-            const auto it = root.dict.find(key);
-            if (it == root.dict.end() || it->second.kind != PValue::Number)
-                return std::string("particle key ") + inQuotes(key) + " is missing or not a number";
+    };
+
+    // Decoding is most of the check's time: every picture of the pack is decoded up front, on a few threads.
+    void decodePicturesAhead() {
+        std::vector<std::string> paths;
+        std::error_code ec;
+        for (auto it = fs::recursive_directory_iterator(dir_, ec); !ec && it != fs::recursive_directory_iterator();
+             it.increment(ec))
+            if (it->path().extension() == ".png" && it->is_regular_file(ec)) paths.push_back(it->path().string());
+        std::vector<Picture> results(paths.size());
+        std::atomic<std::size_t> next{0};
+        auto work = [&] {
+            for (std::size_t i; (i = next++) < paths.size();) {
+                Picture& p = results[i];
+                p.ok = stage::SdlDecoders::checkPicture(paths[i], p.width, p.height, &p.error);
+            }
+        };
+        std::vector<std::thread> threads;
+        const unsigned count = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+        for (unsigned t = 1; t < count; ++t)
+            threads.emplace_back([&] {
+                work();
+                stage::SdlDecoders::threadDone();
+            });
+        work();
+        for (std::thread& t : threads) t.join();
+        for (std::size_t i = 0; i < paths.size(); ++i) pictures_[paths[i]] = std::move(results[i]);
+    }
+
+    // Premultiplied atlas pages load through the engine's PNG decoder, everything else through SDL_image.
+    std::string pictureProblem(const std::string& path, bool premultiplied, int* width = nullptr,
+                               int* height = nullptr) {
+        int w = 0, h = 0;
+        std::string error;
+        bool ok;
+        if (premultiplied) {
+            stage::Image image;
+            ok = capturingErrors([&] { return image.loadPngFile(path); }, error);
+            w = image.getWidth();
+            h = image.getHeight();
+        } else {
+            if (const auto known = pictures_.find(path); known != pictures_.end()) {
+                ok = known->second.ok;
+                w = known->second.width;
+                h = known->second.height;
+                error = known->second.error;
+            } else {
+                ok = stage::SdlDecoders::checkPicture(path, w, h, &error);
+            }
         }
-        const auto tex = root.dict.find("textureFileName");
-        const auto data = root.dict.find("textureImageData");
-        const bool embedded = data != root.dict.end() && !data->second.text.empty();
-        if (!embedded) {
-            if (tex == root.dict.end() || tex->second.text.empty()) return "particle effect has no texture";
-            const std::string texRel = (fs::path(rel).parent_path() / tex->second.text).string();
-            if (!exists(texRel)) return "particle texture " + inQuotes(tex->second.text) + " is missing";
+        if (!ok) return "cannot be decoded as a picture (" + withoutPath(error, path) + ")";
+        if (width) *width = w;
+        if (height) *height = h;
+        return "";
+    }
+
+    // The headless game times sounds by their headers; the windowed game decodes them whole.
+    std::string soundProblem(const std::string& path, const std::string& bytes) {
+        std::string error;
+        const auto info =
+            stage::AudioFileInfo::probe(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &error);
+        if (!info) return bytes.empty() ? "empty sound file" : "not a playable sound (" + error + ")";
+        if (!decoders_.canDecodeSounds()) {
+            if (!mixerReported_) stage::logWarning("content check: sounds read by their headers only: %s",
+                                                   decoders_.mixerError().c_str());
+            mixerReported_ = true;
+            return "";
         }
+        const std::optional<double> seconds = decoders_.decodeSound(path, &error);
+        if (!seconds) return "cannot be decoded as a sound (" + error + ")";
+        // A file cut short still decodes, to less than its header announces.
+        if (info->seconds() > 0.1 && *seconds < info->seconds() * 0.9)
+            return "truncated: decodes to " + stage::format("%.2f", *seconds) + " s of the " +
+                   stage::format("%.2f", info->seconds()) + " s its header announces";
+        return "";
+    }
+
+    std::string fontProblem(const std::string& path) {
+        std::string error;
+        return decoders_.checkFont(path, &error) ? "" : "cannot be opened as a font (" + error + ")";
+    }
+
+    std::string particleProblem(const std::string& rel, const std::string& text) {
+        std::string error;
+        const std::optional<Value> root = stage::PlistReader::parse(text, &error);
+        if (!root) return "not a property list (" + error + ")";
+        if (root->getType() != Value::Type::Map) return "not a particle effect (the root is not a dictionary)";
+        const auto config = stage::ParticleSystemConfig::fromValueMap(root->asValueMap(), rel, &error);
+        if (!config) return "not a particle effect (" + withoutPath(error, rel) + ")";
+        // Where the game looks for the picture: beside the file, by the name given or by its base name.
+        const fs::path folder = fs::path(rel).parent_path();
+        if (!config->textureFileName.empty()) {
+            std::string texRel;
+            for (const fs::path& name : {fs::path(config->textureFileName), fs::path(config->textureFileName).filename()})
+                if (texRel.empty() && stage::FileUtils::isSafeRelativePath(name.string()) && exists((folder / name).string()))
+                    texRel = (folder / name).string();
+            if (!texRel.empty()) {
+                const std::string why = pictureProblem(full(texRel), false);
+                return why.empty() ? "" : "particle texture " + inQuotes(config->textureFileName) + " " + why;
+            }
+            if (config->textureImageData.empty())
+                return "particle texture " + inQuotes(config->textureFileName) + " is missing";
+        }
+        if (config->textureImageData.empty()) return "particle effect has no texture";
+        stage::Image image;
+        if (!stage::ParticleSystemTexture::decode(config->textureImageData, rel, image, &error))
+            return "the embedded particle texture cannot be decoded (" + withoutPath(error, rel) + ")";
         return "";
     }
 
     void checkSkeleton(const SkeletonRequirement& req) {
         const std::string jsonRel = req.path + ".json", atlasRel = req.path + ".atlas";
+        std::unique_ptr<spine::Atlas> atlas = checkAtlas(atlasRel);
         std::string text;
-        if (!readWholeFile(full(jsonRel), text)) {
-            add(jsonRel, "missing");
-        } else {
-            const json doc = json::parse(text, nullptr, false);
-            if (doc.is_discarded() || !doc.is_object())
-                add(jsonRel, "not a skeleton (malformed JSON)");
-            else
-                checkSkeletonData(req, jsonRel, atlasRel, doc);
-        }
+        if (!read(jsonRel, text)) return;
+        NotingAttachmentLoader loader(atlas.get());
+        spine::SkeletonJson reader(loader);
+        std::unique_ptr<spine::SkeletonData> data = reader.readData(text, jsonRel);
+        if (!data) return add(jsonRel, "not a skeleton the game can read (" + withoutPath(reader.error(), jsonRel) + ")");
+        if (!loader.missing.empty())
+            add(atlasRel, std::to_string(loader.missing.size()) + " region(s) the skeleton uses are missing (first: " +
+                              withoutPath(loader.missing.front(), "") + "); the atlas may be truncated");
+        checkSkeletonData(req, jsonRel, *data);
     }
 
-    static std::set<std::string> names(const json& doc, const char* section) {
-        std::set<std::string> out;
-        if (doc.contains(section) && doc[section].is_array())
-            for (const json& e : doc[section])
-                if (e.is_object() && e.contains("name") && e["name"].is_string()) out.insert(e["name"].get<std::string>());
-        return out;
-    }
-
-    void checkSkeletonData(const SkeletonRequirement& req, const std::string& jsonRel, const std::string& atlasRel,
-                           const json& doc) {
-        // The runtime reads 4.x exports only; an older layout would be misread, so it is refused outright.
-        if (doc.contains("skeleton") && doc["skeleton"].is_object() && doc["skeleton"].contains("spine")) {
-            const std::string v = doc["skeleton"]["spine"].is_string() ? doc["skeleton"]["spine"].get<std::string>() : "?";
-            if (v.rfind("4.", 0) != 0) return add(jsonRel, "written by Spine " + v + "; the game reads 4.x exports");
+    // The atlas through the runtime's reader, then its pages as the game would load them. Null when the
+    // atlas itself cannot be read (reported).
+    std::unique_ptr<spine::Atlas> checkAtlas(const std::string& atlasRel) {
+        std::string text;
+        if (!read(atlasRel, text)) return nullptr;
+        std::string error;
+        const std::string folder = fs::path(atlasRel).parent_path().string();
+        std::unique_ptr<spine::Atlas> atlas = spine::Atlas::parse(text, folder, nullptr, error, atlasRel);
+        if (!atlas) {
+            std::string why = withoutPath(error, atlasRel);
+            if (!why.empty() && std::isdigit(static_cast<unsigned char>(why[0]))) why = "line " + why;
+            add(atlasRel, "malformed atlas, " + why);
+            return nullptr;
         }
-        const std::set<std::string> bones = names(doc, "bones"), slots = names(doc, "slots"), skins = names(doc, "skins");
-        if (req.path == contentRequirements().catalogue.petSkeleton) petSkins_ = skins;
-        std::set<std::string> reported;  // names already reported missing, so their consequences stay quiet
-        auto need = [&](const std::vector<std::string>& wanted, const std::set<std::string>& have, const char* what) {
-            for (const std::string& n : wanted)
-                if (!have.count(n) && reported.insert(std::string(what) + n).second)
-                    add(jsonRel, std::string(what) + " " + inQuotes(n) + " is missing");
-        };
-        need(req.bones, bones, "bone");
-        need(req.slots, slots, "slot");
-        need(req.skins, skins, "skin");
-
-        // slot -> attachment keys in the default skin, and in every named skin; (slot, key) -> attachment names.
-        std::map<std::pair<std::string, std::string>, std::set<std::string>> attachmentNames;
-        std::map<std::string, std::set<std::string>> defaultKeys;
-        std::map<std::string, std::map<std::string, std::set<std::string>>> skinKeys;
-        std::set<std::string> regions;
-        if (doc.contains("skins") && doc["skins"].is_array())
-            for (const json& skin : doc["skins"]) {
-                if (!skin.is_object() || !skin.contains("attachments") || !skin["attachments"].is_object()) continue;
-                const std::string skinName = skin.value("name", "");
-                for (const auto& [slot, atts] : skin["attachments"].items()) {
-                    if (!atts.is_object()) continue;
-                    for (const auto& [key, att] : atts.items()) {
-                        (skinName == "default" ? defaultKeys[slot] : skinKeys[skinName][slot]).insert(key);
-                        if (!att.is_object()) continue;
-                        attachmentNames[{slot, key}].insert(att.value("name", key));
-                        const std::string type = att.value("type", "region");
-                        // A sequence names numbered regions of its own; those are left to the runtime.
-                        if ((type == "region" || type == "mesh" || type == "linkedmesh") && !att.contains("sequence"))
-                            regions.insert(att.value("path", att.value("name", key)));
-                    }
+        for (const auto& page : atlas->pages()) {
+            const std::string& pageRel = page->texturePath;
+            if (!exists(pageRel)) {
+                add(pageRel, "missing (atlas page of " + atlasRel + ")");
+                continue;
+            }
+            int w = 0, h = 0;
+            if (std::string why = pictureProblem(full(pageRel), page->pma, &w, &h); !why.empty()) {
+                add(pageRel, why);
+                continue;
+            }
+            if (page->width > 0 && (w != page->width || h != page->height)) {
+                add(pageRel, "is " + std::to_string(w) + "x" + std::to_string(h) + " but " + atlasRel + " says " +
+                                 std::to_string(page->width) + "x" + std::to_string(page->height));
+                continue;
+            }
+            const int pw = page->width > 0 ? page->width : w, ph = page->height > 0 ? page->height : h;
+            for (const auto& r : atlas->regions()) {
+                if (r->page != page.get()) continue;
+                const bool sideways = r->degrees == 90 || r->degrees == 270;
+                const int rw = sideways ? r->height : r->width, rh = sideways ? r->width : r->height;
+                if (r->x < 0 || r->y < 0 || r->x + rw > pw || r->y + rh > ph) {
+                    add(atlasRel, "malformed atlas, region " + inQuotes(r->name) + " lies outside its " +
+                                      std::to_string(pw) + "x" + std::to_string(ph) + " page " + page->name);
+                    break;
                 }
             }
-        auto hasKey = [&](const std::string& slot, const std::string& key) {
-            if (defaultKeys[slot].count(key)) return true;
-            if (skinKeys.empty()) return false;
-            for (auto& [skin, keys] : skinKeys)
-                if (!keys[slot].count(key)) return false;
-            return true;
+        }
+        return atlas;
+    }
+
+    void checkSkeletonData(const SkeletonRequirement& req, const std::string& jsonRel, const spine::SkeletonData& data) {
+        if (req.path == contentRequirements().catalogue.petSkeleton) {
+            petSkins_.emplace();
+            for (const auto& skin : data.skins) petSkins_->insert(skin->name());
+        }
+        for (const std::string& b : req.bones)
+            if (!data.findBone(b)) add(jsonRel, "bone " + inQuotes(b) + " is missing");
+        std::set<std::string> missingSlots;
+        for (const std::string& s : req.slots)
+            if (!data.findSlot(s) && missingSlots.insert(s).second) add(jsonRel, "slot " + inQuotes(s) + " is missing");
+        for (const std::string& s : req.skins)
+            if (!data.findSkin(s)) add(jsonRel, "skin " + inQuotes(s) + " is missing");
+
+        // An attachment key is there when the default skin has it, or every other skin does.
+        auto attachments = [&](int slot, const std::string& key) {
+            std::vector<const spine::Attachment*> found;
+            if (data.defaultSkin)
+                if (const spine::Attachment* a = data.defaultSkin->getAttachment(slot, key)) found.push_back(a);
+            if (!found.empty()) return found;
+            bool everySkin = false;
+            for (const auto& skin : data.skins) {
+                if (skin.get() == data.defaultSkin) continue;
+                const spine::Attachment* a = skin->getAttachment(slot, key);
+                if (!a) return std::vector<const spine::Attachment*>{};
+                found.push_back(a);
+                everySkin = true;
+            }
+            return everySkin ? found : std::vector<const spine::Attachment*>{};
         };
         for (const SlotAttachment& a : req.attachments) {
-            if (!slots.count(a.slot)) continue;  // the missing slot is reported already
-            if (!hasKey(a.slot, a.attachment)) {
+            const spine::SlotData* slot = data.findSlot(a.slot);
+            if (!slot) continue; // the missing slot is reported already
+            const auto found = attachments(slot->index, a.attachment);
+            if (found.empty()) {
                 add(jsonRel, "slot " + inQuotes(a.slot) + " has no attachment " + inQuotes(a.attachment));
                 continue;
             }
             // The scripts recognise a complaint by its attachment's name holding the base name.
-            for (const std::string& name : attachmentNames[{a.slot, a.attachment}]) {
+            std::set<std::string> names;
+            for (const spine::Attachment* att : found) names.insert(att->name());
+            for (const std::string& name : names) {
                 const bool holds = name.find(a.base) != std::string::npos;
                 if (a.rule == SlotAttachment::Name::HoldsBase && !holds)
                     add(jsonRel, "attachment " + inQuotes(a.attachment) + " of slot " + inQuotes(a.slot) + " is named " +
@@ -280,53 +370,11 @@ private:
                                      " (the tool would treat it again)");
             }
         }
-
-        // Structure: slots on existing bones, animations on existing bones, slots and events.
-        if (doc.contains("slots") && doc["slots"].is_array())
-            for (const json& s : doc["slots"]) {
-                const std::string bone = s.is_object() ? s.value("bone", "") : "";
-                if (!bones.count(bone) && !reported.count("bone" + bone) && reported.insert("bone" + bone).second)
-                    add(jsonRel, "slot " + inQuotes(s.value("name", "")) + " is on unknown bone " + inQuotes(bone));
-            }
-        std::set<std::string> events;
-        if (doc.contains("events") && doc["events"].is_object())
-            for (const auto& [name, e] : doc["events"].items()) events.insert(name);
-        std::set<std::string> anims;
-        if (doc.contains("animations") && doc["animations"].is_object())
-            for (const auto& [name, anim] : doc["animations"].items()) {
-                anims.insert(name);
-                if (!anim.is_object()) continue;
-                if (anim.contains("bones") && anim["bones"].is_object())
-                    for (const auto& [bone, tl] : anim["bones"].items())
-                        if (!bones.count(bone) && reported.insert("bone" + bone).second)
-                            add(jsonRel, "animation " + inQuotes(name) + " moves unknown bone " + inQuotes(bone));
-                if (anim.contains("slots") && anim["slots"].is_object())
-                    for (const auto& [slot, tl] : anim["slots"].items()) {
-                        if (!slots.count(slot)) {
-                            if (reported.insert("slot" + slot).second)
-                                add(jsonRel, "animation " + inQuotes(name) + " keys unknown slot " + inQuotes(slot));
-                            continue;
-                        }
-                        if (!tl.is_object() || !tl.contains("attachment") || !tl["attachment"].is_array()) continue;
-                        for (const json& k : tl["attachment"]) {
-                            if (!k.is_object() || !k.contains("name") || !k["name"].is_string()) continue;
-                            const std::string key = k["name"].get<std::string>();
-                            if (!hasKey(slot, key) && reported.insert("att" + slot + "/" + key).second)
-                                add(jsonRel, "animation " + inQuotes(name) + " shows unknown attachment " + inQuotes(key) +
-                                                 " in slot " + inQuotes(slot));
-                        }
-                    }
-                if (anim.contains("events") && anim["events"].is_array())
-                    for (const json& e : anim["events"]) {
-                        const std::string ev = e.is_object() ? e.value("name", "") : "";
-                        if (!events.count(ev) && reported.insert("event" + ev).second)
-                            add(jsonRel, "animation " + inQuotes(name) + " fires undefined event " + inQuotes(ev));
-                    }
-            }
         for (const std::string& a : req.animations)
-            if (!anims.count(a)) add(jsonRel, "animation " + inQuotes(a) + " is missing");
+            if (!data.findAnimation(a)) add(jsonRel, "animation " + inQuotes(a) + " is missing");
         if (req.eventsAreSounds) {
-            for (const std::string& e : events) {
+            for (const auto& event : data.events) {
+                const std::string& e = event->name;
                 // The game builds "res/Sounds/<event>.mp3" in a 132-byte buffer.
                 if (e.size() > 116)
                     add(jsonRel, "event " + inQuotes(e.substr(0, 24) + "...") + " has a name longer than 116 characters");
@@ -334,65 +382,42 @@ private:
                     add(jsonRel, "event " + inQuotes(e) + " names no sound (res/Sounds/" + e + ".mp3 is missing)");
             }
         }
-
-        checkAtlas(atlasRel, regions);
     }
 
-    void checkAtlas(const std::string& atlasRel, const std::set<std::string>& regions) {
-        std::string text;
-        if (!readWholeFile(full(atlasRel), text)) return add(atlasRel, "missing");
-        const AtlasFile atlas = parseAtlas(text);
-        if (!atlas.error.empty()) return add(atlasRel, "malformed atlas, " + atlas.error);
-        std::vector<std::string> absent;
-        for (const std::string& r : regions)
-            if (!atlas.find(r)) absent.push_back(r);
-        if (!absent.empty())
-            add(atlasRel, std::to_string(absent.size()) + " region(s) the skeleton uses are missing (first: " +
-                              inQuotes(absent.front()) + "); the atlas may be truncated");
-        const std::string folder = fs::path(atlasRel).parent_path().string();
-        for (const AtlasPage& p : atlas.pages) {
-            const std::string pageRel = folder.empty() ? p.file : folder + "/" + p.file;
-            std::string bytes;
-            int w = 0, h = 0;
-            if (!readWholeFile(full(pageRel), bytes)) {
-                add(pageRel, "missing (atlas page of " + atlasRel + ")");
-            } else if (!pngProblem(bytes).empty()) {
-                add(pageRel, pngProblem(bytes));
-            } else if (pngSize(bytes, w, h) && p.width > 0 && (w != p.width || h != p.height)) {
-                add(pageRel, "is " + std::to_string(w) + "x" + std::to_string(h) + " but " + atlasRel + " says " +
-                                 std::to_string(p.width) + "x" + std::to_string(p.height));
-            }
-        }
+    static const ValueMap* mapAt(const ValueMap& map, const std::string& key) {
+        const auto it = map.find(key);
+        return it == map.end() || it->second.getType() != Value::Type::Map ? nullptr : &it->second.asValueMap();
     }
 
     void checkCatalogue(const CatalogueRequirement& c) {
         std::string text;
-        if (!readWholeFile(full(c.path), text)) return add(c.path, "missing");
-        PValue root;
+        if (!read(c.path, text)) return;
         std::string error;
-        if (!readPlist(text, root, error)) return add(c.path, error);
-        std::set<std::string> vehiclesChecked, soundsReported;  // each named once, at its first level
+        const std::optional<Value> root = stage::PlistReader::parse(text, &error);
+        if (!root) return add(c.path, "not a property list (" + error + ")");
+        if (root->getType() != Value::Type::Map) return add(c.path, "a property list whose root is not a dictionary");
+        std::set<std::string> vehiclesChecked, soundsReported; // each named once, at its first level
         for (int b = 1; b <= c.buildings; ++b) {
             const std::string bKey = numbered("Building", b);
-            const auto bIt = root.dict.find(bKey);
-            if (bIt == root.dict.end() || bIt->second.kind != PValue::Dict) {
+            const ValueMap* building = mapAt(root->asValueMap(), bKey);
+            if (!building) {
                 add(c.path, bKey + " is missing");
                 continue;
             }
             for (int l = 1; l <= c.levelsPerBuilding; ++l) {
                 const std::string lKey = numbered("Level", l), where = bKey + "/" + lKey;
-                const auto lIt = bIt->second.dict.find(lKey);
-                if (lIt == bIt->second.dict.end() || lIt->second.kind != PValue::Dict) {
+                const ValueMap* level = mapAt(*building, lKey);
+                if (!level) {
                     add(c.path, where + " is missing");
                     continue;
                 }
                 std::map<std::string, std::string> v;
                 for (const std::string& key : c.levelKeys) {
-                    const auto it = lIt->second.dict.find(key);
-                    if (it == lIt->second.dict.end() || it->second.kind != PValue::String)
+                    const auto it = level->find(key);
+                    if (it == level->end() || it->second.getType() != Value::Type::String)
                         add(c.path, where + ": " + inQuotes(key) + " is missing or not a string");
                     else
-                        v[key] = it->second.text;
+                        v[key] = it->second.asString();
                 }
                 if (v.count("Pet") && petSkins_ && !petSkins_->count(v["Pet"]))
                     add(c.path, where + ": pet " + inQuotes(v["Pet"]) + " is not a skin of " + c.petSkeleton + ".json");
@@ -429,7 +454,10 @@ private:
 
     std::string dir_;
     std::vector<ContentProblem> problems_;
-    std::optional<std::set<std::string>> petSkins_;  // set once the pet skeleton has been read
+    std::optional<std::set<std::string>> petSkins_; // set once the pet skeleton has been read
+    stage::SdlDecoders decoders_;
+    std::map<std::string, Picture> pictures_; // by full path
+    bool mixerReported_ = false;
 };
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "content/SkeletonPreview.h"
 
-#include "content/AtlasFile.h"
-#include "content/ReadFile.h"
+#include "spine/Atlas.h"
+#include "spine/AtlasPage.h"
+#include "spine/AtlasRegion.h"
+#include "spine/TextFile.h"
 
 #include <nlohmann/json.hpp>
 
@@ -37,7 +39,7 @@ double alphaOf(const json& j) {
 
 struct SkeletonPreview::Data {
     json doc;
-    AtlasFile atlas;
+    std::unique_ptr<spine::Atlas> atlas;
     std::string dir;
     std::map<std::string, Affine> world;
     std::map<std::string, const json*> skins;
@@ -53,14 +55,15 @@ SkeletonPreview::~SkeletonPreview() = default;
 
 bool SkeletonPreview::load(const std::string& path, std::string& error) {
     std::string jsonText, atlasText;
-    if (!readWholeFile(path + ".json", jsonText) || !readWholeFile(path + ".atlas", atlasText)) {
+    if (!spine::readTextFile(path + ".json", jsonText) || !spine::readTextFile(path + ".atlas", atlasText)) {
         error = path + ": cannot read the skeleton files";
         return false;
     }
     auto d = std::make_unique<Data>();
     d->doc = json::parse(jsonText, nullptr, false);
-    d->atlas = parseAtlas(atlasText);
-    if (d->doc.is_discarded() || !d->atlas.error.empty()) {
+    std::string atlasError;
+    d->atlas = spine::Atlas::parse(atlasText, "", nullptr, atlasError, path + ".atlas");
+    if (d->doc.is_discarded() || !d->atlas) {
         error = path + ": unreadable skeleton or atlas";
         return false;
     }
@@ -78,7 +81,7 @@ bool SkeletonPreview::load(const std::string& path, std::string& error) {
 
 CanvasPtr SkeletonPreview::render(const PreviewRequest& req) const {
     const json& doc = data_->doc;
-    const AtlasFile& atlas = data_->atlas;
+    const spine::Atlas& atlas = *data_->atlas;
     auto& world = data_->world;
     auto& skins = data_->skins;
     auto& pages = data_->pages;
@@ -115,11 +118,11 @@ CanvasPtr SkeletonPreview::render(const PreviewRequest& req) const {
         }
         if (!att || att->value("type", "region") != "region") continue;
         const std::string region = att->value("path", att->value("name", it->second));
-        const AtlasPage* page = nullptr;
-        const AtlasRegion* r = atlas.find(region, &page);
+        const spine::AtlasRegion* r = atlas.findRegion(region);
         if (!r) continue;
-        if (!pages.count(page->file)) pages[page->file] = cairo_image_surface_create_from_png((dir + page->file).c_str());
-        cairo_surface_t* tex = pages[page->file];
+        const std::string& file = r->page->name;
+        if (!pages.count(file)) pages[file] = cairo_image_surface_create_from_png((dir + file).c_str());
+        cairo_surface_t* tex = pages[file];
         if (cairo_surface_status(tex) != CAIRO_STATUS_SUCCESS) continue;
 
         const Affine m = mul(world[s.value("bone", "")],

@@ -143,7 +143,7 @@ Autoplayer::Autoplayer(uint64_t seed, long sceneFrameLimit, bool tapsOnly)
 bool Autoplayer::step(long frame, stage::View& view) {
     view_ = &view;
     frame_ = frame;
-    if (levelDone_ || gaveUp_) return false;
+    if (levelDone_ || gaveUp_ || !missing_.empty()) return false;
     stage::Scene* scene = stage::Director::getInstance()->getRunningScene();
     if (scene != scene_) {
         // Whatever was under way belonged to the scene that left.
@@ -171,7 +171,7 @@ bool Autoplayer::step(long frame, stage::View& view) {
         return true;
     }
     if (scene) decide(scene);
-    return !levelDone_;
+    return !levelDone_ && missing_.empty();
 }
 
 void Autoplayer::finish() {
@@ -445,6 +445,14 @@ bool Autoplayer::playMenus(Node* root) {
 bool Autoplayer::playScene(Node* root) {
     GameScene* game = findFirst<GameScene>(root);
     std::vector<ActionProp*> tools;
+    if (game && !game->missingContent.empty()) {
+        // Broken content must not pass for a played level: the play ends here, naming what is missing.
+        for (const std::string& m : game->missingContent) missing_ += (missing_.empty() ? "" : ", ") + m;
+        stage::log("autoplay: frame %ld: the play scene is missing %s", frame_, missing_.c_str());
+        if (fingerDown_) up(finger_);
+        endGesture();
+        return true;
+    }
     if (game && game->panel) {
         sceneKind_ = "play";
         playedLevel_ = true;

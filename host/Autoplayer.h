@@ -26,7 +26,8 @@ namespace lumaro_host {
 /// mini-games, close popups, until the level map shows again after a level.
 ///
 /// Each decision is logged as "autoplay: frame N: ...". A scene that is not left within
-/// `sceneFrameLimit` frames is given up with a log line, which ends the play. Deterministic: the
+/// `sceneFrameLimit` frames is given up with a log line, which ends the play; so does a play scene
+/// that is missing content. Deterministic: the
 /// only randomness is the seeded generator.
 ///
 /// With `tapsOnly` it plays as a child with tap-to-place does (the game's option must be on): it
@@ -48,6 +49,8 @@ class Autoplayer {
     bool levelDone() const { return levelDone_; }
     /// A scene ran past its frame limit.
     bool gaveUp() const { return gaveUp_; }
+    /// What a play scene could not load ("res/Props/Soap, ..."), which ended the play; empty otherwise.
+    const std::string& missingContent() const { return missing_; }
     /// The level that was chosen on the level map, 0 before.
     int chosenLevel() const { return chosenLevel_; }
     /// Touch events sent so far (downs, moves and ups).
@@ -104,6 +107,7 @@ class Autoplayer {
     bool playedLevel_ = false;
     bool levelDone_ = false;
     bool gaveUp_ = false;
+    std::string missing_;
     int chosenLevel_ = 0;
     long touches_ = 0;
 };

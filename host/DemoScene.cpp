@@ -101,7 +101,7 @@ bool DemoScene::init() {
 
     marker_ = Sprite::create("res/UI/white.png");
     if (marker_->getContentSize().width > 0) marker_->setScale(48 / marker_->getContentSize().width);
-    marker_->setColor(Color3B(255, 80, 160));
+    marker_->setColor(Color3B{255, 80, 160});
     marker_->setOpacity(200);
     marker_->setVisible(false);
     layer->addChild(marker_, 50);

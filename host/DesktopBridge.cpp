@@ -19,16 +19,31 @@ namespace {
 struct HostLog {
     std::string path;
     bool reported = false;
+    long lost = 0; // lines not written since the last one that was
 
     void write(const std::string& line) {
+        // A full disk shows only when the buffered line is flushed: the close is checked too.
+        int failure = 0;
         std::FILE* f = std::fopen(path.c_str(), "a");
         if (!f) {
-            if (!reported) stage::logError("DesktopBridge: cannot write %s: %s", path.c_str(), std::strerror(errno));
-            reported = true;
+            failure = errno;
+        } else {
+            const bool written = std::fprintf(f, "%s\n", line.c_str()) >= 0;
+            if (!written) failure = errno;
+            if (std::fclose(f) != 0 && written) failure = errno;
+            if (failure == 0 && !written) failure = EIO;
+        }
+        if (failure == 0) {
+            if (lost > 0) stage::logWarning("DesktopBridge: %s is written again; %ld line(s) were lost", path.c_str(), lost);
+            lost = 0;
+            reported = false;
             return;
         }
-        std::fprintf(f, "%s\n", line.c_str());
-        std::fclose(f);
+        ++lost;
+        if (!reported)
+            stage::logError("DesktopBridge: cannot write %s: %s; its lines are lost until it can", path.c_str(),
+                            std::strerror(failure));
+        reported = true;
     }
 };
 

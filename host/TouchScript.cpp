@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace lumaro_host {
@@ -39,7 +41,8 @@ bool parseCoordinate(const std::string& s, float& out) {
     in.imbue(std::locale::classic());
     double v = 0;
     in >> v;
-    if (!in || in.peek() != EOF || !std::isfinite(v)) return false;
+    // Finite as a float too: 1e40 would become infinity.
+    if (!in || in.peek() != EOF || !std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) return false;
     out = static_cast<float>(v);
     return true;
 }
@@ -49,6 +52,11 @@ bool parseCoordinate(const std::string& s, float& out) {
 std::optional<TouchScript> TouchScript::parse(const std::string& text, const std::string& name,
                                               std::string* error) {
     TouchScript script;
+    if (text.size() > kMaxBytes) {
+        if (error) *error = name + ": too large (" + std::to_string(text.size()) + " bytes; at most " +
+                            std::to_string(kMaxBytes) + ")";
+        return std::nullopt;
+    }
     std::istringstream in(text);
     std::string line;
     int lineNo = 0;
@@ -80,11 +88,19 @@ std::optional<TouchScript> TouchScript::parse(const std::string& text, const std
 }
 
 std::optional<TouchScript> TouchScript::load(const std::string& path, std::string* error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        if (error) *error = path + ": cannot open (" + std::strerror(errno) + ")";
+    auto fail = [&](const std::string& reason) -> std::optional<TouchScript> {
+        if (error) *error = path + ": " + reason;
         return std::nullopt;
-    }
+    };
+    // Checked before opening: opening a FIFO nobody writes to would wait forever.
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        return fail("cannot open (not a regular file)");
+    if (const auto size = std::filesystem::file_size(path, ec); !ec && size > kMaxBytes)
+        return fail("too large (" + std::to_string(size) + " bytes; at most " + std::to_string(kMaxBytes) + ")");
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return fail(std::string("cannot open (") + std::strerror(errno) + ")");
     std::stringstream buf;
     buf << file.rdbuf();
     return parse(buf.str(), path, error);

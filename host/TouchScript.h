@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,9 +19,12 @@ struct TouchStep {
 
 /// A touch script: one step per line, "frame phase id x y" with phase one of down, move, up; fields
 /// separated by spaces or commas; blank lines and lines starting with '#' are skipped. Frames must
-/// not go backwards.
+/// not go backwards. Only regular files are read (a FIFO is refused, never waited on).
 class TouchScript {
 public:
+    /// Larger scripts (about a million steps) are refused before they are read.
+    static constexpr std::size_t kMaxBytes = std::size_t(32) << 20;
+
     /// On failure returns nullopt and sets `*error` to "<name>:<line>: reason".
     static std::optional<TouchScript> parse(const std::string& text, const std::string& name,
                                             std::string* error);

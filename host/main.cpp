@@ -40,10 +40,12 @@ int main(int argc, char** argv) {
     HostRunReport r = runHost(o, game, driver);
     r.touches += static_cast<int>(autoplayer.touches());
     if (o.autoplay && r.exitCode == 0) {
-        std::printf("lumaro: autoplay: %s\n", autoplayer.levelDone()  ? "level completed"
-                                              : autoplayer.gaveUp() ? "gave up"
-                                                                    : "frames ran out");
-        if (autoplayer.gaveUp()) r.exitCode = 1;
+        const std::string missing = "missing content: " + autoplayer.missingContent();
+        std::printf("lumaro: autoplay: %s\n", !autoplayer.missingContent().empty() ? missing.c_str()
+                                              : autoplayer.levelDone()            ? "level completed"
+                                              : autoplayer.gaveUp()               ? "gave up"
+                                                                                  : "frames ran out");
+        if (autoplayer.gaveUp() || !autoplayer.missingContent().empty()) r.exitCode = 1;
     }
     if (r.exitCode == 0 && !o.checkContent)
         std::printf("lumaro: ran the %s for %ld frames (%s, %dx%d, seed %llu): %d touches, %d screenshots\n",

@@ -89,9 +89,9 @@ AtlasRegion* Atlas::findRegion(std::string_view name, int index) const {
 }
 
 std::unique_ptr<Atlas> Atlas::loadFile(const std::string& path, TextureLoader* textureLoader, std::string& error) {
-    std::string text;
-    if (!readTextFile(path, text)) {
-        error = path + ": cannot open atlas file";
+    std::string text, why;
+    if (!readTextFile(path, text, &why)) {
+        error = path + ": cannot open atlas file (" + why + ")";
         return nullptr;
     }
     size_t slash = path.find_last_of('/');
@@ -101,6 +101,11 @@ std::unique_ptr<Atlas> Atlas::loadFile(const std::string& path, TextureLoader* t
 
 std::unique_ptr<Atlas> Atlas::parse(std::string_view text, const std::string& dir, TextureLoader* textureLoader,
                                     std::string& error, const std::string& fileName) {
+    if (text.size() > kMaxTextFileBytes) {
+        error = fileName + ": too large (" + std::to_string(text.size()) + " bytes; at most " +
+                std::to_string(kMaxTextFileBytes) + ")";
+        return nullptr;
+    }
     auto atlas = std::make_unique<Atlas>();
     AtlasPage* page = nullptr;
     AtlasRegion* region = nullptr;

@@ -12,6 +12,7 @@
 #endif
 
 #include <cmath>
+#include <string>
 #include <cstdint>
 #include <limits>
 
@@ -19,10 +20,86 @@ namespace spine {
 
 namespace {
 
+constexpr int kMaxDepth = 256;
+
+// The line where a JSON text stops being valid, or nests deeper than kMaxDepth: the parser says what is
+// wrong but not where. 0 when this scan finds nothing wrong.
+int faultLine(std::string_view t) {
+    int line = 1;
+    std::string stack; // '{' or '['
+    enum { Value, Key, Colon, Next } want = Value;
+    size_t i = 0;
+    auto skipSpace = [&] {
+        for (; i < t.size() && (t[i] == ' ' || t[i] == '\t' || t[i] == '\r' || t[i] == '\n'); ++i)
+            if (t[i] == '\n') ++line;
+    };
+    auto string = [&] {
+        for (++i; i < t.size(); ++i) {
+            const auto c = static_cast<unsigned char>(t[i]);
+            if (c == '"') return ++i, true;
+            if (c < 0x20) return false;
+            if (c == '\\' && ++i == t.size()) return false;
+        }
+        return false;
+    };
+    for (;;) {
+        skipSpace();
+        if (i == t.size()) return stack.empty() && want == Next ? 0 : line;
+        const char c = t[i];
+        switch (want) {
+        case Value:
+            if (c == '{' || c == '[') {
+                if (stack.size() >= kMaxDepth) return line;
+                stack += c;
+                ++i;
+                skipSpace();
+                if (i < t.size() && t[i] == (c == '{' ? '}' : ']')) {
+                    stack.pop_back();
+                    ++i;
+                    want = Next;
+                } else {
+                    want = c == '{' ? Key : Value;
+                }
+            } else if (c == '"') {
+                if (!string()) return line;
+                want = Next;
+            } else if (c == '-' || (c >= '0' && c <= '9')) {
+                while (i < t.size() && std::string_view("+-.eE0123456789").find(t[i]) != std::string_view::npos) ++i;
+                want = Next;
+            } else if (t.substr(i, 4) == "true" || t.substr(i, 4) == "null") {
+                i += 4;
+                want = Next;
+            } else if (t.substr(i, 5) == "false") {
+                i += 5;
+                want = Next;
+            } else {
+                return line;
+            }
+            break;
+        case Key:
+            if (c != '"' || !string()) return line;
+            want = Colon;
+            break;
+        case Colon:
+            if (c != ':') return line;
+            ++i;
+            want = Value;
+            break;
+        case Next:
+            if (stack.empty()) return line; // text after the document
+            ++i;
+            if (c == ',') want = stack.back() == '{' ? Key : Value;
+            else if (c == (stack.back() == '{' ? '}' : ']')) stack.pop_back();
+            else return line;
+            break;
+        }
+    }
+}
+
 bool convert(simdjson::dom::element element, JsonValue& out, int depth) {
     using simdjson::dom::element_type;
     // Deep nesting is never valid skeleton data; refusing it keeps the recursion bounded.
-    if (depth > 256) return false;
+    if (depth > kMaxDepth) return false;
     switch (element.type()) {
     case element_type::ARRAY: {
         simdjson::dom::array array;
@@ -84,17 +161,26 @@ bool convert(simdjson::dom::element element, JsonValue& out, int depth) {
 
 std::unique_ptr<JsonValue> JsonValue::parse(std::string_view text, std::string& error) {
     // The parser keeps its buffers between documents; loads happen on one thread at a time per thread.
+    if (text.size() > kMaxTextBytes) {
+        error = "invalid JSON: too large (" + std::to_string(text.size()) + " bytes; at most " +
+                std::to_string(kMaxTextBytes) + ")";
+        return nullptr;
+    }
     thread_local simdjson::dom::parser parser;
     simdjson::padded_string padded(text.data(), text.size());
     simdjson::dom::element root;
+    auto where = [&] {
+        const int line = faultLine(text);
+        return line > 0 ? "line " + std::to_string(line) + ": " : std::string();
+    };
     auto err = parser.parse(padded).get(root);
     if (err) {
-        error = std::string("invalid JSON: ") + simdjson::error_message(err);
+        error = where() + "invalid JSON: " + simdjson::error_message(err);
         return nullptr;
     }
     auto value = std::make_unique<JsonValue>();
     if (!convert(root, *value, 0)) {
-        error = "invalid JSON: unsupported value";
+        error = where() + "invalid JSON: nesting deeper than " + std::to_string(kMaxDepth) + " or an unreadable value";
         return nullptr;
     }
     return value;

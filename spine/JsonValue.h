@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,8 +17,12 @@ class JsonValue {
 
     JsonValue() = default;
 
-    /// Parses a whole document. Returns null and sets `error` (with the byte offset where known) for
-    /// malformed or truncated text.
+    /// Larger documents are refused before they are parsed.
+    static constexpr std::size_t kMaxTextBytes = std::size_t(64) << 20;
+
+    /// Parses a whole document. Returns null and sets `error` ("line N: invalid JSON: reason", the
+    /// line where known) for malformed or truncated text, nesting deeper than 256 or a text above
+    /// `kMaxTextBytes`.
     static std::unique_ptr<JsonValue> parse(std::string_view text, std::string& error);
 
     Type type() const { return type_; }

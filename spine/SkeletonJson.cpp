@@ -771,9 +771,9 @@ SkeletonJson::SkeletonJson(AttachmentLoader& loader) : loader_(&loader) {}
 SkeletonJson::~SkeletonJson() = default;
 
 std::unique_ptr<SkeletonData> SkeletonJson::readFile(const std::string& path) {
-    std::string text;
-    if (!readTextFile(path, text)) {
-        error_ = path + ": cannot open skeleton file";
+    std::string text, why;
+    if (!readTextFile(path, text, &why)) {
+        error_ = path + ": cannot open skeleton file (" + why + ")";
         return nullptr;
     }
     return readData(text, path);

@@ -1,5 +1,7 @@
 #include "backend/sdl/SdlRenderer.h"
 
+#include "backend/sdl/SdlDecode.h"
+
 #include "backend/sdl/TriangleFill.h"
 #include "backend/sdl/TriangleTiler.h"
 
@@ -108,16 +110,11 @@ struct SdlRenderer::Impl {
 namespace {
 
 // A picture file as an RGBA8 surface (straight alpha), or null after logging the path and reason.
+// The content check decodes with the same function, so what it passes loads here.
 SDL_Surface* loadRgbaSurface(const std::string& path) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (!loaded) {
-        logError("%s: cannot load the picture (%s)", path.c_str(), IMG_GetError());
-        return nullptr;
-    }
-    if (loaded->format->format == SDL_PIXELFORMAT_RGBA32) return loaded;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) logError("%s: cannot convert the picture to RGBA (%s)", path.c_str(), SDL_GetError());
+    std::string error;
+    SDL_Surface* rgba = SdlDecoders::loadSurface(path, &error);
+    if (!rgba) logError("%s: cannot load the picture (%s)", path.c_str(), error.c_str());
     return rgba;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/services/FileUtils.h"
 
 #include "engine/base/Log.h"
+#include "engine/services/LoadFailures.h"
 #include "engine/services/PlistReader.h"
 
 #include <cerrno>
@@ -51,9 +52,15 @@ FileUtils* FileUtils::getInstance() {
 FileUtils::FileUtils() { setResourceRoot("."); }
 
 void FileUtils::setResourceRoot(const std::string& dir) {
-    root_ = dir.empty() ? "." : dir;
+    // Kept absolute: the full paths handed out (atlas pages, particle pictures) come back in as names,
+    // and a relative root would be put in front of them a second time.
+    std::error_code ec;
+    fs::path absolute = fs::absolute(dir.empty() ? "." : dir, ec);
+    root_ = ec ? (dir.empty() ? "." : dir) : absolute.lexically_normal().string();
+    if (root_.size() > 1 && root_.back() == '/') root_.pop_back();
     searchPaths_ = {root_};
     fullPathCache_.clear();
+    LoadFailures::forgetAll(); // the same names now mean other files
 }
 
 std::string FileUtils::resolveDir(const std::string& path) const {
@@ -65,6 +72,7 @@ void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     searchPaths_.clear();
     for (const auto& p : paths) searchPaths_.push_back(resolveDir(p));
     fullPathCache_.clear();
+    LoadFailures::forgetAll();
 }
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {
@@ -72,6 +80,7 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
     if (front) searchPaths_.insert(searchPaths_.begin(), dir);
     else searchPaths_.push_back(dir);
     fullPathCache_.clear();
+    LoadFailures::forgetAll();
 }
 
 bool FileUtils::isSafeRelativePath(const std::string& path) {
@@ -183,17 +192,23 @@ ValueVector FileUtils::getValueVectorFromFile(const std::string& filename) const
     return std::move(v.asValueVector());
 }
 
-bool FileUtils::readFile(const std::string& fullPath, std::string& out, std::string* error) {
+bool FileUtils::readFile(const std::string& fullPath, std::string& out, std::string* error, uint64_t maxBytes) {
     auto failWith = [&](const std::string& what) {
         if (error) *error = fullPath + ": " + what;
         return false;
     };
-    int fd = ::open(fullPath.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that opening a FIFO or a device returns at once and is refused below.
+    int fd = ::open(fullPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return failWith(std::string("cannot open (") + std::strerror(errno) + ")");
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return failWith("cannot open (not a regular file)");
+    }
+    if (static_cast<uint64_t>(st.st_size) > maxBytes) {
+        ::close(fd);
+        return failWith("too large (" + std::to_string(st.st_size) + " bytes; at most " + std::to_string(maxBytes) +
+                        ")");
     }
     out.clear();
     out.reserve(static_cast<std::size_t>(st.st_size));
@@ -208,6 +223,11 @@ bool FileUtils::readFile(const std::string& fullPath, std::string& out, std::str
         }
         if (n == 0) break;
         out.append(buf, static_cast<std::size_t>(n));
+        if (out.size() > maxBytes) { // grew while being read
+            ::close(fd);
+            out.clear();
+            return failWith("too large (more than " + std::to_string(maxBytes) + " bytes)");
+        }
     }
     ::close(fd);
     return true;
@@ -228,12 +248,17 @@ bool FileUtils::writeFileAtomically(const std::string& fullPath, const std::stri
         return false;
     }
     // The temporary file sits beside the target so the rename never crosses file systems.
+    // Made afresh: whatever sits at that name (a FIFO, a link) is removed, never opened.
     std::string tmp = fullPath + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ::unlink(tmp.c_str());
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) return failWith("cannot create " + tmp);
     bool ok = writeAll(fd, data) && ::fsync(fd) == 0;
     int savedErrno = errno;
-    ::close(fd);
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        savedErrno = errno;
+    }
     if (!ok) {
         errno = savedErrno;
         ::unlink(tmp.c_str());

@@ -23,8 +23,9 @@ class FileUtils {
 public:
     static FileUtils* getInstance();
 
-    /// The content folder (absolute or relative to the working directory). Default: "." .
-    /// Clears the search paths back to the root alone and forgets cached lookups.
+    /// The content folder (absolute or relative to the working directory; kept as an absolute path).
+    /// Default: the working directory. Clears the search paths back to the root alone and forgets
+    /// cached lookups.
     void setResourceRoot(const std::string& dir);
     const std::string& getResourceRoot() const { return root_; }
 
@@ -52,10 +53,14 @@ public:
     /// False for absolute paths, empty names, `..` components and backslashes.
     static bool isSafeRelativePath(const std::string& path);
 
-    /// Reads a whole file by its full path (no search, no refusal). On failure (a folder or other
-    /// non-regular file included) returns false with `*error` set to "<path>: cannot open (reason)" or
-    /// "<path>: read error (reason)".
-    static bool readFile(const std::string& fullPath, std::string& out, std::string* error = nullptr);
+    /// Files larger than this are refused by `readFile` unless the caller asks for another limit.
+    static constexpr uint64_t kMaxFileBytes = uint64_t(256) << 20;
+
+    /// Reads a whole file by its full path (no search, no refusal). Never blocks on a FIFO or device.
+    /// On failure (a folder or other non-regular file, a file above `maxBytes`) returns false with
+    /// `*error` set to "<path>: cannot open (reason)", "<path>: too large (...)" or "<path>: read error (reason)".
+    static bool readFile(const std::string& fullPath, std::string& out, std::string* error = nullptr,
+                         uint64_t maxBytes = kMaxFileBytes);
 
     /// Writes `data` to `fullPath` so that a crash at any moment leaves either the old file or the new
     /// one: a temporary file in the same folder, fsync, rename over the target, fsync of the folder.

@@ -97,7 +97,9 @@ bool decodeEntities(const char* s, std::string& out, std::size_t& badAt, std::st
     return true;
 }
 
-std::optional<int64_t> parseInteger(std::string_view t, std::string& reason) {
+// `saturated`, when given, receives the nearest 64-bit value of a whole number out of range (the
+// reason is still set).
+std::optional<int64_t> parseInteger(std::string_view t, std::string& reason, int64_t* saturated = nullptr) {
     std::size_t i = 0;
     while (i < t.size() && static_cast<unsigned char>(t[i]) < 0x21) ++i;
     bool negative = false;
@@ -121,9 +123,18 @@ std::optional<int64_t> parseInteger(std::string_view t, std::string& reason) {
         reason = "<integer> holds \"" + shorten(t) + "\", not a whole number";
         return std::nullopt;
     }
-    if (ec == std::errc::result_out_of_range) {
-        reason = "<integer> " + shorten(t) + " is out of range";
+    auto outOfRange = [&](const char* what) -> std::optional<int64_t> {
+        reason = "<integer> " + shorten(t) + " is out of range" + what;
+        if (saturated)
+            *saturated = negative ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
         return std::nullopt;
+    };
+    if (ec == std::errc::result_out_of_range) {
+        if (end != t.data() + t.size()) {
+            reason = "<integer> holds \"" + shorten(t) + "\", not a whole number";
+            return std::nullopt;
+        }
+        return outOfRange("");
     }
     if (end != t.data() + t.size()) {
         reason = "<integer> holds \"" + shorten(t) + "\", not a whole number";
@@ -131,16 +142,10 @@ std::optional<int64_t> parseInteger(std::string_view t, std::string& reason) {
     }
     constexpr uint64_t maxPositive = static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
     if (negative) {
-        if (magnitude > maxPositive + 1) {
-            reason = "<integer> " + shorten(t) + " is out of range";
-            return std::nullopt;
-        }
+        if (magnitude > maxPositive + 1) return outOfRange("");
         return magnitude == maxPositive + 1 ? std::numeric_limits<int64_t>::min() : -static_cast<int64_t>(magnitude);
     }
-    if (magnitude > maxPositive) {
-        reason = "<integer> " + shorten(t) + " is out of range (above 2^63-1)";
-        return std::nullopt;
-    }
+    if (magnitude > maxPositive) return outOfRange(" (above 2^63-1)");
     return static_cast<int64_t>(magnitude);
 }
 
@@ -253,9 +258,20 @@ std::optional<Value::Data> parseData(std::string_view t, std::string& reason) {
 
 class Converter {
 public:
-    explicit Converter(const char* buffer) : buffer_(buffer) {}
+    explicit Converter(const char* buffer, std::vector<Failure>* skipped = nullptr)
+        : buffer_(buffer), skipped_(skipped) {}
 
     std::optional<Failure> failure;
+
+    // In salvaging mode the entry that just failed is left out and the reading goes on.
+    bool skipFailed(const std::string& what) {
+        if (!skipped_ || !failure) return false;
+        const std::string outcome =
+            saturated_ ? " (read as " + std::to_string(*saturated_) + ")" : std::string(" (left out)");
+        skipped_->push_back({failure->offset, what + failure->reason + outcome});
+        failure.reset();
+        return true;
+    }
 
     bool fail(std::ptrdiff_t offset, std::string reason) {
         if (!failure) failure = Failure{offset, std::move(reason)};
@@ -322,7 +338,11 @@ public:
                     if (std::string_view(item.name()) == "key")
                         return fail(where(item), "<key> inside <array>");
                     vec.emplace_back();
-                    if (!value(item, depth + 1, vec.back())) return false;
+                    if (!value(item, depth + 1, vec.back())) {
+                        vec.pop_back();
+                        saturated_.reset(); // an item is left out, never stood in for
+                        if (!skipFailed("item " + std::to_string(vec.size()) + " of an array: ")) return false;
+                    }
                 }
                 out = Value(std::move(vec));
                 return true;
@@ -338,7 +358,14 @@ public:
                 if (std::string_view(items[i + 1].name()) == "key")
                     return fail(where(items[i + 1]), "key \"" + shorten(key) + "\" has no value");
                 Value v;
-                if (!value(items[i + 1], depth + 1, v)) return false;
+                if (!value(items[i + 1], depth + 1, v)) {
+                    if (!skipFailed("key \"" + shorten(key) + "\": ")) return false;
+                    if (saturated_) { // the nearest value stands in for a number too long for 64 bits
+                        map[std::move(key)] = Value(*saturated_);
+                        saturated_.reset();
+                    }
+                    continue;
+                }
                 map[std::move(key)] = std::move(v); // duplicates: the last one wins
             }
             out = Value(std::move(map));
@@ -360,8 +387,12 @@ public:
             return true;
         }
         if (name == "integer") {
-            auto v = parseInteger(t, reason);
-            if (!v) return fail(where(elem), reason);
+            int64_t nearest = 0;
+            auto v = parseInteger(t, reason, skipped_ ? &nearest : nullptr);
+            if (!v) {
+                if (skipped_ && reason.find("out of range") != std::string::npos) saturated_ = nearest;
+                return fail(where(elem), reason);
+            }
             out = Value(*v);
         } else if (name == "real") {
             auto v = parseReal(t, reason);
@@ -387,6 +418,8 @@ public:
 
 private:
     const char* buffer_;
+    std::vector<Failure>* skipped_;
+    std::optional<int64_t> saturated_; // set with the failure of an out-of-range integer, salvaging only
 };
 
 bool isEncodingName(std::string_view enc, std::initializer_list<std::string_view> names) {
@@ -452,10 +485,22 @@ bool toUtf8(const char* data, std::size_t size, std::string& out, std::string& r
 } // namespace
 
 std::optional<Value> PlistReader::parse(const char* data, std::size_t size, std::string* error) {
+    return read(data, size, error, nullptr);
+}
+
+std::optional<Value> PlistReader::parseSalvaging(const std::string& text, std::vector<std::string>& skipped,
+                                                 std::string* error) {
+    return read(text.data(), text.size(), error, &skipped);
+}
+
+std::optional<Value> PlistReader::read(const char* data, std::size_t size, std::string* error,
+                                       std::vector<std::string>* skippedLines) {
     auto report = [&](int line, const std::string& reason) -> std::optional<Value> {
         if (error) *error = line > 0 ? format("line %d: %s", line, reason.c_str()) : reason;
         return std::nullopt;
     };
+    if (size > kMaxBytes)
+        return report(0, "too large (" + std::to_string(size) + " bytes; at most " + std::to_string(kMaxBytes) + ")");
     std::string text;
     std::string reason;
     if (!toUtf8(data, size, text, reason)) return report(1, reason);
@@ -470,7 +515,8 @@ std::optional<Value> PlistReader::parse(const char* data, std::size_t size, std:
     unsigned flags = pugi::parse_cdata | pugi::parse_ws_pcdata | pugi::parse_comments | pugi::parse_pi |
                      pugi::parse_declaration | pugi::parse_doctype;
     pugi::xml_parse_result result = doc.load_buffer(text.data(), text.size(), flags, pugi::encoding_utf8);
-    Converter conv(text.data());
+    std::vector<Failure> skipped;
+    Converter conv(text.data(), skippedLines ? &skipped : nullptr);
     if (!result) return report(conv.lineAt(result.offset, text.size()), std::string("malformed XML: ") + result.description());
 
     pugi::xml_node root;
@@ -496,12 +542,15 @@ std::optional<Value> PlistReader::parse(const char* data, std::size_t size, std:
     }
     Value out;
     if (!conv.value(valueElem, 0, out)) return report(conv.lineAt(conv.failure->offset, text.size()), conv.failure->reason);
+    if (skippedLines)
+        for (const Failure& f : skipped)
+            skippedLines->push_back(format("line %d: %s", conv.lineAt(f.offset, text.size()), f.reason.c_str()));
     return out;
 }
 
 std::optional<Value> PlistReader::parseFile(const std::string& fullPath, std::string* error) {
     std::string data;
-    if (!FileUtils::readFile(fullPath, data, error)) return std::nullopt;
+    if (!FileUtils::readFile(fullPath, data, error, kMaxBytes)) return std::nullopt;
     std::string reason;
     auto v = parse(data, &reason);
     if (!v && error) *error = fullPath + ": " + reason;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace stage {
 
@@ -21,6 +22,8 @@ namespace stage {
 class PlistReader {
 public:
     static constexpr int kMaxDepth = 512;
+    /// Larger documents are refused before they are parsed.
+    static constexpr std::size_t kMaxBytes = std::size_t(64) << 20;
 
     /// Parses a whole document. On failure returns nullopt and sets `*error` (if given) to
     /// "line N: reason" (line 1-based; N is where the fault was found).
@@ -29,9 +32,21 @@ public:
         return parse(text.data(), text.size(), error);
     }
 
+    /// Like `parse`, but an entry whose value is malformed (a bad number, date or data, an unknown
+    /// element, nesting too deep, ...) is left out instead of failing the document, and an integer too
+    /// long for 64 bits is read as the nearest 64-bit value; each such entry is described in `skipped` as
+    /// "line N: key "k": reason (left out)" or "... (read as N)". The XML itself must still be well
+    /// formed and the structure sound.
+    static std::optional<Value> parseSalvaging(const std::string& text, std::vector<std::string>& skipped,
+                                               std::string* error = nullptr);
+
     /// Reads and parses a file by its full path. Errors are "<path>: line N: reason" or
     /// "<path>: cannot open (reason)". Nothing is logged; the caller decides.
     static std::optional<Value> parseFile(const std::string& fullPath, std::string* error = nullptr);
+
+private:
+    static std::optional<Value> read(const char* data, std::size_t size, std::string* error,
+                                     std::vector<std::string>* skipped);
 };
 
 } // namespace stage

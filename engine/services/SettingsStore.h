@@ -2,7 +2,9 @@
 
 #include "engine/base/Value.h"
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -13,11 +15,20 @@ namespace stage {
 ///
 /// Every change is written to disk at once, atomically (see FileUtils::writeFileAtomically), so a
 /// crash leaves either the old or the new file. `flush()` only retries a write that failed.
-/// Reading an absent key gives the default passed in. Reading a key stored with another type also
-/// gives the default and logs it once per key (an integer may be read as a float; nothing else converts).
-/// A damaged file found at start is moved aside to "settings.plist.damaged-<UTC timestamp>",
-/// reported once with the reason and line, and the store starts empty; it is never overwritten.
-/// A file that exists but cannot be read is left where it is: the store starts empty and saves nothing.
+/// Reading an absent key gives the default passed in. A value stored with another type is used when it
+/// says plainly what was meant, with a warning once per key: an integer asked for gets a real cut to its
+/// whole part (3.7 reads 3) or a string of a whole number ("3"), clamped to the range asked for; a float
+/// gets an integer or a numeric string; a boolean gets 0/1 or "true"/"false"/"YES"/"NO". Any other value
+/// gives the default, warned once per key.
+/// Entries of the file that cannot be used at all (a malformed number or date, a key or string that is
+/// not valid UTF-8, ...) are left out with a warning and everything else is kept; an integer too long
+/// for 64 bits reads as the nearest 64-bit value. Whenever the file held something that was left out,
+/// converted or refused, it is copied as it was to "settings.plist.damaged-<UTC timestamp>" before it is
+/// first written over (no copy, no write).
+/// A file that is not XML, or whose root is not a dictionary, is moved aside under that name, reported
+/// once with the reason and line, and the store starts empty; it is never overwritten.
+/// A file that exists but cannot be read (not a regular file, larger than 4 MiB, no permission) is left
+/// where it is: the store starts empty and saves nothing.
 /// Keys of types the store does not set (arrays, dates, ...) written by other tools are kept.
 /// Main thread only.
 class SettingsStore {
@@ -63,8 +74,13 @@ public:
     /// Everything stored (for tools and tests).
     const ValueMap& values() const { return values_; }
 
+    static constexpr uint64_t kMaxFileBytes = uint64_t(4) << 20;
+
 private:
     void load();
+    std::string asideName() const;
+    void mismatch(const std::string& key, const std::string& what);
+    std::optional<int64_t> integerOf(const std::string& key);
     void set(const std::string& key, Value value);
     bool save();
     const Value* find(const std::string& key, Value::Type wanted, bool numberOk);
@@ -73,6 +89,8 @@ private:
     ValueMap values_;
     bool dirty_ = false;
     std::set<std::string> reportedMismatch_;
+    std::optional<std::string> original_; ///< the file as read at start, until it is first written over
+    bool keepOriginal_ = false;           ///< it held something unusable: copy it aside before that write
 };
 
 } // namespace stage

@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/AtlasTextureLoader.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/LoadFailures.h"
 
 #include "spine/Atlas.h"
 #include "spine/SkeletonData.h"
@@ -22,14 +23,15 @@ SkeletonDataCache* SkeletonDataCache::getInstance() {
 
 std::string SkeletonDataCache::resolve(const std::string& file, const char* what) const {
     std::string full = FileUtils::getInstance()->fullPathForFilename(file);
-    if (full.empty()) logError("skeleton %s '%s': file not found", what, file.c_str());
+    if (full.empty() && LoadFailures::remember(std::string("skeleton ") + what + ":" + file))
+        logError("skeleton %s '%s': file not found", what, file.c_str());
     return full;
 }
 
 std::shared_ptr<spine::Atlas> SkeletonDataCache::getAtlas(const std::string& atlasFile) {
     const std::string key = "atlas:" + atlasFile;
     if (auto it = atlases_.find(atlasFile); it != atlases_.end()) return it->second;
-    if (failed_.count(key)) return nullptr;
+    if (LoadFailures::hasFailed(key)) return nullptr;
     std::string full = resolve(atlasFile, "atlas");
     std::string error;
     std::unique_ptr<spine::Atlas> atlas;
@@ -38,7 +40,7 @@ std::shared_ptr<spine::Atlas> SkeletonDataCache::getAtlas(const std::string& atl
         if (!atlas) logError("skeleton atlas '%s': %s", atlasFile.c_str(), error.c_str());
     }
     if (!atlas) {
-        failed_[key] = true;
+        LoadFailures::remember(key);
         return nullptr;
     }
     std::shared_ptr<spine::Atlas> shared(std::move(atlas));
@@ -48,16 +50,20 @@ std::shared_ptr<spine::Atlas> SkeletonDataCache::getAtlas(const std::string& atl
 
 std::shared_ptr<SkeletonDataCache::Entry>
 SkeletonDataCache::loadPrivate(const std::string& jsonFile, const std::string& atlasFile, float scale) {
+    const std::string failKey = "json:" + jsonFile + "|" + atlasFile + "|" + std::to_string(scale);
+    if (LoadFailures::hasFailed(failKey)) return nullptr;
     std::shared_ptr<spine::Atlas> atlas = getAtlas(atlasFile);
-    if (!atlas) return nullptr;
-    std::string full = resolve(jsonFile, "file");
-    if (full.empty()) return nullptr;
-    spine::SkeletonJson reader(*atlas);
-    reader.setScale(scale);
-    std::unique_ptr<spine::SkeletonData> data = reader.readFile(full);
+    std::string full = atlas ? resolve(jsonFile, "file") : std::string();
+    std::unique_ptr<spine::SkeletonData> data;
+    if (!full.empty()) {
+        spine::SkeletonJson reader(*atlas);
+        reader.setScale(scale);
+        data = reader.readFile(full);
+        if (!data)
+            logError("skeleton '%s' (atlas '%s'): %s", jsonFile.c_str(), atlasFile.c_str(), reader.error().c_str());
+    }
     if (!data) {
-        logError("skeleton '%s' (atlas '%s'): %s", jsonFile.c_str(), atlasFile.c_str(),
-                 reader.error().c_str());
+        LoadFailures::remember(failKey);
         return nullptr;
     }
     auto entry = std::make_shared<Entry>();
@@ -73,13 +79,8 @@ SkeletonDataCache::EntryPtr SkeletonDataCache::getSkeletonData(const std::string
                                                                const std::string& atlasFile, float scale) {
     auto key = std::make_tuple(jsonFile, atlasFile, scale);
     if (auto it = skeletons_.find(key); it != skeletons_.end()) return it->second;
-    const std::string failKey = "json:" + jsonFile + "|" + atlasFile + "|" + std::to_string(scale);
-    if (failed_.count(failKey)) return nullptr;
     std::shared_ptr<Entry> entry = loadPrivate(jsonFile, atlasFile, scale);
-    if (!entry) {
-        failed_[failKey] = true;
-        return nullptr;
-    }
+    if (!entry) return nullptr;
     skeletons_[key] = entry;
     return entry;
 }
@@ -94,7 +95,6 @@ void SkeletonDataCache::removeUnused() {
 void SkeletonDataCache::removeAll() {
     skeletons_.clear();
     atlases_.clear();
-    failed_.clear();
 }
 
 } // namespace stage

@@ -19,7 +19,8 @@ namespace stage {
 /// cache's entries never pulls data from under a node. Main thread only.
 ///
 /// File names are content names or full paths, resolved through the file utilities. A file that fails
-/// to load is logged (file and reason) once and gives null on every later call until `removeAll`.
+/// to load is logged (file and reason) once and gives null on every later call, also after the entries
+/// are dropped (see LoadFailures; forgotten when the content folder changes).
 class SkeletonDataCache {
 public:
     /// Skeleton data together with the atlas its attachments point into.
@@ -45,7 +46,7 @@ public:
 
     /// Drops entries no node uses any more.
     void removeUnused();
-    /// Drops every entry and every remembered failure; nodes keep the data they hold.
+    /// Drops every entry; nodes keep the data they hold. Failures stay remembered.
     void removeAll();
     std::size_t atlasCount() const { return atlases_.size(); }
     std::size_t skeletonCount() const { return skeletons_.size(); }
@@ -55,7 +56,6 @@ private:
 
     std::map<std::string, std::shared_ptr<spine::Atlas>> atlases_;
     std::map<std::tuple<std::string, std::string, float>, std::shared_ptr<Entry>> skeletons_;
-    std::map<std::string, bool> failed_;
 };
 
 } // namespace stage

@@ -8,6 +8,7 @@
 #include "engine/director/View.h"
 #include "engine/scene/Node.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/LoadFailures.h"
 #include "engine/services/SpriteFrameCache.h"
 #include "engine/time/Animate.h"
 #include "engine/time/Animation.h"
@@ -27,7 +28,9 @@ const stage::ValueMap& mapAt(const stage::ValueMap& map, const std::string& key,
     static const stage::ValueMap empty;
     auto it = map.find(key);
     if (it == map.end() || it->second.getType() != stage::Value::Type::Map) {
-        stage::logError("GameData: %s has no dictionary %s%s", DATAPATH::GAME_DATA, where.c_str(), key.c_str());
+        // Every scene asks again; the gap in the catalogue is said once.
+        if (stage::LoadFailures::remember(std::string("GameData:") + where + key))
+            stage::logError("GameData: %s has no dictionary %s%s", DATAPATH::GAME_DATA, where.c_str(), key.c_str());
         return empty;
     }
     return it->second.asValueMap();

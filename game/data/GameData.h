@@ -14,8 +14,8 @@ class Node;
 /// The level catalogue and the layout frame. The catalogue is "res/GameData.plist": a dictionary
 /// "Building<b>" → "Level<l>" → {"Pet", "Tools", "HappySound", "Vehicle"} (all strings), read once
 /// on first use and never written. A missing or damaged file gives an empty catalogue (logged by
-/// the file utilities); a lookup of an absent building or level logs the key and gives an empty
-/// dictionary.
+/// the file utilities); a lookup of an absent building or level gives an empty dictionary and logs
+/// the key, once per run and key however often it is asked for.
 class GameData : public stage::Ref {
 public:
     /// The singleton, made and loaded on first use; never destroyed.

@@ -1,7 +1,11 @@
 #include "game/data/PlayerPrefs.h"
 #include "game/data/SettingsKeys.h"
 
+#include "engine/base/Log.h"
 #include "engine/services/SettingsStore.h"
+
+#include <algorithm>
+#include <set>
 
 namespace {
 stage::SettingsStore* store() { return stage::SettingsStore::getInstance(); }
@@ -23,7 +27,15 @@ void PlayerPrefs::initialize() {
 
 int PlayerPrefs::getCompletedLevelsOnCurrentBuilding() {
     stage::SettingsStore* s = store();
-    return s->getIntegerForKey(completedKeyForBuilding(getCurrentBuilding()), 0);
+    const std::string key = completedKeyForBuilding(getCurrentBuilding());
+    const int stored = s->getIntegerForKey(key, 0);
+    // Callers add to the count and compare level numbers with it: a file's value must not overflow that.
+    const int count = std::clamp(stored, 0, LEVELS_PER_BUILDING);
+    static std::set<std::pair<std::string, int>> reported;
+    if (count != stored && reported.insert({key, stored}).second)
+        stage::logWarning("settings key \"%s\" holds %d, outside 0 to %d; counting %d level(s) as completed",
+                          key.c_str(), stored, LEVELS_PER_BUILDING, count);
+    return count;
 }
 
 void PlayerPrefs::setCompletedLevelsOnCurrentBuilding(int levels) {

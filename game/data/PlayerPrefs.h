@@ -9,10 +9,14 @@
 /// "Level" (a counter nothing reads). Absent integer keys read 0.
 class PlayerPrefs {
 public:
+    /// Levels in each building; completed counts lie in 0 to this.
+    static constexpr int LEVELS_PER_BUILDING = 15;
+
     /// Puts the progress keys in place at launch: Building1LevelsCompleted exists (0 if unset),
     /// "Level" and "CurrentBuilding" become 1 when they read 0. Then flushes.
     static void initialize();
-    /// The completed count of the building stored in "CurrentBuilding"; 0 when absent.
+    /// The completed count of the building stored in "CurrentBuilding"; 0 when absent. A stored value
+    /// outside 0 to LEVELS_PER_BUILDING is clamped into it (warned once per key and value).
     static int getCompletedLevelsOnCurrentBuilding();
     /// Writes the completed count of the current building only. Callers decide whether it may shrink.
     static void setCompletedLevelsOnCurrentBuilding(int levels);

@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/scene/SkeletonAnimation.h"
+#include "engine/services/LoadFailures.h"
 #include "engine/services/SkeletonDataCache.h"
 #include "spine/Atlas.h"
 
@@ -66,7 +67,8 @@ stage::Node* SkeletonLoader::load(const std::string& json, const std::string& at
         return nullptr;
     }
     stage::Node* node = backend().load(json, atlas, scale);
-    if (!node) stage::logError("SkeletonLoader: %s / %s did not load", json.c_str(), atlas.c_str());
+    if (!node && stage::LoadFailures::remember("SkeletonLoader:" + json + "|" + atlas))
+        stage::logError("SkeletonLoader: %s / %s did not load", json.c_str(), atlas.c_str());
     return node;
 }
 

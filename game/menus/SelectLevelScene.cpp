@@ -49,14 +49,8 @@ SelectLevelScene::PlaySceneFactory& playSceneFactory() {
 
 int currentBuilding() { return PlayerPrefs::getCurrentBuilding(); }
 
-// A damaged save with a negative count would lock even the first level; it counts as none.
-int completedLevels() {
-    const int completed = PlayerPrefs::getCompletedLevelsOnCurrentBuilding();
-    if (completed >= 0) return completed;
-    logWarning("SelectLevelScene: %s is %d; counting no level as completed",
-               PlayerPrefs::completedKeyForBuilding(currentBuilding()).c_str(), completed);
-    return 0;
-}
+// Already clamped to 0..15 (a damaged save can lock no level and open none past the last).
+int completedLevels() { return PlayerPrefs::getCompletedLevelsOnCurrentBuilding(); }
 
 // The bone's place in the background's space, when the background has it.
 const spine::Bone* boneOf(Node* background, const std::string& name) {

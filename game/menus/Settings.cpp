@@ -24,7 +24,7 @@ constexpr const char* CALM_IMAGE = "res/UI/calmNoBg.png";
 constexpr const char* OFF_MARK_IMAGE = "res/UI/toggleOff.png";
 constexpr uint8_t OFF_OPACITY = 150;
 // Off pictures are drawn dark: a faded white icon alone is hard to tell from a bright one on a light panel.
-const Color3B OFF_TINT(70, 78, 105);
+const Color3B OFF_TINT{70, 78, 105};
 constexpr float TOGGLE_SCALE = 0.85f;
 constexpr float MUSIC_VOLUME = 0.15f;
 constexpr float ROW_GAP = 12.0f;

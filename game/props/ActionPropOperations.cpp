@@ -8,6 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SkeletonAnimation.h"
 #include "engine/scene/Sprite.h"
+#include "engine/services/LoadFailures.h"
 #include "engine/services/SettingsStore.h"
 #include "engine/time/CallFunc.h"
 #include "engine/time/DelayTime.h"
@@ -126,7 +127,8 @@ void ActionProp::playHappySound() {
     const stage::ValueMap record = GameData::getInstance()->getLevelFromBuilding(building, level);
     const auto it = record.find("HappySound");
     if (it == record.end()) {
-        stage::logError("ActionProp: level %d of building %d has no \"HappySound\"", level, building);
+        if (stage::LoadFailures::remember(stage::format("catalogue:%d/%d/HappySound", building, level)))
+            stage::logError("ActionProp: level %d of building %d has no \"HappySound\"", level, building);
         return;
     }
     SoundManager::getInstance()->playSound(std::string(SOUND::ANIMAL_SOUNDS_DIR) + it->second.asString(), false,

@@ -8,6 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SkeletonAnimation.h"
 #include "engine/scene/Sprite.h"
+#include "engine/services/LoadFailures.h"
 #include "engine/services/SettingsStore.h"
 #include "engine/time/CallFunc.h"
 #include "engine/time/DelayTime.h"
@@ -103,13 +104,19 @@ bool GameScene::init() {
 
     pet = SkeletonAnimation::createWithJsonFile(PET_JSON, PET_ATLAS, 1.0f);
     if (!pet) return false;
-    if (!pet->isLoaded()) logError("GameScene: the pet skeleton %s / %s did not load; the pet stays empty", PET_JSON, PET_ATLAS);
+    if (!pet->isLoaded()) {
+        logError("GameScene: the pet skeleton %s / %s did not load; the pet stays empty", PET_JSON, PET_ATLAS);
+        missingContent.push_back(std::string(PET_JSON) + " / " + PET_ATLAS);
+    }
     addChild(pet, 0);
     pet->setScale(PET_SCALE);
 
     const std::string skin = levelString("Pet");
-    if (skin.empty())
-        logError("GameScene: level %d of building %d has no \"Pet\"", GameSharedData::getInstance()->lvl, currentBuilding());
+    if (skin.empty()) {
+        const int lvl = GameSharedData::getInstance()->lvl;
+        if (LoadFailures::remember(format("catalogue:%d/%d/Pet", currentBuilding(), lvl)))
+            logError("GameScene: level %d of building %d has no \"Pet\"", lvl, currentBuilding());
+    }
     else
         pet->setSkin(skin);
     pet->setPosition(winSize.width / (2 * sx), PET_Y);
@@ -138,8 +145,25 @@ bool GameScene::init() {
     SetupScene(static_cast<SCENE_TYPE>(kind));
     installPetSoundListener();
 
+    // Without its pet, or without a single tool because they did not load, the scene cannot be played:
+    // it must not count as played either.
+    const bool inRange = kind >= SCENE_HOSPITAL && kind <= SCENE_TOILET;
+    if (inRange && !missingContent.empty() && (!pet->isLoaded() || panel->items.empty())) {
+        std::string missing;
+        for (const std::string& m : missingContent) missing += (missing.empty() ? "" : ", ") + m;
+        logError("GameScene: level %d of building %d cannot be played (scene kind %d): %s did not load; back to the "
+                 "level map, the level is not counted",
+                 GameSharedData::getInstance()->lvl, currentBuilding(), kind, missing.c_str());
+        runAction(Sequence::create({DelayTime::create(TRANSITION_TIME), CallFunc::create([] {
+                                        removeHelpPointers();
+                                        if (Scene* map = SelectLevelScene::createScene())
+                                            Director::getInstance()->replaceScene(
+                                                TransitionFade::create(TRANSITION_TIME, map));
+                                    })}));
+        return true;
+    }
     // Without a single tool nothing would ever report completion and the level could not go on.
-    if (kind >= SCENE_HOSPITAL && kind <= SCENE_TOILET && panel->items.empty()) {
+    if (inRange && panel->items.empty()) {
         logWarning("GameScene: level %d of building %d has no tools in scene kind %d; the scene ends at once",
                    GameSharedData::getInstance()->lvl, currentBuilding(), kind);
         sceneComplete();

@@ -1,6 +1,8 @@
 #pragma once
 #include "engine/scene/Layer.h"
 #include <cstdint>
+#include <string>
+#include <vector>
 
 class InGameUI;
 class Panel;
@@ -42,8 +44,10 @@ public:
     void update(float dt) override;
     /// Lays out the pause button, panel, pet and shadow, renews the help pointers, installs the
     /// listeners and fills the kind (`SetupScene`). A kind left without any tool (a hospital whose
-    /// complaint codes are all unknown) ends at once. Missing content is logged and leaves empty
-    /// nodes; false only when the pet or the panel node cannot be allocated.
+    /// complaint codes are all unknown) ends at once. Missing content is logged, listed in
+    /// `missingContent` and leaves empty nodes; when the pet or every tool of the kind did not load, the
+    /// scene cannot be played: it goes back to the level map after a second, without counting the
+    /// level. False only when the pet or the panel node cannot be allocated.
     bool init() override;
     /// Drops the old help pointers and adds `HELP_POINTER_COUNT` fresh ones (arrow mode, no delay).
     void initHelp();
@@ -63,6 +67,8 @@ public:
     stage::Sprite* foodPopUp = nullptr;
     /// The pause button (child of the layer).
     InGameUI* pauseButton = nullptr;
+    /// The skeletons this scene needed that did not load (the pet's files, tool bases), in order.
+    std::vector<std::string> missingContent;
 
 protected:
     GameScene() = default;

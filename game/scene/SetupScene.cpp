@@ -5,6 +5,7 @@
 #include "engine/director/Director.h"
 #include "engine/scene/SkeletonAnimation.h"
 #include "engine/scene/Sprite.h"
+#include "engine/services/LoadFailures.h"
 #include "engine/services/SettingsStore.h"
 #include "game/data/GameData.h"
 #include "game/data/GameSharedData.h"
@@ -26,7 +27,8 @@ std::string levelTools() {
     ValueMap level = GameData::getInstance()->getLevelFromBuilding(building, lvl);
     auto it = level.find("Tools");
     if (it == level.end()) {
-        logError("SetupScene: level %d of building %d has no \"Tools\"; using the default set", lvl, building);
+        if (LoadFailures::remember(format("catalogue:%d/%d/Tools", building, lvl)))
+            logError("SetupScene: level %d of building %d has no \"Tools\"; using the default set", lvl, building);
         return {};
     }
     return it->second.asString();
@@ -103,6 +105,7 @@ void GameScene::SetupScene(SCENE_TYPE type) {
         ActionProp* tool = ActionProp::create(spec.file, pet);
         if (!tool) {
             logError("SetupScene: tool %s could not be made; it is left out", spec.file.c_str());
+            missingContent.push_back(spec.file);
             continue;
         }
         addChild(tool, 0);

@@ -9,6 +9,8 @@
 
 #include <cstdio>
 #include <functional>
+#include <random>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 namespace content {
@@ -38,6 +40,14 @@ void editJson(const PackCopy& pack, const std::string& file, const std::function
     pack.write(file, doc.dump());
 }
 
+// Seeded bytes that are no format at all.
+std::string noise(size_t n) {
+    std::mt19937 random(7);
+    std::string out(n, '\0');
+    for (char& c : out) c = static_cast<char>(random());
+    return out;
+}
+
 void replaceIn(const PackCopy& pack, const std::string& file, const std::string& from, const std::string& to) {
     std::string text = pack.read(file);
     const size_t at = text.find(from);
@@ -60,7 +70,7 @@ TEST(ContentCheck, ReportsExactlyADeletedBoneAMissingSoundAndATruncatedAtlas) {
     ASSERT_EQ(problems.size(), 3u) << ::testing::PrintToString(lines(problems));
     std::map<std::string, std::string> byFile;
     for (const ContentProblem& p : problems) byFile[p.file] = p.reason;
-    EXPECT_THAT(byFile["res/Pets/Pets.json"], HasSubstr("bone \"Thorn2\" is missing"));
+    EXPECT_THAT(byFile["res/Pets/Pets.json"], HasSubstr("slot 'Thorn2': unknown bone 'Thorn2'"));
     EXPECT_EQ(byFile["res/Sounds/Tools/Bag 04.mp3"], "missing");
     EXPECT_THAT(byFile["res/Pets/Pets.atlas"], ::testing::AnyOf(HasSubstr("truncated"), HasSubstr("malformed")));
 }
@@ -75,12 +85,12 @@ TEST(ContentCheck, NamesTheFileAndTheFaultOfEachDamage) {
         {"missing picture", [](const PackCopy& p) { p.remove("res/UI/Pause.png"); }, "res/UI/Pause.png", "missing"},
         {"truncated picture",
          [](const PackCopy& p) { p.write("res/Star/star.png", p.read("res/Star/star.png").substr(0, 200)); },
-         "res/Star/star.png", "truncated PNG"},
+         "res/Star/star.png", "cannot be decoded as a picture"},
         {"sound that is text", [](const PackCopy& p) { p.write("res/Sounds/buttonClick.mp3", "hello"); },
-         "res/Sounds/buttonClick.mp3", "not an MP3"},
+         "res/Sounds/buttonClick.mp3", "not a playable sound"},
         {"font that is a picture",
          [](const PackCopy& p) { p.write("fonts/Dimbo Regular.ttf", p.read("res/Star/star.png")); },
-         "fonts/Dimbo Regular.ttf", "not a TrueType"},
+         "fonts/Dimbo Regular.ttf", "cannot be opened as a font"},
         {"particle without its texture", [](const PackCopy& p) { p.remove("res/particles/sparkle.png"); },
          "res/particles/Sparkle.plist", "texture \"sparkle.png\" is missing"},
         {"particle cut short",
@@ -90,12 +100,12 @@ TEST(ContentCheck, NamesTheFileAndTheFaultOfEachDamage) {
          },
          "res/particles/FullScreenSparkle.plist", "not a property list (line"},
         {"malformed skeleton", [](const PackCopy& p) { p.write("res/Props/Tube.json", "{\"bones\": ["); },
-         "res/Props/Tube.json", "malformed JSON"},
+         "res/Props/Tube.json", "line 1: invalid JSON"},
         {"skeleton of an older format",
          [](const PackCopy& p) {
              editJson(p, "res/Props/Water.json", [](nlohmann::json& d) { d["skeleton"]["spine"] = "3.8.99"; });
          },
-         "res/Props/Water.json", "written by Spine 3.8.99; the game reads 4.x exports"},
+         "res/Props/Water.json", "unsupported version '3.8.99'"},
         {"missing skeleton", [](const PackCopy& p) { p.remove("res/Props/Xray.json"); }, "res/Props/Xray.json",
          "missing"},
         {"missing atlas page", [](const PackCopy& p) { p.remove("res/Props/Drum.png"); }, "res/Props/Drum.png",
@@ -150,6 +160,57 @@ TEST(ContentCheck, NamesTheFileAndTheFaultOfEachDamage) {
          "res/GameData.plist", "happy sound res/Sounds/AnimalSounds/fox.mp3 is missing"},
         {"missing vehicle", [](const PackCopy& p) { p.remove("res/Animations/PetBus.atlas"); }, "res/GameData.plist",
          "vehicle res/Animations/PetBus"},
+        // What only a decoder sees: damage inside the data, behind sound headers.
+        {"picture damaged inside its image data",
+         [](const PackCopy& p) {
+             std::string png = p.read("res/Star/star.png");
+             for (size_t i = png.size() / 3; i < png.size() / 3 + 64; ++i) png[i] = char(png[i] ^ 0x5a);
+             p.write("res/Star/star.png", png);
+         },
+         "res/Star/star.png", "cannot be decoded as a picture"},
+        {"sound of random bytes with a tag in front",
+         [](const PackCopy& p) { p.write("res/Sounds/buttonClick.mp3", "ID3" + noise(4000)); },
+         "res/Sounds/buttonClick.mp3", "not a playable sound"},
+        {"sound cut short",
+         [](const PackCopy& p) {
+             const std::string mp3 = p.read("res/Sounds/Casual Game Music 01.mp3");
+             p.write("res/Sounds/Casual Game Music 01.mp3", mp3.substr(0, mp3.size() / 4));
+         },
+         "res/Sounds/Casual Game Music 01.mp3", "truncated: decodes to"},
+        {"font cut in half",
+         [](const PackCopy& p) {
+             const std::string ttf = p.read("fonts/Dimbo Regular.ttf");
+             p.write("fonts/Dimbo Regular.ttf", ttf.substr(0, ttf.size() / 2));
+         },
+         "fonts/Dimbo Regular.ttf", "cannot be opened as a font"},
+        {"bone that is its own parent",
+         [](const PackCopy& p) {
+             editJson(p, "res/Props/Fan.json", [](nlohmann::json& d) { d["bones"][1]["parent"] = "mainBone"; });
+         },
+         "res/Props/Fan.json", "not a skeleton the game can read"},
+        {"region turned 45 degrees", [](const PackCopy& p) { replaceIn(p, "res/Props/Fan.atlas", "Fan\n", "Fan\n  rotate: 45\n"); },
+         "res/Props/Fan.atlas", "line 5: bad value for 'rotate'"},
+        {"region turned maybe", [](const PackCopy& p) { replaceIn(p, "res/Props/Fan.atlas", "Fan\n", "Fan\n  rotate: maybe\n"); },
+         "res/Props/Fan.atlas", "line 5: bad value for 'rotate'"},
+        {"offsets with three numbers",
+         [](const PackCopy& p) { replaceIn(p, "res/Props/Fan.atlas", "Fan\n", "Fan\n  offsets: 0,0,8\n"); },
+         "res/Props/Fan.atlas", "line 5: bad value for 'offsets'"},
+        {"index that is no number", [](const PackCopy& p) { replaceIn(p, "res/Props/Fan.atlas", "Fan\n", "Fan\n  index: x\n"); },
+         "res/Props/Fan.atlas", "line 5: bad value for 'index'"},
+        {"catalogue nested 50,000 deep",
+         [](const PackCopy& p) {
+             std::string deep = "<plist>\n<dict><key>Building1</key>";
+             for (int i = 0; i < 50000; ++i) deep += "<array>";
+             for (int i = 0; i < 50000; ++i) deep += "</array>";
+             p.write("res/GameData.plist", deep + "</dict>\n</plist>\n");
+         },
+         "res/GameData.plist", "nesting deeper than 512"},
+        {"picture that is a FIFO",
+         [](const PackCopy& p) {
+             p.remove("res/UI/Pause.png");
+             ASSERT_EQ(::mkfifo(p.path("res/UI/Pause.png").c_str(), 0600), 0);
+         },
+         "res/UI/Pause.png", "not a regular file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -202,7 +263,7 @@ TEST(ContentCheck, CommandPrintsOneLinePerProblemAndFailsOnAny) {
     out.clear();
     EXPECT_EQ(runCheck(pack.dir(), out), 1);
     EXPECT_EQ(out, "res/UI/Home.png: missing\n"
-                   "res/Props/Egg.atlas: malformed atlas, line 3: region \"Egg\" lies outside its 256x128 page Egg.png\n");
+                   "res/Props/Egg.atlas: malformed atlas, region \"Egg\" lies outside its 256x128 page Egg.png\n");
 }
 
 TEST(ContentCheck, AnEmptyFolderReportsEveryFileWithoutStopping) {

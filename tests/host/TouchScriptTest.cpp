@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <sys/stat.h>
+
 using lumaro_host::TouchScript;
 using lumaro_host::TouchStep;
 
@@ -36,6 +39,7 @@ TEST(TouchScript, ErrorsNameFileAndLine) {
         {"1 down 0 1,5 1\n", "expected"},
         {"1 down 0 nan 1\n", "bad x"},
         {"1 down 0 1 2e\n", "bad y"},
+        {"1 down 0 1 5.2e133\n", "bad y"}, // finite as a double, infinite as a float
         {"5 down 0 1 1\n3 up 0 1 1\n", "t.txt:2: frame 3 comes after frame 5"},
     };
     for (const auto& c : cases) {
@@ -45,8 +49,23 @@ TEST(TouchScript, ErrorsNameFileAndLine) {
     }
 }
 
-TEST(TouchScript, MissingFileIsAnError) {
+TEST(TouchScript, FilesThatAreMissingNotRegularOrTooLargeAreErrors) {
+    char pattern[] = "/tmp/lumaro-touch-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string dir = pattern, fifo = dir + "/fifo.txt";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const struct {
+        std::string path, expected;
+    } cases[] = {{"/nonexistent/touches.txt", "/nonexistent/touches.txt: cannot open"},
+                 {fifo, fifo + ": cannot open (not a regular file)"}, // returns at once: nobody writes to it
+                 {dir, dir + ": cannot open (not a regular file)"}};
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(TouchScript::load(c.path, &error));
+        EXPECT_EQ(error.rfind(c.expected, 0), 0u) << error;
+    }
     std::string error;
-    EXPECT_FALSE(TouchScript::load("/nonexistent/touches.txt", &error));
-    EXPECT_NE(error.find("/nonexistent/touches.txt: cannot open"), std::string::npos);
+    EXPECT_FALSE(TouchScript::parse(std::string(TouchScript::kMaxBytes + 1, '#'), "big.txt", &error));
+    EXPECT_EQ(error, "big.txt: too large (33554433 bytes; at most 33554432)");
+    std::filesystem::remove_all(dir);
 }

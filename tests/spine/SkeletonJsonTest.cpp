@@ -80,6 +80,11 @@ TEST(SkeletonJson, DamagedInputGivesOneClearError) {
         {"wrong version", skeletonJson("3.8.99"), {"test.json", "version '3.8.99'"}},
         {"not an object", "[1, 2]", {"test.json"}},
         {"empty", "", {"test.json"}},
+        {"stray comma", "{\n\"skeleton\": {},\n\"bones\": [,]\n}", {"test.json", "line 3: invalid JSON"}},
+        {"nested past the limit", "{\"bones\":\n" + std::string(300, '[') + std::string(300, ']') + "}",
+         {"test.json", "line 2: invalid JSON: nesting deeper than 256"}},
+        {"bone that is its own parent", R"({"bones": [{"name": "root", "parent": "root"}]})",
+         {"test.json", "unknown parent bone 'root'"}},
     };
     for (const Case& c : cases) {
         Loaded loaded = load(c.json);

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 using stage::FileUtils;
@@ -108,6 +109,35 @@ TEST_F(FileUtilsTest, PropertyListErrorsNameFileLineAndReason) {
         ASSERT_EQ(log.lines().size(), 1u) << allLines(log);
         EXPECT_NE(log.lines()[0].text.find(c.message), std::string::npos) << allLines(log);
     }
+}
+
+TEST_F(FileUtilsTest, ARelativeRootHandsOutPathsThatComeBackIn) {
+    // Atlas pages and particle pictures are looked up again by the full path found for their file.
+    const std::string relative = fs::relative(dir_.path(), fs::current_path()).string();
+    ASSERT_FALSE(fs::path(relative).is_absolute());
+    fu_->setResourceRoot(relative);
+    const std::string full = fu_->fullPathForFilename("res/a.txt");
+    ASSERT_FALSE(full.empty());
+    LogCapture log;
+    EXPECT_EQ(fu_->getStringFromFile(full), "root") << allLines(log);
+    EXPECT_EQ(fu_->fullPathForFilename(full), full);
+}
+
+TEST_F(FileUtilsTest, ReadingNeverBlocksAndRefusesOversizedFiles) {
+    const std::string fifo = dir_.file("res/fifo.plist");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string data, error;
+    EXPECT_FALSE(FileUtils::readFile(fifo, data, &error)); // returns at once: nobody writes to it
+    EXPECT_EQ(error, fifo + ": cannot open (not a regular file)");
+    EXPECT_FALSE(FileUtils::readFile(dir_.file("res/a.txt"), data, &error, 3));
+    EXPECT_EQ(error, dir_.file("res/a.txt") + ": too large (4 bytes; at most 3)");
+    EXPECT_TRUE(FileUtils::readFile(dir_.file("res/a.txt"), data, &error, 4));
+
+    // A FIFO where the temporary file of an atomic write goes is replaced, not opened.
+    ASSERT_EQ(::mkfifo((fifo + ".tmp").c_str(), 0600), 0);
+    EXPECT_TRUE(FileUtils::writeFileAtomically(fifo, "<plist/>", &error)) << error;
+    EXPECT_TRUE(FileUtils::readFile(fifo, data, &error));
+    EXPECT_EQ(data, "<plist/>");
 }
 
 TEST(FileUtilsAtomicWrite, ReplacesWholeFilesAndCreatesFolders) {

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 using stage::SettingsStore;
@@ -97,19 +98,103 @@ TEST(SettingsStore, DataFolderFollowsXdgThenHome) {
     else ::unsetenv("XDG_DATA_HOME");
 }
 
-TEST(SettingsStore, WrongTypeGivesTheDefaultAndWarnsOnce) {
+TEST(SettingsStore, AnotherTypeIsUsedWhenItPlainlyMeansTheValueAskedFor) {
     TempDir dir;
-    SettingsStore store(dir.file("settings.plist"));
-    store.setStringForKey("coins", "many");
-    store.setIntegerForKey("volume", 1);
+    const std::string path = dir.file("settings.plist");
+    const std::string text = "<plist><dict>"
+                             "<key>real</key><real>3.7</real>"
+                             "<key>wholeReal</key><real>4</real>"
+                             "<key>text</key><string> 3 </string>"
+                             "<key>words</key><string>many</string>"
+                             "<key>notANumber</key><real>nan</real>"
+                             "<key>huge</key><integer>1099511627776</integer>"
+                             "<key>one</key><integer>1</integer>"
+                             "<key>yes</key><string>YES</string>"
+                             "<key>half</key><string>0.5</string>"
+                             "</dict></plist>";
+    writeText(path, text);
+    SettingsStore store(path);
     LogCapture log;
-    EXPECT_EQ(store.getIntegerForKey("coins", 5), 5);
-    EXPECT_EQ(store.getIntegerForKey("coins", 5), 5);
-    EXPECT_EQ(countLines(log, "\"coins\""), 1);
-    EXPECT_EQ(store.getFloatForKey("volume", 0.5f), 1.0f); // an integer reads as a float
-    EXPECT_FALSE(store.getBoolForKey("volume", false));
-    store.setInteger64ForKey("huge", int64_t(1) << 40);
-    EXPECT_EQ(store.getIntegerForKey("huge", -1), -1);
+    const struct {
+        const char* key;
+        int read; // with the default -1
+    } integers[] = {{"real", 3},           {"wholeReal", 4}, {"text", 3}, {"words", -1},
+                    {"notANumber", -1},    {"huge", 2147483647}, {"one", 1}};
+    for (const auto& c : integers) {
+        EXPECT_EQ(store.getIntegerForKey(c.key, -1), c.read) << c.key;
+        EXPECT_EQ(store.getIntegerForKey(c.key, -1), c.read) << c.key;
+        EXPECT_EQ(countLines(log, std::string("\"") + c.key + "\""), c.key == std::string("one") ? 0 : 1)
+            << c.key << allLines(log); // warned once per key
+    }
+    EXPECT_EQ(store.getInteger64ForKey("huge"), 1099511627776);
+    EXPECT_TRUE(store.getBoolForKey("one", false));
+    EXPECT_TRUE(store.getBoolForKey("yes", false));
+    EXPECT_TRUE(store.getBoolForKey("words", true)); // the default
+    EXPECT_EQ(store.getFloatForKey("one", 0), 1.0f);
+    EXPECT_EQ(store.getFloatForKey("half", 0), 0.5f);
+    EXPECT_TRUE(log.has(stage::LogLevel::Warning, "\"real\" holds the real 3.7 where an integer was asked for; using 3"));
+
+    // Written over for the first time: the file as it was is kept beside it.
+    store.setIntegerForKey("real", 5);
+    auto names = filesIn(dir.path());
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(readText(dir.file(names[0])), readText(path));
+    EXPECT_EQ(readText(dir.file(names[1])), text);
+    EXPECT_EQ(SettingsStore(path).getIntegerForKey("text", -1), 3);
+    store.setIntegerForKey("real", 6);
+    EXPECT_EQ(filesIn(dir.path()).size(), 2u); // one copy, not one per save
+}
+
+TEST(SettingsStore, OneUnusableEntryIsLeftOutAndEveryOtherKept) {
+    TempDir dir;
+    const std::string path = dir.file("settings.plist");
+    const std::string text = "<plist>\n<dict>\n"
+                             "<key>Building1LevelsCompleted</key><integer>3</integer>\n"
+                             "<key>big</key><integer>99999999999999999999</integer>\n"
+                             "<key>when</key><date>yesterday</date>\n"
+                             "<key>caf\xE9</key><true/>\n"
+                             "<key>name</key><string>caf\xE9</string>\n"
+                             "<key>deep</key><dict><key>n</key><integer>x</integer><key>ok</key><true/></dict>\n"
+                             "<key>music</key><false/>\n"
+                             "</dict>\n</plist>\n";
+    writeText(path, text);
+    LogCapture log;
+    {
+        SettingsStore store(path);
+        EXPECT_EQ(store.getIntegerForKey("Building1LevelsCompleted"), 3);
+        EXPECT_FALSE(store.getBoolForKey("music", true));
+        EXPECT_EQ(store.getInteger64ForKey("big"), INT64_MAX); // the nearest value
+        EXPECT_FALSE(store.hasKey("when"));
+        EXPECT_FALSE(store.hasKey("name"));
+        EXPECT_TRUE(store.values().at("deep").asValueMap().at("ok").asBool());
+        EXPECT_EQ(store.values().size(), 4u);
+        for (const char* part : {"line 4: key \"big\": <integer> 99999999999999999999 is out of range (read as "
+                                 "9223372036854775807)",
+                                 "line 5: key \"when\": <date>", "line 8: key \"n\": <integer>",
+                                 "key \"caf\\xE9\" is not valid UTF-8", "key \"name\": the string is not valid UTF-8"})
+            EXPECT_EQ(countLines(log, part), 1) << part << allLines(log);
+        store.setIntegerForKey("Building1LevelsCompleted", 4); // saves: the key that could not be written is gone
+    }
+    EXPECT_EQ(countLines(log, "cannot save"), 0) << allLines(log);
+    auto names = filesIn(dir.path());
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(readText(dir.file(names[1])), text);
+    log.clear();
+    SettingsStore again(path);
+    EXPECT_EQ(again.getIntegerForKey("Building1LevelsCompleted"), 4);
+    EXPECT_TRUE(log.lines().empty()) << allLines(log);
+}
+
+TEST(SettingsStore, AFileThatIsNotARegularFileIsRefusedWithoutWaiting) {
+    TempDir dir;
+    const std::string path = dir.file("settings.plist");
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    LogCapture log;
+    SettingsStore store(path); // nobody writes to the FIFO: reading it would wait forever
+    store.setIntegerForKey("coins", 1);
+    EXPECT_EQ(countLines(log, "settings.plist: cannot open (not a regular file)"), 1) << allLines(log);
+    EXPECT_TRUE(fs::is_fifo(path));
+    EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"settings.plist"});
 }
 
 TEST(SettingsStore, RefusesStringsAPropertyListCannotCarry) {
@@ -132,7 +217,7 @@ TEST(SettingsStore, DamagedFileIsMovedAsideAndReported) {
     };
     const Case cases[] = {
         {"truncated", "<?xml version=\"1.0\"?>\n<plist version=\"1.0\">\n<dict>\n\t<key>coins</key>\n\t<integer>4", "line 5"},
-        {"bad number", "<plist>\n<dict>\n<key>coins</key>\n<integer>4x</integer>\n</dict>\n</plist>\n", "line 4"},
+        {"mismatched tags", "<plist>\n<dict>\n<key>coins</key>\n<integer>4</real>\n</dict>\n</plist>\n", "line 4"},
         {"root is an array", "<plist><array><true/></array></plist>", "not a dictionary"},
         {"empty file", "", "line 1: malformed XML"},
     };

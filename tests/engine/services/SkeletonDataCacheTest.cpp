@@ -72,6 +72,11 @@ TEST_F(SkeletonDataCacheTest, BadFilesAreReportedOnceWithFileAndReason) {
         EXPECT_NE(log.errors()[0].find(c.expected), std::string::npos) << log.errors()[0];
         log.clear();
         EXPECT_EQ(cache.getSkeletonData(c.json, c.atlas), nullptr);
+        // Dropping the entries (as on a scene change) does not make the file worth reading again, and a
+        // private copy is the same file.
+        cache.removeAll();
+        EXPECT_EQ(cache.getSkeletonData(c.json, c.atlas), nullptr);
+        EXPECT_EQ(cache.loadPrivate(c.json, c.atlas), nullptr);
         EXPECT_TRUE(log.errors().empty()) << "a known failure is logged again";
     }
 }

@@ -54,6 +54,14 @@ TEST_F(GameDataTest, LookupsWalkBuildingThenLevel) {
     EXPECT_TRUE(logged("GameData: res/GameData.plist has no dictionary Building1/Level15"));
     EXPECT_TRUE(data->getBuilding(3).empty());
     EXPECT_TRUE(logged("GameData: res/GameData.plist has no dictionary Building3"));
+
+    // Every scene asks again: each gap is said once.
+    log_->clear();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(data->getLevelFromBuilding(1, 15).empty());
+        EXPECT_TRUE(data->getLevelFromBuilding(3, 1).empty());
+    }
+    EXPECT_TRUE(log_->errors().empty());
 }
 
 TEST_F(GameDataTest, MissingCatalogueIsEmpty) {

@@ -62,3 +62,19 @@ TEST_F(PlayerPrefsTest, DeleteAllResetsProgressButKeepsBuildingAndSwitches) {
     EXPECT_EQ(store()->getIntegerForKey("CurrentBuilding"), 1);
     EXPECT_FALSE(store()->getBoolForKey("music", true));
 }
+
+TEST_F(PlayerPrefsTest, StoredCountsOutsideTheGameAreClampedBeforeUse) {
+    PlayerPrefs::initialize();
+    const struct {
+        int64_t stored;
+        int read;
+    } cases[] = {{7, 7}, {15, 15}, {16, 15}, {2147483647, 15}, {-1, 0}, {-2147483648LL, 0}};
+    for (const auto& c : cases) {
+        store()->setInteger64ForKey("Building1LevelsCompleted", c.stored);
+        EXPECT_EQ(PlayerPrefs::getCompletedLevelsOnCurrentBuilding(), c.read) << c.stored;
+        // What callers do with it: the next level to open stays a level of the building.
+        EXPECT_LE(PlayerPrefs::getCompletedLevelsOnCurrentBuilding() + 1, PlayerPrefs::LEVELS_PER_BUILDING + 1);
+    }
+    EXPECT_TRUE(log_->has(stage::LogLevel::Warning, "settings key \"Building1LevelsCompleted\" holds 2147483647, outside 0 to 15; "
+                                 "counting 15 level(s) as completed"));
+}

@@ -60,6 +60,7 @@ TEST_F(SelectLevelSceneTest, CompletedCountOpensExactlyTheNextLevelAndPlacesTheV
     };
     const Case cases[] = {{0, 0},           {1, 0},   {7, 46.666668f}, {13, 86.666664f},
                           {14, 100},        {15, 100}, {20, 100},
+                          {2147483647, 100}, // nothing past the last level, nothing locked by overflow
                           {-3, 0}}; // a damaged count still opens level 1
     for (const Case& c : cases) {
         SCOPED_TRACE(c.completed);
@@ -67,14 +68,14 @@ TEST_F(SelectLevelSceneTest, CompletedCountOpensExactlyTheNextLevelAndPlacesTheV
         ASSERT_NE(scene, nullptr);
         EXPECT_NEAR(scene->scrollView->getScrolledPercentHorizontal(), c.percent, 0.01);
         if (c.completed < 0) {
-            EXPECT_TRUE(log_->has(stage::LogLevel::Warning, "Building1LevelsCompleted is -3"));
+            EXPECT_TRUE(log_->has(stage::LogLevel::Warning, "\"Building1LevelsCompleted\" holds -3"));
         }
         const std::vector<Level> all = levels(scene);
         for (int n = 1; n <= 15; ++n) {
             SCOPED_TRACE(n);
             const Level& l = all.at(static_cast<std::size_t>(n));
             ASSERT_TRUE(l.base && l.top && l.pet);
-            const bool open = n <= std::max(c.completed, 0) + 1;
+            const bool open = n <= std::clamp(c.completed, 0, 15) + 1;
             EXPECT_EQ(l.base->isEnabled(), open);
             EXPECT_EQ(l.top->isEnabled(), open);
             EXPECT_EQ(l.pet->isGreyscale(), !open);

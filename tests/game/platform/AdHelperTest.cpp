@@ -80,12 +80,21 @@ TEST_F(AdHelperTest, DesktopBridgeAnswersTheFlagAndLogsOneLinePerCall) {
 }
 
 TEST_F(AdHelperTest, UnwritableHostLogIsReportedOnceAndCallsReturn) {
-    DesktopBridge::install(true, dataDir_ + "/missing/folder/host.log");
-    AdHelper::requestReview();
-    AdHelper::requestReview();
-    EXPECT_EQ(log_->errors().size(), 1u);
-    EXPECT_TRUE(log_->hasError("cannot write " + dataDir_ + "/missing/folder/host.log"));
-    EXPECT_TRUE(AdHelper::showHosp());
+    // No folder to create it in; a full disk, where only the close of the file fails.
+    const struct {
+        std::string path, reason;
+    } cases[] = {{dataDir_ + "/missing/folder/host.log", "No such file or directory"},
+                 {"/dev/full", "No space left on device"}};
+    for (const auto& c : cases) {
+        DesktopBridge::install(true, c.path);
+        log_->clear();
+        AdHelper::requestReview();
+        AdHelper::logEvent("Level_1_1");
+        EXPECT_EQ(log_->errors().size(), 1u) << c.path;
+        EXPECT_TRUE(log_->hasError("cannot write " + c.path + ": " + c.reason)) << c.path;
+        EXPECT_TRUE(AdHelper::showHosp());
+        DesktopBridge::uninstall();
+    }
 }
 
 TEST(HostBridgeTest, SignaturesAndRegistrationRefusals) {

@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace {
 constexpr const char* TOOL_DONE = "__cc_Action_Event_Finished";
 constexpr const char* METER_FULL = "EVENT_END";
@@ -195,14 +197,32 @@ TEST_F(GameSceneTest, CelebrationCheersWithTheLevelsAnimalAndThePetsDanceSoundsP
     EXPECT_GE(sounds_->timesPlayed("res/Sounds/Magic Chimes 10.mp3"), 1);
 }
 
-TEST_F(GameSceneTest, AnEmptyContentFolderIsReportedAndThePlaySceneStillRuns) {
-    stage::FileUtils::getInstance()->setResourceRoot(contentDir_);
-    GameScene* scene = start(GameScene::SCENE_HOSPITAL, 1);
-    ASSERT_NE(scene, nullptr);
-    stepSeconds(5);
-    EXPECT_TRUE(log_->hasError("res/Pets/Pets.json"));
-    EXPECT_TRUE(log_->hasError("res/Props/EPTool"));
-    EXPECT_NE(runningGameScene(), nullptr);
+TEST_F(GameSceneTest, ASceneWhoseToolsOrPetDoNotLoadGoesBackToTheMapWithoutCountingTheLevel) {
+    // The pack without its tool skeletons; an empty folder, where the pet is missing too.
+    namespace fs = std::filesystem;
+    fs::copy(std::string(LUMARO_CONTENT_DIR) + "/res", contentDir_ + "/res", fs::copy_options::recursive);
+    for (const auto& e : fs::directory_iterator(contentDir_ + "/res/Props"))
+        if (e.path().extension() == ".json") fs::remove(e.path());
+    fs::create_directories(root_ + "/empty");
+    const struct {
+        std::string folder;
+        std::vector<std::string> missing;
+    } cases[] = {{contentDir_, {"res/Props/EPTool"}},
+                 {root_ + "/empty", {"res/Pets/Pets.json / res/Pets/Pets.atlas", "res/Props/EPTool"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        stage::FileUtils::getInstance()->setResourceRoot(c.folder);
+        log_->clear();
+        GameScene* scene = start(GameScene::SCENE_HOSPITAL, 1); // level 1's hospital has one tool
+        ASSERT_NE(scene, nullptr);
+        EXPECT_EQ(scene->missingContent, c.missing);
+        EXPECT_TRUE(log_->hasError("GameScene: level 1 of building 1 cannot be played (scene kind 0)"));
+        stepSeconds(3);
+        EXPECT_EQ(runningGameScene(), nullptr);
+        EXPECT_NE(runningLayer<SelectLevelScene>(), nullptr);
+        EXPECT_EQ(PlayerPrefs::getCompletedLevelsOnCurrentBuilding(), 0);
+        EXPECT_EQ(sceneType(), GameScene::SCENE_HOSPITAL);
+    }
 }
 
 TEST_F(GameSceneTest, LevelThreeFromTheHospitalRunsFourPlayScenesThenSavesItsProgressOnce) {
