@@ -2,8 +2,10 @@
 // home screen with every frame drawn at 1920 × 1080 through the software renderer, and the wall time
 // is read
 //  - from the start of the program to the end of the first drawn frame of the home scene, and
-//  - for every scene change, from the frame whose tap (or timer) builds the new scene to the end of the
-//    first frame drawn with it in the tree (the frame that builds it plus the next one).
+//  - for every scene change, the two frames up to the end of the first frame drawn with the new scene in
+//    the tree: a timer builds the new scene in the first of them, a tap in the second (which then also
+//    enters it, so the figure holds one ordinary frame more than the change costs); and the slowest
+//    single frame until the fade is over (where the new scene first shows and loads what it draws lazily).
 //
 //   build-release/bin/bench_scene_change [DATA_DIR]   (a data folder whose settings choose the level)
 #include "game/app/LumaroEntry.h"
@@ -74,6 +76,9 @@ int main(int argc, char** argv) {
     std::string shownKind;
     Clock::time_point frameStart{};
     double previousMs = 0, worstMs = 0, startupMs = -1;
+    // The change being watched until its fade ends: its line, and the slowest frame so far.
+    std::string pending;
+    double slowestFrameMs = 0, worstFrameMs = 0;
     long frames = 0;
     int changes = 0;
     FrameDriver driver;
@@ -87,12 +92,24 @@ int main(int argc, char** argv) {
                 startupMs = msBetween(programStart, now);
                 std::printf("start-up to the first drawn home frame: %.1f ms (the frame itself %.1f ms)\n", startupMs, lastMs);
             }
+            if (!pending.empty()) {
+                slowestFrameMs = std::max(slowestFrameMs, lastMs);
+                if (!dynamic_cast<stage::TransitionFade*>(running)) {
+                    std::printf("%s, slowest frame of the fade %5.1f ms\n", pending.c_str(), slowestFrameMs);
+                    worstFrameMs = std::max(worstFrameMs, slowestFrameMs);
+                    pending.clear();
+                }
+            }
             if (running != shown) {
                 const std::string kind = kindOf(running);
                 if (shown && kind != shownKind) {
                     const double ms = previousMs + lastMs;
-                    std::printf("%-16s -> %-16s %6.1f ms (building frame %.1f, first frame %.1f)\n", shownKind.c_str(),
-                                kind.c_str(), ms, previousMs, lastMs);
+                    char line[160];
+                    std::snprintf(line, sizeof line, "%-16s -> %-16s %6.1f ms (%5.1f + %5.1f)",
+                                  shownKind.c_str(), kind.c_str(), ms, previousMs, lastMs);
+                    if (!pending.empty()) std::printf("%s\n", pending.c_str());
+                    pending = line;
+                    slowestFrameMs = 0;
                     worstMs = std::max(worstMs, ms);
                     ++changes;
                 }
@@ -114,7 +131,9 @@ int main(int argc, char** argv) {
         std::error_code ec;
         std::filesystem::remove_all(dataDir, ec);
     }
-    std::printf("scene_change: %d scene changes over %ld drawn frames, the slowest %.1f ms; level %s\n", changes, frames,
-                worstMs, player.levelDone() ? "completed" : "NOT completed");
-    return r.exitCode == 0 && player.levelDone() && startupMs < 150 && worstMs < 100 ? 0 : 1;
+    if (!pending.empty()) std::printf("%s\n", pending.c_str());
+    std::printf("scene_change: %d scene changes over %ld drawn frames, the slowest %.1f ms, the slowest frame of a fade "
+                "%.1f ms; level %s\n",
+                changes, frames, worstMs, worstFrameMs, player.levelDone() ? "completed" : "NOT completed");
+    return r.exitCode == 0 && player.levelDone() && startupMs < 150 && worstMs < 100 && worstFrameMs < 100 ? 0 : 1;
 }

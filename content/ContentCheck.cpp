@@ -22,6 +22,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -98,10 +101,10 @@ private:
 
 class Checker {
 public:
-    explicit Checker(std::string dir) : dir_(std::move(dir)) {}
+    Checker(std::string dir, CheckDepth depth) : dir_(std::move(dir)), quick_(depth == CheckDepth::Quick) {}
 
     std::vector<ContentProblem> run() {
-        decodePicturesAhead();
+        if (!quick_) decodePicturesAhead();
         const ContentRequirements& req = contentRequirements();
         for (const std::string& f : req.files) checkFile(f);
         for (const SkeletonRequirement& s : req.skeletons) checkSkeleton(s);
@@ -177,13 +180,39 @@ private:
         for (std::size_t i = 0; i < paths.size(); ++i) pictures_[paths[i]] = std::move(results[i]);
     }
 
+    // A PNG's size from its header, without decoding it.
+    static bool pngSize(const std::string& path, int& w, int& h, std::string& error) {
+        unsigned char head[24] = {};
+        std::FILE* f = std::fopen(path.c_str(), "rb");
+        const std::size_t got = f ? std::fread(head, 1, sizeof head, f) : 0;
+        if (f) std::fclose(f);
+        static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+        if (got < sizeof head || std::memcmp(head, signature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0) {
+            error = "not a PNG file";
+            return false;
+        }
+        auto be32 = [&](int at) {
+            return static_cast<int>((uint32_t(head[at]) << 24 | uint32_t(head[at + 1]) << 16 |
+                                     uint32_t(head[at + 2]) << 8 | uint32_t(head[at + 3])) & 0x7fffffffu);
+        };
+        w = be32(16);
+        h = be32(20);
+        if (w <= 0 || h <= 0) {
+            error = "a PNG header with no size";
+            return false;
+        }
+        return true;
+    }
+
     // Premultiplied atlas pages load through the engine's PNG decoder, everything else through SDL_image.
     std::string pictureProblem(const std::string& path, bool premultiplied, int* width = nullptr,
                                int* height = nullptr) {
         int w = 0, h = 0;
         std::string error;
         bool ok;
-        if (premultiplied) {
+        if (quick_) {
+            ok = pngSize(path, w, h, error);
+        } else if (premultiplied) {
             stage::Image image;
             ok = capturingErrors([&] { return image.loadPngFile(path); }, error);
             w = image.getWidth();
@@ -210,6 +239,7 @@ private:
         const auto info =
             stage::AudioFileInfo::probe(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &error);
         if (!info) return bytes.empty() ? "empty sound file" : "not a playable sound (" + error + ")";
+        if (quick_) return "";
         if (!decoders_.canDecodeSounds()) {
             if (!mixerReported_) stage::logWarning("content check: sounds read by their headers only: %s",
                                                    decoders_.mixerError().c_str());
@@ -226,6 +256,7 @@ private:
     }
 
     std::string fontProblem(const std::string& path) {
+        if (quick_) return "";
         std::string error;
         return decoders_.checkFont(path, &error) ? "" : "cannot be opened as a font (" + error + ")";
     }
@@ -455,6 +486,7 @@ private:
     std::string dir_;
     std::vector<ContentProblem> problems_;
     std::optional<std::set<std::string>> petSkins_; // set once the pet skeleton has been read
+    bool quick_ = false;
     stage::SdlDecoders decoders_;
     std::map<std::string, Picture> pictures_; // by full path
     bool mixerReported_ = false;
@@ -462,9 +494,9 @@ private:
 
 }  // namespace
 
-std::vector<ContentProblem> checkContent(const std::string& packDir) {
+std::vector<ContentProblem> checkContent(const std::string& packDir, CheckDepth depth) {
     try {
-        return Checker(packDir).run();
+        return Checker(packDir, depth).run();
     } catch (const std::exception& e) {
         return {{packDir, std::string("the check stopped: ") + e.what()}};
     }

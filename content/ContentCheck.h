@@ -16,7 +16,13 @@ struct ContentProblem {
 /// skeleton has the bones, slots, skins, animations and attachments the game relies on; every catalogue entry
 /// is complete and names existing skins, sounds and vehicles. Problems come in a stable order; none means
 /// the pack is complete. Never throws.
-std::vector<ContentProblem> checkContent(const std::string& packDir);
+///
+/// `Full` decodes every picture, sound and font as the game's backends would (about half a second for the
+/// default pack). `Quick` is what the game runs before it starts: the same, but pictures are read up to
+/// their size, sounds by their headers and fonts only found, so start-up stays fast; a picture damaged
+/// inside its data is then reported by the game when it loads it.
+enum class CheckDepth { Full, Quick };
+std::vector<ContentProblem> checkContent(const std::string& packDir, CheckDepth depth = CheckDepth::Full);
 
 /// "file: reason", the line the check prints for a problem.
 std::string formatProblem(const ContentProblem& problem);

@@ -27,14 +27,14 @@ bool isFolder(const std::string& path) {
 }
 
 // The problems of a content folder as "file: reason" lines.
-std::vector<std::string> contentProblems(const std::string& dir) {
+std::vector<std::string> contentProblems(const std::string& dir, content::CheckDepth depth) {
     std::vector<std::string> lines;
-    for (const auto& p : content::checkContent(dir)) lines.push_back(content::formatProblem(p));
+    for (const auto& p : content::checkContent(dir, depth)) lines.push_back(content::formatProblem(p));
     return lines;
 }
 
 int checkContent(const std::string& dir) {
-    const std::vector<std::string> problems = contentProblems(dir);
+    const std::vector<std::string> problems = contentProblems(dir, content::CheckDepth::Full);
     for (const auto& line : problems) std::printf("%s\n", line.c_str());
     std::printf("lumaro: %s: %zu problem(s)\n", dir.c_str(), problems.size());
     return problems.empty() ? 0 : 1;
@@ -121,7 +121,7 @@ HostRunReport runHost(const HostOptions& o, const ApplicationFactory& game, cons
     if (!app) return fail(1, "the game could not be made");
     if (report.application == "game") {
         // The game runs on whatever is there; what is missing or malformed is said once, up front.
-        if (auto problems = contentProblems(in.resDir); !problems.empty()) {
+        if (auto problems = contentProblems(in.resDir, content::CheckDepth::Quick); !problems.empty()) {
             stage::logWarning("content: %s has %zu problem(s):", in.resDir.c_str(), problems.size());
             for (const auto& line : problems) stage::logWarning("content: %s", line.c_str());
         }

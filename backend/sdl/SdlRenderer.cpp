@@ -85,7 +85,9 @@ struct SdlRenderer::Impl {
     void composite(const DrawCommand& c, SDL_Texture* tex, const SDL_Rect& box);
     /// Draws `verts` through `indices` with the blend mode already set (on the texture, or on the
     /// renderer for solid colour).
-    void geometry(SDL_Texture* tex, const Texture* texture, const uint16_t* indices, int indexCount);
+    /// `grey`: `tex` is the plain texture and the grey look is still to be applied (by our filler, or
+    /// through the grey twin where SDL draws).
+    void geometry(SDL_Texture* tex, Texture* texture, const uint16_t* indices, int indexCount, bool grey = false);
     struct RectCopy {
         SDL_Rect src{};
         SDL_FRect dst{};
@@ -95,11 +97,12 @@ struct SdlRenderer::Impl {
     /// Whether triangles `a` and `b` make an upright one-colour quad that a rectangle copy draws
     /// exactly; fills `out` when they do.
     bool asRect(SDL_Texture* tex, const Texture* texture, const uint16_t* a, const uint16_t* b, RectCopy& out);
-    void drawRect(SDL_Texture* tex, const RectCopy& r);
+    /// `opaque`: every texel of `tex` is opaque, so an unflipped white copy can skip blending.
+    void drawRect(SDL_Texture* tex, const RectCopy& r, bool opaque);
     /// Whether `fillOwn` can draw with `tex` as it is set up (blended or added, pixels readable).
     bool canFillOwn(SDL_Texture* tex) const;
     /// Draws the triangles in `loose` straight into the offscreen picture, inside `clip`.
-    void fillOwn(SDL_Texture* tex, const SDL_Rect& clip);
+    void fillOwn(SDL_Texture* tex, const SDL_Rect& clip, bool grey);
     TriangleTiler loose; // triangles with vertices of their own, cut small
     std::vector<int> looseIndices;
 };
@@ -131,8 +134,8 @@ bool loadRgbaFile(const std::string& path, std::vector<uint8_t>& px, int& w, int
 class SdlTexture : public Texture {
 public:
     SdlTexture(SdlRenderer::Impl* owner, SDL_Texture* tex, std::vector<uint8_t> pixels, int w, int h,
-               bool premultiplied, const std::string& name)
-        : Texture(w, h, premultiplied, name), owner_(owner), tex_(tex), pixels_(std::move(pixels)) {
+               bool premultiplied, const std::string& name, bool opaque)
+        : Texture(w, h, premultiplied, name), owner_(owner), tex_(tex), pixels_(std::move(pixels)), opaque_(opaque) {
         owner_->textures.insert(this);
     }
     ~SdlTexture() override {
@@ -152,6 +155,7 @@ public:
         if (!grey || !owner_) return tex_;
         if (!grey_ && !greyFailed_) {
             std::vector<uint8_t> g = pixels_;
+            if (g.empty()) g = readBack();
             if (g.empty()) g = reloaded();
             for (std::size_t i = 0; i + 3 < g.size(); i += 4) g[i] = g[i + 1] = g[i + 2] = luminance(g[i], g[i + 1], g[i + 2]);
             if (!g.empty()) grey_ = owner_->upload(getPixelsWide(), getPixelsHigh(), g.data(), getPath() + " (grey)");
@@ -164,8 +168,23 @@ private:
     SdlRenderer::Impl* owner_;
     SDL_Texture* tex_;
     SDL_Texture* grey_ = nullptr;
-    // The pixels as uploaded, for the grey twin. Pictures from files do not keep them (that would double
-    // the memory of every picture); the file is read again the first time its grey twin is drawn.
+    // The pixels as uploaded, from a streaming texture (offscreen), where they can be read in place.
+    std::vector<uint8_t> readBack() const {
+        int access = 0, w = 0, h = 0, pitch = 0;
+        void* px = nullptr;
+        if (SDL_QueryTexture(tex_, nullptr, &access, &w, &h) != 0 || access != SDL_TEXTUREACCESS_STREAMING ||
+            SDL_LockTexture(tex_, nullptr, &px, &pitch) != 0)
+            return {};
+        std::vector<uint8_t> out(static_cast<std::size_t>(w) * h * 4);
+        for (int y = 0; y < h; ++y)
+            std::copy_n(static_cast<const uint8_t*>(px) + static_cast<std::ptrdiff_t>(y) * pitch, w * 4,
+                        out.data() + static_cast<std::size_t>(y) * w * 4);
+        SDL_UnlockTexture(tex_);
+        return out;
+    }
+    // The pixels as uploaded, for the grey twin where they cannot be read back (a window's textures).
+    // Pictures from files do not keep them (that would double the memory of every picture); the file is
+    // read again the first time its grey twin is drawn.
     std::vector<uint8_t> reloaded() const {
         std::vector<uint8_t> px;
         int w = 0, h = 0;
@@ -175,7 +194,22 @@ private:
     }
     std::vector<uint8_t> pixels_;
     bool greyFailed_ = false;
+    bool opaque_;
+
+public:
+    /// Every texel fully opaque (so is the grey twin).
+    bool isOpaque() const { return opaque_; }
 };
+
+// Whether every pixel of `h` rows of `w` RGBA8 pixels, `pitch` bytes apart, is fully opaque.
+bool allOpaque(const uint8_t* px, int w, int h, int pitch) {
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* row = px + static_cast<std::ptrdiff_t>(y) * pitch;
+        for (int x = 0; x < w; ++x)
+            if (row[x * 4 + 3] != 255) return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -288,7 +322,7 @@ void SdlRenderer::Impl::composite(const DrawCommand& c, SDL_Texture* tex, const 
 // one-colour quads are copied with their exact source rectangle (also the fastest way), and other
 // triangles get vertices of their own (SDL then never merges them into a copy of its own making)
 // and are split until small.
-void SdlRenderer::Impl::geometry(SDL_Texture* tex, const Texture* texture, const uint16_t* indices, int indexCount) {
+void SdlRenderer::Impl::geometry(SDL_Texture* tex, Texture* texture, const uint16_t* indices, int indexCount, bool grey) {
     const int n = static_cast<int>(verts.size());
     if (!software) {
         for (const SDL_Vertex& v : verts)
@@ -305,10 +339,22 @@ void SdlRenderer::Impl::geometry(SDL_Texture* tex, const Texture* texture, const
     loose.setVisibleBox(static_cast<float>(bounds.x - 1), static_cast<float>(bounds.y - 1),
                         static_cast<float>(bounds.x + bounds.w + 1), static_cast<float>(bounds.y + bounds.h + 1));
     const bool own = tex && surface && !toScratch && canFillOwn(tex);
+    // The grey twin, with the blend mode of the plain texture, for what our filler does not draw.
+    SDL_Texture* twin = nullptr;
+    auto greyTwin = [&] {
+        if (!twin) {
+            SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+            SDL_GetTextureBlendMode(tex, &mode);
+            twin = static_cast<SdlTexture*>(texture)->handle(true);
+            SDL_SetTextureBlendMode(twin, mode);
+        }
+        return twin;
+    };
+    if (grey && !own) tex = greyTwin(), grey = false;
     auto flush = [&] {
         if (loose.empty()) return;
         if (own) {
-            fillOwn(tex, bounds);
+            fillOwn(tex, bounds, grey);
             loose.clear();
             return;
         }
@@ -328,7 +374,7 @@ void SdlRenderer::Impl::geometry(SDL_Texture* tex, const Texture* texture, const
             RectCopy copy;
             if (b[0] < n && b[1] < n && b[2] < n && asRect(tex, texture, a, b, copy)) {
                 flush(); // keep the order of overlapping triangles
-                drawRect(tex, copy);
+                drawRect(grey ? greyTwin() : tex, copy, texture && static_cast<const SdlTexture*>(texture)->isOpaque());
                 ++t;
                 continue;
             }
@@ -348,7 +394,7 @@ bool SdlRenderer::Impl::canFillOwn(SDL_Texture* tex) const {
 // SDL's software triangle filler divides several times per pixel and goes through its generic pixel
 // format code; ours gives the same pixels at a fraction of the cost. It writes into the picture
 // directly, so what SDL has queued so far is drawn first.
-void SdlRenderer::Impl::fillOwn(SDL_Texture* tex, const SDL_Rect& clip) {
+void SdlRenderer::Impl::fillOwn(SDL_Texture* tex, const SDL_Rect& clip, bool grey) {
     void* texels = nullptr;
     int pitch = 0, w = 0, h = 0;
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
@@ -361,7 +407,8 @@ void SdlRenderer::Impl::fillOwn(SDL_Texture* tex, const SDL_Rect& clip) {
     const std::vector<TileVertex>& v = loose.vertices();
     const FillBlend blend = mode == SDL_BLENDMODE_ADD ? FillBlend::Add : FillBlend::Blend;
     for (std::size_t i = 0; i + 2 < v.size(); i += 3)
-        fillTexturedTriangle(dst, clip.x, clip.y, clip.x + clip.w, clip.y + clip.h, src, v[i], v[i + 1], v[i + 2], blend);
+        fillTexturedTriangle(dst, clip.x, clip.y, clip.x + clip.w, clip.y + clip.h, src, v[i], v[i + 1], v[i + 2], blend,
+                             grey);
     SDL_UnlockTexture(tex);
 }
 
@@ -437,16 +484,35 @@ bool SdlRenderer::Impl::asRect(SDL_Texture* tex, const Texture* texture, const u
     return true;
 }
 
-void SdlRenderer::Impl::drawRect(SDL_Texture* tex, const RectCopy& r) {
+void SdlRenderer::Impl::drawRect(SDL_Texture* tex, const RectCopy& r, bool opaque) {
     const SDL_Color c = r.color;
+    SDL_BlendMode fillMode = SDL_BLENDMODE_NONE;
+    if (!tex && surface && !toScratch && SDL_GetRenderDrawBlendMode(renderer, &fillMode) == 0 &&
+        fillMode == SDL_BLENDMODE_BLEND) {
+        // SDL blends a rectangle through its generic pixel code (a full-screen fade took 17 ms); same
+        // pixels here. Corners are cut to whole pixels as SDL does.
+        SDL_RenderFlush(renderer);
+        SDL_Rect clip{0, 0, outW, outH};
+        if (SDL_RenderIsClipEnabled(renderer)) SDL_RenderGetClipRect(renderer, &clip);
+        const PixelRows dst{static_cast<uint8_t*>(surface->pixels), surface->w, surface->h, surface->pitch};
+        blendRect(dst, clip.x, clip.y, clip.x + clip.w, clip.y + clip.h, static_cast<int>(r.dst.x), static_cast<int>(r.dst.y),
+                  std::max(static_cast<int>(r.dst.w), 1), std::max(static_cast<int>(r.dst.h), 1), c.r, c.g, c.b, c.a);
+        return;
+    }
     if (!tex) {
         SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
         SDL_RenderFillRectF(renderer, &r.dst);
         return;
     }
+    // Blending an opaque texel gives the texel itself; a plain copy gets there several times faster.
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    const bool plain = opaque && r.flip == SDL_FLIP_NONE && c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255 &&
+                       SDL_GetTextureBlendMode(tex, &mode) == 0 && mode == SDL_BLENDMODE_BLEND;
+    if (plain) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
     SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(tex, c.a);
     SDL_RenderCopyExF(renderer, tex, &r.src, &r.dst, 0, nullptr, r.flip);
+    if (plain) SDL_SetTextureBlendMode(tex, mode);
     SDL_SetTextureColorMod(tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(tex, 255);
 }
@@ -511,11 +577,12 @@ RefPtr<Texture> SdlRenderer::createTextureFromFile(const std::string& fullPath) 
         }
     }
     const int w = rgba->w, h = rgba->h;
+    const bool opaque = allOpaque(static_cast<const uint8_t*>(rgba->pixels), w, h, rgba->pitch);
     SDL_Texture* t = impl_->upload(w, h, static_cast<const uint8_t*>(rgba->pixels), fullPath, rgba->pitch);
     SDL_FreeSurface(rgba);
     if (!t) return nullptr;
     // No copy of the pixels is kept: a grey twin reads the file again.
-    auto* tex = new SdlTexture(impl_.get(), t, {}, w, h, false, fullPath);
+    auto* tex = new SdlTexture(impl_.get(), t, {}, w, h, false, fullPath, opaque);
     RefPtr<Texture> out(tex);
     tex->release(); // RefPtr holds the only reference
     return out;
@@ -532,7 +599,10 @@ RefPtr<Texture> SdlRenderer::createTextureFromPixels(int width, int height, cons
     if (!impl_->premultipliedPipeline && premultiplied) unpremultiply(px);
     SDL_Texture* t = impl_->upload(width, height, px.data(), name);
     if (!t) return nullptr;
-    auto* tex = new SdlTexture(impl_.get(), t, std::move(px), width, height, premultiplied, name);
+    const bool opaque = allOpaque(px.data(), width, height, width * 4);
+    // Offscreen textures are read back in place for their grey twin; only a window's keep a copy.
+    if (impl_->surface) std::vector<uint8_t>().swap(px);
+    auto* tex = new SdlTexture(impl_.get(), t, std::move(px), width, height, premultiplied, name, opaque);
     RefPtr<Texture> out(tex);
     tex->release(); // RefPtr holds the only reference
     return out;
@@ -562,8 +632,10 @@ void SdlRenderer::draw(const DrawCommand& c) {
         return;
     }
     SDL_Texture* tex = nullptr;
+    // Offscreen, our filler greys texels as it reads them, so most grey draws need no grey twin.
+    const bool greyLater = c.grey && m.surface && c.blend != BlendMode::Multiply && c.blend != BlendMode::Screen;
     if (c.texture) {
-        tex = static_cast<SdlTexture*>(c.texture)->handle(c.grey);
+        tex = static_cast<SdlTexture*>(c.texture)->handle(c.grey && !greyLater);
         if (!tex) return;
     }
     m.verts.resize(static_cast<std::size_t>(c.vertexCount));
@@ -612,7 +684,7 @@ void SdlRenderer::draw(const DrawCommand& c) {
         SDL_SetTextureBlendMode(tex, mode);
     else
         SDL_SetRenderDrawBlendMode(m.renderer, mode);
-    m.geometry(tex, c.texture, c.indices, c.indexCount);
+    m.geometry(tex, c.texture, c.indices, c.indexCount, greyLater && tex);
 }
 
 void SdlRenderer::pushClip(const Rect& r) {

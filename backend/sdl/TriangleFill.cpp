@@ -65,7 +65,7 @@ void span(i64 row, i64 dx, i64 bias, int width, int& first, int& last) {
 } // namespace
 
 void fillTexturedTriangle(const PixelRows& dst, int clipX0, int clipY0, int clipX1, int clipY1, const PixelRows& src,
-                          const TileVertex& va, const TileVertex& vb, const TileVertex& vc, FillBlend blend) {
+                          const TileVertex& va, const TileVertex& vb, const TileVertex& vc, FillBlend blend, bool grey) {
     if (!dst.pixels || !src.pixels || src.width <= 0 || src.height <= 0) return;
     const TileVertex* v[3] = {&va, &vb, &vc};
     Point d[3], s[3];
@@ -144,6 +144,7 @@ void fillTexturedTriangle(const PixelRows& dst, int clipX0, int clipY0, int clip
             sy.next();
             const uint8_t* t = src.pixels + static_cast<std::ptrdiff_t>(ty) * src.pitch + tx * 4;
             unsigned r = t[0], g = t[1], b = t[2], a = t[3];
+            if (grey) r = g = b = (r * 77u + g * 150u + b * 29u + 128u) >> 8;
             if (!uniform)
                 for (int k = 0; k < 4; ++k) {
                     mod[k] = static_cast<unsigned>(col[k].value());
@@ -171,6 +172,23 @@ void fillTexturedTriangle(const PixelRows& dst, int clipX0, int clipY0, int clip
                 out[1] = static_cast<uint8_t>(std::min(255u, g + out[1]));
                 out[2] = static_cast<uint8_t>(std::min(255u, b + out[2]));
             }
+        }
+    }
+}
+
+void blendRect(const PixelRows& dst, int clipX0, int clipY0, int clipX1, int clipY1, int x, int y, int w, int h,
+               uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    const int x0 = std::max({x, clipX0, 0}), y0 = std::max({y, clipY0, 0});
+    const int x1 = std::min({x + w, clipX1, dst.width}), y1 = std::min({y + h, clipY1, dst.height});
+    if (!dst.pixels || x1 <= x0 || y1 <= y0) return;
+    const unsigned keep = 255u - a, pr = r * a / 255u, pg = g * a / 255u, pb = b * a / 255u;
+    for (int yy = y0; yy < y1; ++yy) {
+        uint8_t* out = dst.pixels + static_cast<std::ptrdiff_t>(yy) * dst.pitch + static_cast<std::ptrdiff_t>(x0) * 4;
+        for (int xx = x0; xx < x1; ++xx, out += 4) {
+            out[0] = static_cast<uint8_t>(keep * out[0] / 255 + pr);
+            out[1] = static_cast<uint8_t>(keep * out[1] / 255 + pg);
+            out[2] = static_cast<uint8_t>(keep * out[2] / 255 + pb);
+            out[3] = static_cast<uint8_t>(keep * out[3] / 255 + a);
         }
     }
 }

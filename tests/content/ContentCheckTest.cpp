@@ -273,5 +273,28 @@ TEST(ContentCheck, AnEmptyFolderReportsEveryFileWithoutStopping) {
     for (const ContentProblem& p : problems) EXPECT_EQ(p.reason, "missing") << p.file;
 }
 
+// The check the game runs before it starts reads pictures up to their size only: a picture damaged
+// inside its data passes it (the game names it when it loads it); a picture that is no PNG at all, a
+// missing file or a malformed skeleton does not.
+TEST(ContentCheck, QuickCheckReadsPicturesByTheirHeaders) {
+    PackCopy pack;
+    std::string star = pack.read("res/Star/star.png");
+    for (std::size_t i = 60; i < star.size() - 16; ++i) star[i] = static_cast<char>(star[i] ^ 0x5a);
+    pack.write("res/Star/star.png", star);
+    pack.write("res/UI/Pause.png", "not a picture");
+    pack.remove("res/Pets/Pets.atlas");
+    const std::vector<std::string> quick = lines(checkContent(pack.dir(), CheckDepth::Quick));
+    const std::vector<std::string> full = lines(checkContent(pack.dir(), CheckDepth::Full));
+    auto names = [](const std::vector<std::string>& found, const std::string& file) {
+        return std::any_of(found.begin(), found.end(), [&](const std::string& l) { return l.rfind(file, 0) == 0; });
+    };
+    EXPECT_FALSE(names(quick, "res/Star/star.png")) << ::testing::PrintToString(quick);
+    EXPECT_TRUE(names(full, "res/Star/star.png")) << ::testing::PrintToString(full);
+    for (const char* file : {"res/UI/Pause.png", "res/Pets/Pets.atlas"}) {
+        EXPECT_TRUE(names(quick, file)) << file << ::testing::PrintToString(quick);
+        EXPECT_TRUE(names(full, file)) << file << ::testing::PrintToString(full);
+    }
+}
+
 }  // namespace
 }  // namespace content
