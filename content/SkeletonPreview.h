@@ -27,7 +27,7 @@ public:
     SkeletonPreview& operator=(const SkeletonPreview&) = delete;
 
     /// Reads `path` + ".json" and ".atlas"; false with `error` set when either cannot be read.
-    bool load(const std::string& path, std::string& error);
+    [[nodiscard]] bool load(const std::string& path, std::string& error);
     /// Draws the loaded skeleton into a new canvas (an empty one before a successful `load`).
     CanvasPtr render(const PreviewRequest& request) const;
 

@@ -16,7 +16,7 @@ namespace lumaro_host {
 class HeadlessBackend : public HostBackend {
 public:
     /// Null (logged by the renderer) when the offscreen picture cannot be made.
-    static std::unique_ptr<HeadlessBackend> create(int width, int height);
+    [[nodiscard]] static std::unique_ptr<HeadlessBackend> create(int width, int height);
     ~HeadlessBackend() override;
 
     const char* name() const override { return "headless"; }

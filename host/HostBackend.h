@@ -34,7 +34,7 @@ public:
     /// The window backend, or the headless one for `--headless`, with the surface the application
     /// asked for. Null with `*error` set when the window or the renderer cannot be made.
     /// `*exitCode` is then 2 when there is no display, else 1.
-    static std::unique_ptr<HostBackend> create(const HostOptions& options, const std::string& resDir,
+    [[nodiscard]] static std::unique_ptr<HostBackend> create(const HostOptions& options, const std::string& resDir,
                                                const stage::GLContextAttrs& surface, std::string* error,
                                                int* exitCode);
     /// The window's icon, inside the content folder.

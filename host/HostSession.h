@@ -25,7 +25,7 @@ public:
     /// Asks `app` once for its surface attributes (before any view exists), opens the backend with
     /// them and installs the services. Null with `*error` and `*exitCode` set when the backend cannot be
     /// made; nothing stays installed then.
-    static std::unique_ptr<HostSession> open(const HostOptions& options, const std::string& resDir,
+    [[nodiscard]] static std::unique_ptr<HostSession> open(const HostOptions& options, const std::string& resDir,
                                              std::unique_ptr<stage::Application> app, std::string* error,
                                              int* exitCode);
     ~HostSession();

@@ -26,9 +26,9 @@ public:
     static constexpr std::size_t kMaxBytes = std::size_t(32) << 20;
 
     /// On failure returns nullopt and sets `*error` to "<name>:<line>: reason".
-    static std::optional<TouchScript> parse(const std::string& text, const std::string& name,
+    [[nodiscard]] static std::optional<TouchScript> parse(const std::string& text, const std::string& name,
                                             std::string* error);
-    static std::optional<TouchScript> load(const std::string& path, std::string* error);
+    [[nodiscard]] static std::optional<TouchScript> load(const std::string& path, std::string* error);
 
     const std::vector<TouchStep>& steps() const { return steps_; }
     /// The steps of `frame`, in file order. Frames are asked in increasing order.

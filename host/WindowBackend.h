@@ -28,7 +28,7 @@ public:
         std::string iconFile;  ///< PNG; empty: none
     };
     /// Null with `*error` set when there is no display or no renderer for the window.
-    static std::unique_ptr<WindowBackend> create(const Settings& settings, const stage::GLContextAttrs& surface,
+    [[nodiscard]] static std::unique_ptr<WindowBackend> create(const Settings& settings, const stage::GLContextAttrs& surface,
                                                  std::string* error);
     ~WindowBackend() override;
 

@@ -18,9 +18,9 @@ bool placementFits(const stage::WindowPlacement& saved, const stage::DesktopRect
 /// The window's size, position and fullscreen state between runs: a few "key value" lines in
 /// "<dataDir>/window.txt". Loading a missing file gives nullopt quietly; a damaged one gives nullopt
 /// with `*error` naming the file and line.
-std::optional<stage::WindowPlacement> loadWindowState(const std::string& path, std::string* error);
+[[nodiscard]] std::optional<stage::WindowPlacement> loadWindowState(const std::string& path, std::string* error);
 /// Writes the file atomically (temporary file, then rename). False with `*error` set when it cannot.
-bool saveWindowState(const std::string& path, const stage::WindowPlacement& placement, std::string* error);
+[[nodiscard]] bool saveWindowState(const std::string& path, const stage::WindowPlacement& placement, std::string* error);
 /// "<dataDir>/window.txt".
 std::string windowStatePath(const std::string& dataDir);
 

@@ -26,7 +26,7 @@ public:
     };
 
     const char* name() const override { return "headless"; }
-    bool load(const std::string& fullPath, std::string* error) override;
+    [[nodiscard]] bool load(const std::string& fullPath, std::string* error) override;
     void unload(const std::string& fullPath) override;
     void unloadAll() override;
     double getDuration(const std::string& fullPath) const override;

@@ -21,7 +21,7 @@ public:
     bool isSilent() const;
 
     const char* name() const override { return "sdl"; }
-    bool load(const std::string& fullPath, std::string* error) override;
+    [[nodiscard]] bool load(const std::string& fullPath, std::string* error) override;
     void unload(const std::string& fullPath) override;
     void unloadAll() override;
     double getDuration(const std::string& fullPath) const override;

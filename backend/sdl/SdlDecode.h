@@ -29,14 +29,14 @@ public:
     /// Frees what SDL keeps for a thread (its error text); a thread that decoded calls it before it ends.
     static void threadDone();
     /// Decodes a picture file as `decodePicture` does and keeps only its size.
-    static bool checkPicture(const std::string& path, int& width, int& height, std::string* error);
+    [[nodiscard]] static bool checkPicture(const std::string& path, int& width, int& height, std::string* error);
     /// False when the mixer could not be opened at all: sounds cannot be decoded here (`mixerError`).
     bool canDecodeSounds() const { return mixerReady_; }
     const std::string& mixerError() const { return mixerError_; }
     /// Decodes a whole sound file; the seconds of sound it holds, or nullopt with `*error` set.
-    std::optional<double> decodeSound(const std::string& path, std::string* error) const;
+    [[nodiscard]] std::optional<double> decodeSound(const std::string& path, std::string* error) const;
     /// Opens a font and draws the printable ASCII characters with it. False with `*error` set.
-    bool checkFont(const std::string& path, std::string* error) const;
+    [[nodiscard]] bool checkFont(const std::string& path, std::string* error) const;
 
 private:
     bool ttfReady_ = false;

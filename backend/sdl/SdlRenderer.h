@@ -23,9 +23,9 @@ namespace stage {
 class SdlRenderer : public Renderer {
 public:
     /// Draws into `window` (not owned). Returns null and logs SDL's reason on failure.
-    static std::unique_ptr<SdlRenderer> createForWindow(SDL_Window* window, bool vsync);
+    [[nodiscard]] static std::unique_ptr<SdlRenderer> createForWindow(SDL_Window* window, bool vsync);
     /// Draws into a `width` × `height` pixel picture. Returns null and logs on failure.
-    static std::unique_ptr<SdlRenderer> createOffscreen(int width, int height);
+    [[nodiscard]] static std::unique_ptr<SdlRenderer> createOffscreen(int width, int height);
     ~SdlRenderer() override;
 
     RefPtr<Texture> createTextureFromFile(const std::string& fullPath) override;

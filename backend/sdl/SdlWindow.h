@@ -51,10 +51,10 @@ public:
     /// Opens a resizable window placed by `choose`, whose drawing surface has the bits of `surface`.
     /// Returns null with `*error` set to SDL's reason (no display, for instance). SDL's display-less
     /// drivers ("offscreen", "dummy") count as no display unless SDL_VIDEODRIVER asks for them.
-    static std::unique_ptr<SdlWindow> open(const std::string& title, const Chooser& choose,
+    [[nodiscard]] static std::unique_ptr<SdlWindow> open(const std::string& title, const Chooser& choose,
                                            const GLContextAttrs& surface, std::string* error);
     /// The same at a fixed size, centred.
-    static std::unique_ptr<SdlWindow> open(const std::string& title, int width, int height,
+    [[nodiscard]] static std::unique_ptr<SdlWindow> open(const std::string& title, int width, int height,
                                            const GLContextAttrs& surface, std::string* error);
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;

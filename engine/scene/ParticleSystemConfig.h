@@ -66,10 +66,10 @@ struct ParticleSystemConfig {
 
     /// Reads the dictionary of a particle file. `name` (the file) is used in messages. On failure
     /// returns nullopt with `*error` naming the key and the reason. Unknown keys are ignored.
-    static std::optional<ParticleSystemConfig> fromValueMap(const ValueMap& map, const std::string& name,
+    [[nodiscard]] static std::optional<ParticleSystemConfig> fromValueMap(const ValueMap& map, const std::string& name,
                                                             std::string* error);
     /// Reads a particle file (content name or full path) through FileUtils.
-    static std::optional<ParticleSystemConfig> fromFile(const std::string& filename, std::string* error);
+    [[nodiscard]] static std::optional<ParticleSystemConfig> fromFile(const std::string& filename, std::string* error);
 
     /// The look of a GL blend factor pair. Pairs outside the known ones give normal blending and
     /// `*known` = false.

@@ -18,12 +18,12 @@ public:
 
     /// Decodes `text` into `out` (straight alpha). `name` (the particle file) starts every message.
     /// TIFF payloads are reported as unsupported.
-    static bool decode(const std::string& text, const std::string& name, Image& out, std::string* error);
+    [[nodiscard]] static bool decode(const std::string& text, const std::string& name, Image& out, std::string* error);
 
     /// Base64 (standard alphabet, '=' padding, whitespace ignored). False on a bad character or length.
     static bool decodeBase64(const std::string& text, std::vector<uint8_t>& out, std::string* error);
     /// A gzip or zlib stream, checked to its end (CRC and length). False with zlib's reason.
-    static bool inflate(const std::vector<uint8_t>& in, std::vector<uint8_t>& out, std::string* error);
+    [[nodiscard]] static bool inflate(const std::vector<uint8_t>& in, std::vector<uint8_t>& out, std::string* error);
 };
 
 } // namespace stage

@@ -21,7 +21,7 @@ public:
 
     /// Decodes and caches a sound. Loading a cached path again is cheap and succeeds.
     /// On failure returns false and sets `*error` to the reason (not logged here).
-    virtual bool load(const std::string& fullPath, std::string* error) = 0;
+    [[nodiscard]] virtual bool load(const std::string& fullPath, std::string* error) = 0;
     /// Drops a cached sound; voices playing it stop first.
     virtual void unload(const std::string& fullPath) = 0;
     virtual void unloadAll() = 0;

@@ -21,9 +21,9 @@ struct AudioFileInfo {
     double seconds() const { return sampleRate > 0 ? static_cast<double>(sampleFrames) / sampleRate : 0.0; }
 
     /// Probes a whole file in memory. nullopt with `*error` set for unknown or damaged data.
-    static std::optional<AudioFileInfo> probe(const uint8_t* data, std::size_t size, std::string* error = nullptr);
+    [[nodiscard]] static std::optional<AudioFileInfo> probe(const uint8_t* data, std::size_t size, std::string* error = nullptr);
     /// Reads and probes a file by its full path; `*error` names the reason (open failure or bad data).
-    static std::optional<AudioFileInfo> probeFile(const std::string& fullPath, std::string* error = nullptr);
+    [[nodiscard]] static std::optional<AudioFileInfo> probeFile(const std::string& fullPath, std::string* error = nullptr);
 };
 
 } // namespace stage

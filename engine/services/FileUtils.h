@@ -59,7 +59,7 @@ public:
     /// Reads a whole file by its full path (no search, no refusal). Never blocks on a FIFO or device.
     /// On failure (a folder or other non-regular file, a file above `maxBytes`) returns false with
     /// `*error` set to "<path>: cannot open (reason)", "<path>: too large (...)" or "<path>: read error (reason)".
-    static bool readFile(const std::string& fullPath, std::string& out, std::string* error = nullptr,
+    [[nodiscard]] static bool readFile(const std::string& fullPath, std::string& out, std::string* error = nullptr,
                          uint64_t maxBytes = kMaxFileBytes);
 
     /// Writes `data` to `fullPath` so that a crash at any moment leaves either the old file or the new

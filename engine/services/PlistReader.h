@@ -27,8 +27,8 @@ public:
 
     /// Parses a whole document. On failure returns nullopt and sets `*error` (if given) to
     /// "line N: reason" (line 1-based; N is where the fault was found).
-    static std::optional<Value> parse(const char* data, std::size_t size, std::string* error = nullptr);
-    static std::optional<Value> parse(const std::string& text, std::string* error = nullptr) {
+    [[nodiscard]] static std::optional<Value> parse(const char* data, std::size_t size, std::string* error = nullptr);
+    [[nodiscard]] static std::optional<Value> parse(const std::string& text, std::string* error = nullptr) {
         return parse(text.data(), text.size(), error);
     }
 
@@ -37,15 +37,15 @@ public:
     /// long for 64 bits is read as the nearest 64-bit value; each such entry is described in `skipped` as
     /// "line N: key "k": reason (left out)" or "... (read as N)". The XML itself must still be well
     /// formed and the structure sound.
-    static std::optional<Value> parseSalvaging(const std::string& text, std::vector<std::string>& skipped,
+    [[nodiscard]] static std::optional<Value> parseSalvaging(const std::string& text, std::vector<std::string>& skipped,
                                                std::string* error = nullptr);
 
     /// Reads and parses a file by its full path. Errors are "<path>: line N: reason" or
     /// "<path>: cannot open (reason)". Nothing is logged; the caller decides.
-    static std::optional<Value> parseFile(const std::string& fullPath, std::string* error = nullptr);
+    [[nodiscard]] static std::optional<Value> parseFile(const std::string& fullPath, std::string* error = nullptr);
 
 private:
-    static std::optional<Value> read(const char* data, std::size_t size, std::string* error,
+    [[nodiscard]] static std::optional<Value> read(const char* data, std::size_t size, std::string* error,
                                      std::vector<std::string>* skipped);
 };
 

@@ -16,7 +16,7 @@ namespace stage {
 class PlistWriter {
 public:
     /// Returns the document, or nullopt with `*error` naming the offending key path.
-    static std::optional<std::string> write(const Value& root, std::string* error = nullptr);
+    [[nodiscard]] static std::optional<std::string> write(const Value& root, std::string* error = nullptr);
 
     /// True when `text` can be stored in a `<string>` or `<key>` and read back unchanged.
     static bool isWritableString(const std::string& text);

@@ -32,5 +32,5 @@ public:
 
     static stage::Node* load(const std::string& json, const std::string& atlas, float scale);
     static void setAnimation(stage::Node* skeleton, int track, const std::string& animation, bool loop);
-    static bool readAtlas(const std::string& atlas, std::vector<stage::AtlasRegionDesc>& regions, std::string& error);
+    [[nodiscard]] static bool readAtlas(const std::string& atlas, std::vector<stage::AtlasRegionDesc>& regions, std::string& error);
 };

@@ -28,7 +28,7 @@ void writeText(const std::string& path, const std::string& text) {
 
 std::string readText(const std::string& path) {
     std::string out;
-    stage::FileUtils::readFile(path, out);
+    if (!stage::FileUtils::readFile(path, out)) out.clear();
     return out;
 }
 
