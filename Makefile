@@ -48,7 +48,7 @@ fuzz-run: fuzz
 	@for f in build-fuzz/bin/fuzz_*; do \
 	  name=$${f##*/fuzz_}; mkdir -p build-fuzz/fuzz-found/$$name build-fuzz/fuzz-corpus/$$name; \
 	  echo "== fuzz_$$name for $(FUZZ_SECONDS) s"; \
-	  $$f -max_total_time=$(FUZZ_SECONDS) -timeout=10 -print_final_stats=1 \
+	  $$f -seed=1 -max_total_time=$(FUZZ_SECONDS) -timeout=10 -print_final_stats=1 \
 	    -artifact_prefix=build-fuzz/fuzz-crash-$$name- build-fuzz/fuzz-found/$$name build-fuzz/fuzz-corpus/$$name \
 	    > build-fuzz/fuzz-$$name.log 2>&1 || { tail -50 build-fuzz/fuzz-$$name.log; exit 1; }; \
 	  grep -E "stat::number_of_executed_units" build-fuzz/fuzz-$$name.log || true; \

@@ -39,7 +39,7 @@ void installKeyboardFocus() {
     keyboardFocus = std::make_unique<stage::KeyboardFocus>([]() -> stage::Node* {
         stage::Sprite* ring = stage::Sprite::create(IMAGEPATH::FOCUS_RING);
         if (ring) {
-            ring->setColor(stage::Color3B(255, 230, 60));
+            ring->setColor(stage::Color3B{255, 230, 60});
             ring->setOpacity(110);
         }
         return ring;

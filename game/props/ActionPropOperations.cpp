@@ -33,7 +33,6 @@
 namespace {
 
 constexpr const char* PLATE = "res/Props/plate.png";
-constexpr float PLATE_Y = 400.0f;
 constexpr float PLATE_SLIDE = 0.25f;
 constexpr int PLAYGROUND = 2;
 constexpr int POPUP_Z = 2147483642;
