@@ -42,8 +42,8 @@ void buildScene(stage::HeadlessRenderer& renderer) {
                 s->runAction(stage::RepeatForever::create(stage::Sequence::create(
                     {stage::MoveBy::create(0.5f, {40, 0}), stage::MoveBy::create(0.5f, {-40, 0})})));
             else
-                s->runAction(stage::RepeatForever::create(
-                    stage::EaseSineInOut::create(stage::RotateBy::create(1, 360))));
+                s->runAction(
+                    stage::RepeatForever::create(stage::EaseSineInOut::create(stage::RotateBy::create(1, 360))));
         }
     }
     d->runWithScene(scene);
@@ -55,8 +55,7 @@ void BM_EngineFrame(benchmark::State& state) {
     stage::Director* d = stage::Director::getInstance();
     d->setRenderer(state.range(0) ? &renderer : nullptr);
     d->mainLoop(1.0f / 60);
-    for (auto _ : state)
-        d->mainLoop(1.0f / 60);
+    for (auto _ : state) d->mainLoop(1.0f / 60);
     state.counters["draws"] = static_cast<double>(renderer.draws().size());
     state.counters["actions"] = static_cast<double>(d->getActionManager()->getNumberOfRunningActions());
     d->setRenderer(nullptr);

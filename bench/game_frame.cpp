@@ -75,8 +75,7 @@ void BM_PlaySceneFrame(benchmark::State& state) {
     stage::Director* d = stage::Director::getInstance();
     d->runWithScene(world.build(static_cast<int>(state.range(0))));
     for (int i = 0; i < 120; ++i) d->mainLoop(1.0f / 60); // past the scene's entrance
-    for (auto _ : state)
-        d->mainLoop(1.0f / 60);
+    for (auto _ : state) d->mainLoop(1.0f / 60);
     state.counters["draws"] = static_cast<double>(world.renderer.draws().size());
 }
 BENCHMARK(BM_PlaySceneFrame)->DenseRange(0, 3)->ArgName("kind")->Unit(benchmark::kMicrosecond);

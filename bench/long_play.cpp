@@ -69,8 +69,8 @@ int main(int argc, char** argv) {
         return player->step(frame, view);
     };
     driver.onEnd = [&] { player->finish(); };
-    HostRunReport r = runHost(*parsed.options, [] { return std::unique_ptr<stage::Application>(lumaroCreateApplication()); },
-                              driver);
+    HostRunReport r = runHost(
+        *parsed.options, [] { return std::unique_ptr<stage::Application>(lumaroCreateApplication()); }, driver);
     if (argc <= 2) {
         std::error_code ec;
         std::filesystem::remove_all(dataDir, ec);

@@ -90,7 +90,8 @@ int main(int argc, char** argv) {
             stage::Scene* running = stage::Director::getInstance()->getRunningScene();
             if (startupMs < 0) {
                 startupMs = msBetween(programStart, now);
-                std::printf("start-up to the first drawn home frame: %.1f ms (the frame itself %.1f ms)\n", startupMs, lastMs);
+                std::printf("start-up to the first drawn home frame: %.1f ms (the frame itself %.1f ms)\n", startupMs,
+                            lastMs);
             }
             if (!pending.empty()) {
                 slowestFrameMs = std::max(slowestFrameMs, lastMs);
@@ -105,8 +106,8 @@ int main(int argc, char** argv) {
                 if (shown && kind != shownKind) {
                     const double ms = previousMs + lastMs;
                     char line[160];
-                    std::snprintf(line, sizeof line, "%-16s -> %-16s %6.1f ms (%5.1f + %5.1f)",
-                                  shownKind.c_str(), kind.c_str(), ms, previousMs, lastMs);
+                    std::snprintf(line, sizeof line, "%-16s -> %-16s %6.1f ms (%5.1f + %5.1f)", shownKind.c_str(),
+                                  kind.c_str(), ms, previousMs, lastMs);
                     if (!pending.empty()) std::printf("%s\n", pending.c_str());
                     pending = line;
                     slowestFrameMs = 0;
@@ -125,15 +126,16 @@ int main(int argc, char** argv) {
         return player.step(frame, view);
     };
     driver.onEnd = [&] { player.finish(); };
-    HostRunReport r = runHost(*parsed.options, [] { return std::unique_ptr<stage::Application>(lumaroCreateApplication()); },
-                              driver);
+    HostRunReport r = runHost(
+        *parsed.options, [] { return std::unique_ptr<stage::Application>(lumaroCreateApplication()); }, driver);
     if (ownData) {
         std::error_code ec;
         std::filesystem::remove_all(dataDir, ec);
     }
     if (!pending.empty()) std::printf("%s\n", pending.c_str());
-    std::printf("scene_change: %d scene changes over %ld drawn frames, the slowest %.1f ms, the slowest frame of a fade "
-                "%.1f ms; level %s\n",
-                changes, frames, worstMs, worstFrameMs, player.levelDone() ? "completed" : "NOT completed");
+    std::printf(
+        "scene_change: %d scene changes over %ld drawn frames, the slowest %.1f ms, the slowest frame of a fade "
+        "%.1f ms; level %s\n",
+        changes, frames, worstMs, worstFrameMs, player.levelDone() ? "completed" : "NOT completed");
     return r.exitCode == 0 && player.levelDone() && startupMs < 150 && worstMs < 100 && worstFrameMs < 100 ? 0 : 1;
 }

@@ -27,21 +27,11 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -57,9 +47,9 @@ const Example kExamples[] = {{"spineboy-ess.json", "spineboy.atlas", "walk", ""}
                              {"alien-pro.json", "alien.atlas", "run", ""}};
 
 class NullRenderer : public stage::Renderer {
-public:
+  public:
     class Tex : public stage::Texture {
-    public:
+      public:
         Tex(int w, int h, bool pma, const std::string& p) : Texture(w, h, pma, p) {}
     };
     stage::RefPtr<stage::Texture> createTextureFromFile(const std::string& path) override {
@@ -78,10 +68,8 @@ public:
 };
 
 stage::RefPtr<stage::SkeletonAnimation> makeNode(const Example& e) {
-    stage::FileUtils::getInstance()->setResourceRoot(std::string(LUMARO_SHARED_DIR) +
-                                                     "/formats/spine-ref/examples");
-    stage::RefPtr<stage::SkeletonAnimation> node(
-        stage::SkeletonAnimation::createWithJsonFile(e.json, e.atlas));
+    stage::FileUtils::getInstance()->setResourceRoot(std::string(LUMARO_SHARED_DIR) + "/formats/spine-ref/examples");
+    stage::RefPtr<stage::SkeletonAnimation> node(stage::SkeletonAnimation::createWithJsonFile(e.json, e.atlas));
     if (!node->isLoaded()) return nullptr;
     if (*e.skin) node->setSkin(e.skin);
     node->setAnimation(0, e.animation, true);
@@ -110,7 +98,8 @@ void BM_UpdateAndDrawCommands(benchmark::State& state) {
     }
     const auto frames = static_cast<double>(state.iterations());
     state.counters["vertices/frame"] = benchmark::Counter(static_cast<double>(renderer.vertices) / frames);
-    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(allocationCount - allocationsBefore) / frames);
+    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(allocationCount - allocationsBefore) /
+                                                        frames);
     stage::TextureCache::getInstance()->setRenderer(nullptr);
 }
 BENCHMARK(BM_UpdateAndDrawCommands)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);

@@ -39,28 +39,16 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
+void* operator new[](std::size_t size) { return operator new(size); }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     ++allocationCount;
     return std::malloc(size ? size : 1);
 }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return operator new(size, std::nothrow);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return operator new(size, std::nothrow); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -86,11 +74,8 @@ std::string rigJson() {
     std::string json = R"({"skeleton":{"spine":"4.2.22"},"bones":[{"name":"root"},)"
                        R"({"name":"hip","parent":"root","y":100})";
     for (int i = 0; i < 6; ++i) {
-        if (i == 0)
-            std::snprintf(text, sizeof text, R"(,{"name":"tail0","parent":"hip","x":10,"length":30})");
-        else
-            std::snprintf(text, sizeof text, R"(,{"name":"tail%d","parent":"tail%d","x":30,"length":30})", i,
-                          i - 1);
+        if (i == 0) std::snprintf(text, sizeof text, R"(,{"name":"tail0","parent":"hip","x":10,"length":30})");
+        else std::snprintf(text, sizeof text, R"(,{"name":"tail%d","parent":"tail%d","x":30,"length":30})", i, i - 1);
         json += text;
     }
     for (int i = 0; i < 4; ++i) {
@@ -161,7 +146,7 @@ struct Case {
     const char* json;  // file in the examples folder; null = the rig above
     const char* atlas; // null = untextured
     const char* animation;
-    const char* skin; // "" = default skin only
+    const char* skin;   // "" = default skin only
     double referenceNs; // the official runtime's pose figure on the same kind of machine; 0 = none
 };
 
@@ -222,15 +207,12 @@ Run frames(const Case& c, const Loaded& loaded, bool draw) {
         skeleton.update(Dt);
         skeleton.updateWorldTransform(spine::Physics::Update);
         if (draw)
-            for (const spine::DrawBatch& batch : renderer.render(skeleton))
-                vertices += batch.vertexCount();
+            for (const spine::DrawBatch& batch : renderer.render(skeleton)) vertices += batch.vertexCount();
     };
-    for (int i = 0; i < WarmUpFrames; ++i)
-        step();
+    for (int i = 0; i < WarmUpFrames; ++i) step();
     const long allocationsBefore = allocationCount;
     const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < TimedFrames; ++i)
-        step();
+    for (int i = 0; i < TimedFrames; ++i) step();
     const auto end = std::chrono::steady_clock::now();
     const long allocations = allocationCount - allocationsBefore;
     if (vertices == 1) std::puts(""); // keeps the draw work observable
@@ -308,8 +290,8 @@ int main(int argc, char** argv) {
     }
 
     const double unit = median(workload);
-    std::printf("Skeleton frames: median of %d rounds of %d frames; fixed workload %.0f ns (machine speed)\n\n",
-                rounds, TimedFrames, unit);
+    std::printf("Skeleton frames: median of %d rounds of %d frames; fixed workload %.0f ns (machine speed)\n\n", rounds,
+                TimedFrames, unit);
     std::printf("| case | pose ns/frame | allocs/frame | reference ns | ratio | pose+draw ns/frame | allocs/frame |"
                 " pose, workloads | pose+draw, workloads |\n");
     std::printf("|---|---|---|---|---|---|---|---|---|\n");
@@ -321,8 +303,8 @@ int main(int argc, char** argv) {
             std::snprintf(ratio, sizeof ratio, "%.2f", pose / row->c->referenceNs);
         }
         std::printf("| %s | %.0f | %.2f | %s | %s | %.0f | %.2f | %.2f | %.2f |\n", row->c->name, pose,
-                    median(row->poseAllocations), reference, ratio, draw, median(row->drawAllocations),
-                    pose / unit, draw / unit);
+                    median(row->poseAllocations), reference, ratio, draw, median(row->drawAllocations), pose / unit,
+                    draw / unit);
     }
     return 0;
 }

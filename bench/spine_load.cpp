@@ -42,11 +42,9 @@ void parseAtlas(benchmark::State& state, const char* atlasFile) {
     }
 }
 
-BENCHMARK_CAPTURE(loadSkeleton, spineboy_ess, "spineboy-ess.json", "spineboy.atlas")
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(loadSkeleton, spineboy_ess, "spineboy-ess.json", "spineboy.atlas")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(loadSkeleton, raptor_pro, "raptor-pro.json", "raptor.atlas")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(loadSkeleton, goblins_pro, "goblins-pro.json", "goblins.atlas")
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(loadSkeleton, goblins_pro, "goblins-pro.json", "goblins.atlas")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(loadSkeleton, alien_pro, "alien-pro.json", "alien.atlas")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(parseAtlas, spineboy, "spineboy.atlas")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(parseAtlas, raptor, "raptor.atlas")->Unit(benchmark::kMicrosecond);

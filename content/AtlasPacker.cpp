@@ -24,7 +24,7 @@ struct Page {
     int usedW = 0, usedH = 0;
 };
 
-}  // namespace
+} // namespace
 
 void AtlasPacker::add(const std::string& name, CanvasPtr picture) { entries_.push_back({name, std::move(picture)}); }
 
@@ -35,9 +35,8 @@ bool AtlasPacker::has(const std::string& name) const {
 bool AtlasPacker::write(const std::string& dir, const std::string& base) const {
     std::vector<size_t> order(entries_.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        return entries_[a].picture->height() > entries_[b].picture->height();
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return entries_[a].picture->height() > entries_[b].picture->height(); });
 
     std::vector<Page> pages(1);
     int rowX = 0, rowY = 0, rowH = 0;
@@ -93,4 +92,4 @@ bool AtlasPacker::write(const std::string& dir, const std::string& base) const {
     return writeFile(dir + "/" + base + ".atlas", atlas);
 }
 
-}  // namespace content
+} // namespace content

@@ -9,7 +9,7 @@ namespace content {
 /// Packs named pictures onto atlas pages (rows of pictures, tallest first, 2 px apart, pages up to
 /// 2048 x 2048, power-of-two sizes) and writes the pages as PNG plus a text atlas in the 4.x layout.
 class AtlasPacker {
-public:
+  public:
     /// Adds a picture under a region name; names must be unique and contain no ':'.
     void add(const std::string& name, CanvasPtr picture);
     bool has(const std::string& name) const;
@@ -19,7 +19,7 @@ public:
     static constexpr int kMaxPage = 2048;
     static constexpr int kPadding = 2;
 
-private:
+  private:
     struct Entry {
         std::string name;
         CanvasPtr picture;
@@ -27,4 +27,4 @@ private:
     std::vector<Entry> entries_;
 };
 
-}  // namespace content
+} // namespace content

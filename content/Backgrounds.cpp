@@ -9,7 +9,7 @@ namespace {
 
 using namespace draw;
 
-constexpr double kFloor = 830;  // the pet stands at 180 above the bottom edge
+constexpr double kFloor = 830; // the pet stands at 180 above the bottom edge
 
 void wall(cairo_t* cr, double w, Rgba top, Rgba bottom) { verticalGradient(cr, 0, 0, w, kFloor, top, bottom); }
 
@@ -19,7 +19,8 @@ void floorTiles(cairo_t* cr, double w, double h, Rgba a, Rgba b, double tile) {
     cairo_fill(cr);
     set(cr, b);
     for (int row = 0; kFloor + row * tile < h; ++row)
-        for (int col = row % 2; col * tile < w; col += 2) cairo_rectangle(cr, col * tile, kFloor + row * tile, tile, tile);
+        for (int col = row % 2; col * tile < w; col += 2)
+            cairo_rectangle(cr, col * tile, kFloor + row * tile, tile, tile);
     cairo_fill(cr);
     cairo_rectangle(cr, 0, kFloor - 14, w, 18);
     fillFlat(cr, shade(a, 0.7));
@@ -190,9 +191,7 @@ void toilet(cairo_t* cr, double w, double h, int v) {
     fillFlat(cr, rgb(0xff8a1f));
 }
 
-void buildingBg(cairo_t* cr, double w, double h) {
-    playground(cr, w, h, 1);
-}
+void buildingBg(cairo_t* cr, double w, double h) { playground(cr, w, h, 1); }
 
 void building(cairo_t* cr, double w, double h, bool hospitalBuilding) {
     const Rgba walls = hospitalBuilding ? rgb(0xf8f8ff) : rgb(0xffe0b8);
@@ -223,7 +222,7 @@ void building(cairo_t* cr, double w, double h, bool hospitalBuilding) {
     }
 }
 
-}  // namespace
+} // namespace
 
 void addBackgroundJobs(PackWriter& pack) {
     using Room = void (*)(cairo_t*, double, double, int);
@@ -244,4 +243,4 @@ void addBackgroundJobs(PackWriter& pack) {
                [](cairo_t* cr, double w, double h) { building(cr, w, h, false); });
 }
 
-}  // namespace content
+} // namespace content

@@ -8,10 +8,8 @@
 namespace content {
 
 Canvas::Canvas(int width, int height)
-    : width_(width < 1 ? 1 : width),
-      height_(height < 1 ? 1 : height),
-      surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_)),
-      cr_(cairo_create(surface_)) {}
+    : width_(width < 1 ? 1 : width), height_(height < 1 ? 1 : height),
+      surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_)), cr_(cairo_create(surface_)) {}
 
 Canvas::~Canvas() {
     cairo_destroy(cr_);
@@ -57,4 +55,4 @@ bool Canvas::writePng(const std::string& path) const {
     return writeFile(path, png);
 }
 
-}  // namespace content
+} // namespace content

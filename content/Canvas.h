@@ -10,7 +10,7 @@ namespace content {
 /// One picture being drawn: a Cairo image surface (premultiplied ARGB32) with its context. Pixel
 /// coordinates, origin top-left, y down. Starts fully transparent.
 class Canvas {
-public:
+  public:
     Canvas(int width, int height);
     ~Canvas();
     Canvas(const Canvas&) = delete;
@@ -27,7 +27,7 @@ public:
     /// Writes the picture as a PNG (folders are created). Logs and returns false on failure.
     bool writePng(const std::string& path) const;
 
-private:
+  private:
     int width_;
     int height_;
     cairo_surface_t* surface_;
@@ -36,4 +36,4 @@ private:
 
 using CanvasPtr = std::shared_ptr<Canvas>;
 
-}  // namespace content
+} // namespace content

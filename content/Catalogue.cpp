@@ -55,10 +55,17 @@ static std::string escapeXml(const std::string& s) {
     std::string out;
     for (char c : s) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -66,11 +73,10 @@ static std::string escapeXml(const std::string& s) {
 
 void addCatalogueJobs(PackWriter& pack) {
     pack.add("catalogue", [&pack] {
-        std::string x =
-            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-            "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
-            "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-            "<plist version=\"1.0\">\n<dict>\n";
+        std::string x = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                        "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+                        "<plist version=\"1.0\">\n<dict>\n";
         const auto& all = levels();
         for (size_t b = 0; b < all.size(); ++b) {
             x += "\t<key>Building" + std::to_string(b + 1) + "</key>\n\t<dict>\n";
@@ -90,4 +96,4 @@ void addCatalogueJobs(PackWriter& pack) {
     });
 }
 
-}  // namespace content
+} // namespace content

@@ -10,13 +10,13 @@ namespace content {
 enum class Ears { Floppy, Pointy, Long, Round, Big };
 
 struct PetKind {
-    std::string name;        ///< skin name in res/Pets/Pets.json
-    uint32_t fur;            ///< main colour 0xRRGGBB
-    uint32_t belly;          ///< belly and snout colour
-    uint32_t ear;            ///< inner-ear / ear colour
+    std::string name; ///< skin name in res/Pets/Pets.json
+    uint32_t fur;     ///< main colour 0xRRGGBB
+    uint32_t belly;   ///< belly and snout colour
+    uint32_t ear;     ///< inner-ear / ear colour
     Ears ears;
-    std::string happySound;  ///< file name under res/Sounds/AnimalSounds/
-    double voice;            ///< base pitch of the happy sound, Hz
+    std::string happySound; ///< file name under res/Sounds/AnimalSounds/
+    double voice;           ///< base pitch of the happy sound, Hz
 };
 
 struct LevelEntry {
@@ -28,4 +28,4 @@ const std::vector<std::string>& vehicleNames();
 /// levels()[b][l] is Building b+1, Level l+1.
 const std::vector<std::vector<LevelEntry>>& levels();
 
-}  // namespace content
+} // namespace content

@@ -10,4 +10,4 @@ namespace content {
 /// The picture of one attachment key ("Thorn", "sunny plast", "insects2", ...); null for an unknown key.
 CanvasPtr complaintPicture(const std::string& key);
 
-}  // namespace content
+} // namespace content

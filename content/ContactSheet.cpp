@@ -94,7 +94,8 @@ void heat(double db, unsigned char* px) {
 }
 
 // Spectrogram over `seconds` of width (log frequency, 40 Hz ... 18 kHz, bottom to top).
-void drawSpectrogram(cairo_t* cr, const std::vector<float>& s, double x, double y, int width, int height, double seconds) {
+void drawSpectrogram(cairo_t* cr, const std::vector<float>& s, double x, double y, int width, int height,
+                     double seconds) {
     constexpr int kFrame = 2048;
     constexpr double kRate = 44100, kLow = 40, kHigh = 18000;
     cairo_surface_t* img = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
@@ -115,7 +116,8 @@ void drawSpectrogram(cairo_t* cr, const std::vector<float>& s, double x, double 
             frame[size_t(i)] = inside && at >= 0 && at < long(s.size()) ? s[size_t(at)] * w : 0.0;
         }
         fft(frame);
-        for (int k = 0; k < kFrame / 2; ++k) db[size_t(k)] = 20 * std::log10(std::abs(frame[size_t(k)]) * 2 / norm + 1e-9);
+        for (int k = 0; k < kFrame / 2; ++k)
+            db[size_t(k)] = 20 * std::log10(std::abs(frame[size_t(k)]) * 2 / norm + 1e-9);
         for (int row = 0; row < height; ++row) {
             const double f = kLow * std::pow(kHigh / kLow, 1 - (row + 0.5) / height);
             const size_t bin = std::min(size_t(kFrame / 2 - 1), size_t(f / kRate * kFrame + 0.5));
@@ -133,7 +135,7 @@ void drawSpectrogram(cairo_t* cr, const std::vector<float>& s, double x, double 
     cairo_surface_destroy(img);
 }
 
-}  // namespace
+} // namespace
 
 bool writeSoundSheet(const std::string& dir, const std::string& out) {
     namespace fs = std::filesystem;
@@ -156,7 +158,8 @@ bool writeSoundSheet(const std::string& dir, const std::string& out) {
     cairo_set_font_size(cr, 12);
     cairo_set_source_rgb(cr, 0.9, 0.9, 0.9);
     cairo_move_to(cr, 10, 24);
-    cairo_show_text(cr, "sound, length, sample peak, loudness (LUFS); spectrogram 40 Hz - 18 kHz (log), effects on a 4 s scale");
+    cairo_show_text(
+        cr, "sound, length, sample peak, loudness (LUFS); spectrogram 40 Hz - 18 kHz (log), effects on a 4 s scale");
     std::printf("%-42s %8s %9s %8s\n", "sound", "length s", "peak dBFS", "LUFS");
     bool ok = true;
     for (size_t i = 0; i < files.size(); ++i) {
@@ -172,16 +175,18 @@ bool writeSoundSheet(const std::string& dir, const std::string& out) {
         const SoundLevel level = measureLevel(s);
         std::printf("%-42s %8.3f %9.1f %8.1f\n", name.c_str(), level.seconds, level.peakDb, level.lufs);
         char figures[96];
-        std::snprintf(figures, sizeof figures, "%.3f s   peak %.1f dBFS   %.1f LUFS", level.seconds, level.peakDb, level.lufs);
+        std::snprintf(figures, sizeof figures, "%.3f s   peak %.1f dBFS   %.1f LUFS", level.seconds, level.peakDb,
+                      level.lufs);
         cairo_set_source_rgb(cr, 0.95, 0.95, 0.95);
         cairo_move_to(cr, 10, y + 30);
         cairo_show_text(cr, name.c_str());
         cairo_set_source_rgb(cr, 0.7, 0.8, 0.9);
         cairo_move_to(cr, 10, y + 50);
         cairo_show_text(cr, figures);
-        drawSpectrogram(cr, s, label, y, width, height, std::max<double>(shortScale, level.seconds > shortScale ? level.seconds : 0));
+        drawSpectrogram(cr, s, label, y, width, height,
+                        std::max<double>(shortScale, level.seconds > shortScale ? level.seconds : 0));
     }
     return sheet.writePng(out) && ok;
 }
 
-}  // namespace content
+} // namespace content

@@ -12,4 +12,4 @@ bool writeContactSheet(const std::string& dir, const std::string& out);
 /// be read or written.
 bool writeSoundSheet(const std::string& dir, const std::string& out);
 
-}  // namespace content
+} // namespace content

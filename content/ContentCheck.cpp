@@ -67,7 +67,7 @@ template <class Read> bool capturingErrors(Read read, std::string& errors) {
 // Binds regions like the game's loader; a region the atlas lacks is noted and stood in for without a
 // texture, so that one missing region does not hide every other fault of the skeleton.
 class NotingAttachmentLoader : public spine::AttachmentLoader {
-public:
+  public:
     explicit NotingAttachmentLoader(const spine::Atlas* atlas) {
         if (atlas) textured_ = std::make_unique<spine::AtlasAttachmentLoader>(*atlas);
     }
@@ -90,7 +90,7 @@ public:
     /// What the game's loader refused, in file order ("atlas has no region 'x'").
     std::vector<std::string> missing;
 
-private:
+  private:
     void note(std::string& error) {
         if (textured_ && !error.empty()) missing.push_back(error);
         error.clear();
@@ -100,7 +100,7 @@ private:
 };
 
 class Checker {
-public:
+  public:
     Checker(std::string dir, CheckDepth depth) : dir_(std::move(dir)), quick_(depth == CheckDepth::Quick) {}
 
     std::vector<ContentProblem> run() {
@@ -112,7 +112,7 @@ public:
         return std::move(problems_);
     }
 
-private:
+  private:
     void add(const std::string& file, const std::string& reason) { problems_.push_back({file, reason}); }
     std::string full(const std::string& rel) const { return dir_ + "/" + rel; }
     bool exists(const std::string& rel) const {
@@ -142,7 +142,8 @@ private:
         if (ext == ".png") why = pictureProblem(full(rel), false);
         else if (ext == ".mp3") why = soundProblem(full(rel), bytes);
         else if (ext == ".ttf" || ext == ".otf") why = fontProblem(full(rel));
-        else if (ext == ".vsh" || ext == ".fsh") why = bytes.find("main") == std::string::npos ? "not a shader (no main function)" : "";
+        else if (ext == ".vsh" || ext == ".fsh")
+            why = bytes.find("main") == std::string::npos ? "not a shader (no main function)" : "";
         else if (ext == ".plist") why = particleProblem(rel, bytes);
         if (!why.empty()) add(rel, why);
     }
@@ -193,7 +194,8 @@ private:
         }
         auto be32 = [&](int at) {
             return static_cast<int>((uint32_t(head[at]) << 24 | uint32_t(head[at + 1]) << 16 |
-                                     uint32_t(head[at + 2]) << 8 | uint32_t(head[at + 3])) & 0x7fffffffu);
+                                     uint32_t(head[at + 2]) << 8 | uint32_t(head[at + 3])) &
+                                    0x7fffffffu);
         };
         w = be32(16);
         h = be32(20);
@@ -236,13 +238,14 @@ private:
     // The headless game times sounds by their headers; the windowed game decodes them whole.
     std::string soundProblem(const std::string& path, const std::string& bytes) {
         std::string error;
-        const auto info =
-            stage::AudioFileInfo::probe(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &error);
+        const auto info = stage::AudioFileInfo::probe(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
+                                                      &error);
         if (!info) return bytes.empty() ? "empty sound file" : "not a playable sound (" + error + ")";
         if (quick_) return "";
         if (!decoders_.canDecodeSounds()) {
-            if (!mixerReported_) stage::logWarning("content check: sounds read by their headers only: %s",
-                                                   decoders_.mixerError().c_str());
+            if (!mixerReported_)
+                stage::logWarning("content check: sounds read by their headers only: %s",
+                                  decoders_.mixerError().c_str());
             mixerReported_ = true;
             return "";
         }
@@ -272,8 +275,10 @@ private:
         const fs::path folder = fs::path(rel).parent_path();
         if (!config->textureFileName.empty()) {
             std::string texRel;
-            for (const fs::path& name : {fs::path(config->textureFileName), fs::path(config->textureFileName).filename()})
-                if (texRel.empty() && stage::FileUtils::isSafeRelativePath(name.string()) && exists((folder / name).string()))
+            for (const fs::path& name :
+                 {fs::path(config->textureFileName), fs::path(config->textureFileName).filename()})
+                if (texRel.empty() && stage::FileUtils::isSafeRelativePath(name.string()) &&
+                    exists((folder / name).string()))
                     texRel = (folder / name).string();
             if (!texRel.empty()) {
                 const std::string why = pictureProblem(full(texRel), false);
@@ -297,7 +302,8 @@ private:
         NotingAttachmentLoader loader(atlas.get());
         spine::SkeletonJson reader(loader);
         std::unique_ptr<spine::SkeletonData> data = reader.readData(text, jsonRel);
-        if (!data) return add(jsonRel, "not a skeleton the game can read (" + withoutPath(reader.error(), jsonRel) + ")");
+        if (!data)
+            return add(jsonRel, "not a skeleton the game can read (" + withoutPath(reader.error(), jsonRel) + ")");
         if (!loader.missing.empty())
             add(atlasRel, std::to_string(loader.missing.size()) + " region(s) the skeleton uses are missing (first: " +
                               withoutPath(loader.missing.front(), "") + "); the atlas may be truncated");
@@ -349,7 +355,8 @@ private:
         return atlas;
     }
 
-    void checkSkeletonData(const SkeletonRequirement& req, const std::string& jsonRel, const spine::SkeletonData& data) {
+    void checkSkeletonData(const SkeletonRequirement& req, const std::string& jsonRel,
+                           const spine::SkeletonData& data) {
         if (req.path == contentRequirements().catalogue.petSkeleton) {
             petSkins_.emplace();
             for (const auto& skin : data.skins) petSkins_->insert(skin->name());
@@ -392,12 +399,12 @@ private:
             for (const std::string& name : names) {
                 const bool holds = name.find(a.base) != std::string::npos;
                 if (a.rule == SlotAttachment::Name::HoldsBase && !holds)
-                    add(jsonRel, "attachment " + inQuotes(a.attachment) + " of slot " + inQuotes(a.slot) + " is named " +
-                                     inQuotes(name) + ", which does not hold " + inQuotes(a.base) +
+                    add(jsonRel, "attachment " + inQuotes(a.attachment) + " of slot " + inQuotes(a.slot) +
+                                     " is named " + inQuotes(name) + ", which does not hold " + inQuotes(a.base) +
                                      " (the tools would not find it)");
                 if (a.rule == SlotAttachment::Name::LacksBase && holds)
-                    add(jsonRel, "attachment " + inQuotes(a.attachment) + " of slot " + inQuotes(a.slot) + " is named " +
-                                     inQuotes(name) + ", which holds " + inQuotes(a.base) +
+                    add(jsonRel, "attachment " + inQuotes(a.attachment) + " of slot " + inQuotes(a.slot) +
+                                     " is named " + inQuotes(name) + ", which holds " + inQuotes(a.base) +
                                      " (the tool would treat it again)");
             }
         }
@@ -408,7 +415,8 @@ private:
                 const std::string& e = event->name;
                 // The game builds "res/Sounds/<event>.mp3" in a 132-byte buffer.
                 if (e.size() > 116)
-                    add(jsonRel, "event " + inQuotes(e.substr(0, 24) + "...") + " has a name longer than 116 characters");
+                    add(jsonRel,
+                        "event " + inQuotes(e.substr(0, 24) + "...") + " has a name longer than 116 characters");
                 else if (!exists("res/Sounds/" + e + ".mp3"))
                     add(jsonRel, "event " + inQuotes(e) + " names no sound (res/Sounds/" + e + ".mp3 is missing)");
             }
@@ -447,8 +455,7 @@ private:
                     const auto it = level->find(key);
                     if (it == level->end() || it->second.getType() != Value::Type::String)
                         add(c.path, where + ": " + inQuotes(key) + " is missing or not a string");
-                    else
-                        v[key] = it->second.asString();
+                    else v[key] = it->second.asString();
                 }
                 if (v.count("Pet") && petSkins_ && !petSkins_->count(v["Pet"]))
                     add(c.path, where + ": pet " + inQuotes(v["Pet"]) + " is not a skin of " + c.petSkeleton + ".json");
@@ -460,8 +467,7 @@ private:
                     const std::string path = c.vehicleFolder + v["Vehicle"];
                     if (!exists(path + ".json") || !exists(path + ".atlas"))
                         add(c.path, where + ": vehicle " + path + " (.json and .atlas) is missing");
-                    else
-                        checkSkeleton({path, {}, {}, {}, {}, {}, false});
+                    else checkSkeleton({path, {}, {}, {}, {}, {}, false});
                 }
             }
         }
@@ -492,7 +498,7 @@ private:
     bool mixerReported_ = false;
 };
 
-}  // namespace
+} // namespace
 
 std::vector<ContentProblem> checkContent(const std::string& packDir, CheckDepth depth) {
     try {
@@ -504,4 +510,4 @@ std::vector<ContentProblem> checkContent(const std::string& packDir, CheckDepth 
 
 std::string formatProblem(const ContentProblem& p) { return p.file + ": " + p.reason; }
 
-}  // namespace content
+} // namespace content

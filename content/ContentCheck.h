@@ -27,4 +27,4 @@ std::vector<ContentProblem> checkContent(const std::string& packDir, CheckDepth 
 /// "file: reason", the line the check prints for a problem.
 std::string formatProblem(const ContentProblem& problem);
 
-}  // namespace content
+} // namespace content

@@ -1,37 +1,106 @@
 #include "content/ContentRequirements.h"
 
-
 namespace content {
 namespace {
 
 const char* const kSounds[] = {
-    "Casual Game Music 01", "Casual Game Music 18", "Magic Chimes 05", "Magic Chimes 10", "Whoosh 07",
-    "You Win (3)", "assemblePickup", "buttonClick", "waterFlowLooped", "waterFlowLooped2", "BrushLoop",
-    "Tools/Bag 04", "Tools/Bag 10", "Tools/Book 02", "Tools/Bubbles", "Tools/Engine 7 Loop",
-    "Tools/Food Drink 05", "Tools/Food Eat 01", "Tools/Food Eat 02", "Tools/Food Eat 03", "Tools/Food Eat 04",
-    "Tools/Food Eat 05", "Tools/Metal Tools 01", "Tools/Metal Tools 02", "Tools/Metal Tools 03",
-    "Tools/Metal Tools 05", "Tools/Punch 7", "Tools/UI Tight 08", "Tools/UI Tight 23",
-    "Tools/Weapon 16 Loop (Laser)", "Tools/Whoosh 07", "Tools/balloons", "Tools/bpMachine", "Tools/doll",
-    "Tools/drum", "Tools/eggSurprise", "Tools/fan", "Tools/football", "Tools/frisbee", "Tools/helicopter",
-    "Tools/robot", "Tools/skateBoard", "Tools/toothBrush", "Tools/turtle", "Tools/waterFlowLooped",
+    "Casual Game Music 01",
+    "Casual Game Music 18",
+    "Magic Chimes 05",
+    "Magic Chimes 10",
+    "Whoosh 07",
+    "You Win (3)",
+    "assemblePickup",
+    "buttonClick",
+    "waterFlowLooped",
+    "waterFlowLooped2",
+    "BrushLoop",
+    "Tools/Bag 04",
+    "Tools/Bag 10",
+    "Tools/Book 02",
+    "Tools/Bubbles",
+    "Tools/Engine 7 Loop",
+    "Tools/Food Drink 05",
+    "Tools/Food Eat 01",
+    "Tools/Food Eat 02",
+    "Tools/Food Eat 03",
+    "Tools/Food Eat 04",
+    "Tools/Food Eat 05",
+    "Tools/Metal Tools 01",
+    "Tools/Metal Tools 02",
+    "Tools/Metal Tools 03",
+    "Tools/Metal Tools 05",
+    "Tools/Punch 7",
+    "Tools/UI Tight 08",
+    "Tools/UI Tight 23",
+    "Tools/Weapon 16 Loop (Laser)",
+    "Tools/Whoosh 07",
+    "Tools/balloons",
+    "Tools/bpMachine",
+    "Tools/doll",
+    "Tools/drum",
+    "Tools/eggSurprise",
+    "Tools/fan",
+    "Tools/football",
+    "Tools/frisbee",
+    "Tools/helicopter",
+    "Tools/robot",
+    "Tools/skateBoard",
+    "Tools/toothBrush",
+    "Tools/turtle",
+    "Tools/waterFlowLooped",
     "Tools/xylophone",
 };
 
 const char* const kPictures[] = {
-    "res/Backgrounds/FoodPopUp.png", "res/Backgrounds/Left.png", "res/Backgrounds/LeftPressed.png",
-    "res/Backgrounds/Right.png", "res/Backgrounds/RightPressed.png", "res/Backgrounds/levelButtonBase.png",
-    "res/Backgrounds/levelButtonTop.png", "res/MiniGames/Ear repair.png", "res/MiniGames/Feet clean.png",
-    "res/MiniGames/Teeth repair.png", "res/MiniGames/W3_EPPopup.png", "res/MiniGames/W3_MPPopup.png",
-    "res/MiniGames/W3_MPPopup1.png", "res/MiniGames/board.png", "res/MiniGames/xrayPanel.png",
-    "res/Pets/shadow.png", "res/Props/plate.png", "res/Props/plate2.png", "res/Props/plate3.png",
-    "res/SelectBuilding/b1.png", "res/SelectBuilding/b2.png", "res/SelectBuilding/bg.png", "res/Star/star.png",
-    "res/Star/starBg.png", "res/Star/starMiddle.png", "res/UI/Home.png", "res/UI/HomePressed.png",
-    "res/UI/Pause.png", "res/UI/PausePressed.png", "res/UI/Resume.png", "res/UI/ResumePressed.png",
-    "res/UI/musicNoBg.png", "res/UI/soundNoBg.png", "res/UI/oneTapNoBg.png", "res/UI/calmNoBg.png",
-    "res/UI/toggleOff.png", "res/UI/options.png", "res/UI/optionsPressed.png",
-    "res/UI/optionsBg.png", "res/UI/pause panel.png", "res/UI/playButton1.png", "res/UI/playButton2.png",
-    "res/UI/side panel.png", "res/UI/white.png", "images/btn_basic.png", "images/btn_basic_pressed.png",
-    "images/btn_basic_blue.png", "images/btn_basic_blue_pressed.png",
+    "res/Backgrounds/FoodPopUp.png",
+    "res/Backgrounds/Left.png",
+    "res/Backgrounds/LeftPressed.png",
+    "res/Backgrounds/Right.png",
+    "res/Backgrounds/RightPressed.png",
+    "res/Backgrounds/levelButtonBase.png",
+    "res/Backgrounds/levelButtonTop.png",
+    "res/MiniGames/Ear repair.png",
+    "res/MiniGames/Feet clean.png",
+    "res/MiniGames/Teeth repair.png",
+    "res/MiniGames/W3_EPPopup.png",
+    "res/MiniGames/W3_MPPopup.png",
+    "res/MiniGames/W3_MPPopup1.png",
+    "res/MiniGames/board.png",
+    "res/MiniGames/xrayPanel.png",
+    "res/Pets/shadow.png",
+    "res/Props/plate.png",
+    "res/Props/plate2.png",
+    "res/Props/plate3.png",
+    "res/SelectBuilding/b1.png",
+    "res/SelectBuilding/b2.png",
+    "res/SelectBuilding/bg.png",
+    "res/Star/star.png",
+    "res/Star/starBg.png",
+    "res/Star/starMiddle.png",
+    "res/UI/Home.png",
+    "res/UI/HomePressed.png",
+    "res/UI/Pause.png",
+    "res/UI/PausePressed.png",
+    "res/UI/Resume.png",
+    "res/UI/ResumePressed.png",
+    "res/UI/musicNoBg.png",
+    "res/UI/soundNoBg.png",
+    "res/UI/oneTapNoBg.png",
+    "res/UI/calmNoBg.png",
+    "res/UI/toggleOff.png",
+    "res/UI/options.png",
+    "res/UI/optionsPressed.png",
+    "res/UI/optionsBg.png",
+    "res/UI/pause panel.png",
+    "res/UI/playButton1.png",
+    "res/UI/playButton2.png",
+    "res/UI/side panel.png",
+    "res/UI/white.png",
+    "images/btn_basic.png",
+    "images/btn_basic_pressed.png",
+    "images/btn_basic_blue.png",
+    "images/btn_basic_blue_pressed.png",
 };
 
 const char* const kBackgroundStems[] = {"res/Backgrounds/hospital", "res/Backgrounds/Kitchen",
@@ -39,20 +108,49 @@ const char* const kBackgroundStems[] = {"res/Backgrounds/hospital", "res/Backgro
 
 // Tools that work with a tip on the pet (or on a mini-game board) need "targetBone"; tap-only ones do not.
 const char* const kTipTools[] = {
-    "EPTool", "Tube", "sunny plast", "HeatPad", "Spray", "Syrup", "Injection", "StitchNeedle",
-    "BloodExtraction", "thermometer", "TrapRemoval", "LiceRemover", "Soap", "ticks remover", "Brush1",
-    "Brush2", "laser gun", "TeethLaser", "EarBudsCotton", "TeethDirtCleaner", "TeethHoleRepare", "Fries",
-    "Apple", "Bread", "Burger", "Egg", "Food", "LegPiece", "Water", "TissueBox", "air blower", "Shower",
-    "Towel", "seezer", "TeethSpray", "TeethWaterCleaner",
+    "EPTool",
+    "Tube",
+    "sunny plast",
+    "HeatPad",
+    "Spray",
+    "Syrup",
+    "Injection",
+    "StitchNeedle",
+    "BloodExtraction",
+    "thermometer",
+    "TrapRemoval",
+    "LiceRemover",
+    "Soap",
+    "ticks remover",
+    "Brush1",
+    "Brush2",
+    "laser gun",
+    "TeethLaser",
+    "EarBudsCotton",
+    "TeethDirtCleaner",
+    "TeethHoleRepare",
+    "Fries",
+    "Apple",
+    "Bread",
+    "Burger",
+    "Egg",
+    "Food",
+    "LegPiece",
+    "Water",
+    "TissueBox",
+    "air blower",
+    "Shower",
+    "Towel",
+    "seezer",
+    "TeethSpray",
+    "TeethWaterCleaner",
 };
 const char* const kTapTools[] = {
-    "BP machine", "Xray", "Helicopter", "EggWithSurprise", "Baloon", "SkateBoard", "Frisbe", "Drum", "Piano",
-    "Fan", "FootBall", "Robo", "Toy", "Turtle",
+    "BP machine", "Xray",  "Helicopter", "EggWithSurprise", "Baloon", "SkateBoard", "Frisbe",
+    "Drum",       "Piano", "Fan",        "FootBall",        "Robo",   "Toy",        "Turtle",
 };
 
-std::vector<std::string> propAnimations() {
-    return {"IdleActive", "IdleDisable", "Action1", "Action2", "Action3"};
-}
+std::vector<std::string> propAnimations() { return {"IdleActive", "IdleDisable", "Action1", "Action2", "Action3"}; }
 
 void addSpots(SkeletonRequirement& s, const std::vector<NumberedSpot>& spots) {
     for (const NumberedSpot& spot : spots) {
@@ -112,18 +210,15 @@ ContentRequirements build() {
         {"pimples", 2, {"pimples"}},
     };
     r.mouthSpots = {
-        {"badBreath", 1, {"badBreath"}},
-        {"throat", 2, {"throat"}},
-        {"dirtyPatch", 6, {"dirtyPatch"}},
-        {"hole", 4, {"hole"}},
-        {"pimples", 2, {"pimples"}},
+        {"badBreath", 1, {"badBreath"}}, {"throat", 2, {"throat"}},   {"dirtyPatch", 6, {"dirtyPatch"}},
+        {"hole", 4, {"hole"}},           {"pimples", 2, {"pimples"}},
     };
 
     SkeletonRequirement pet;
     pet.path = "res/Pets/Pets";
-    pet.animations = {"Happy", "Eating", "HappyJump", "dance", "dance3", "MouthClean", "Upset", "Afraid",
-                      "BP machine", "hospitalPose1", "hospitalPose2", "hospitalPose3", "hospitalPose4",
-                      "setuppose05", "setuppose06", "setuppose07", "dropsOn"};
+    pet.animations = {"Happy",         "Eating",      "HappyJump",   "dance",         "dance3",        "MouthClean",
+                      "Upset",         "Afraid",      "BP machine",  "hospitalPose1", "hospitalPose2", "hospitalPose3",
+                      "hospitalPose4", "setuppose05", "setuppose06", "setuppose07",   "dropsOn"};
     pet.eventsAreSounds = true;
     addSpots(pet, r.petSpots);
     r.skeletons.push_back(pet);
@@ -135,11 +230,11 @@ ContentRequirements build() {
     r.skeletons.push_back(mouth);
 
     for (const char* t : kTipTools)
-        r.skeletons.push_back({std::string("res/Props/") + t, {"root", "mainBone", "targetBone"}, {}, {},
-                               propAnimations(), {}, false});
+        r.skeletons.push_back(
+            {std::string("res/Props/") + t, {"root", "mainBone", "targetBone"}, {}, {}, propAnimations(), {}, false});
     for (const char* t : kTapTools)
-        r.skeletons.push_back({std::string("res/Props/") + t, {"root", "mainBone"}, {}, {}, propAnimations(), {},
-                               false});
+        r.skeletons.push_back(
+            {std::string("res/Props/") + t, {"root", "mainBone"}, {}, {}, propAnimations(), {}, false});
 
     r.skeletons.push_back({"res/UI/tutorial_arrow", {}, {}, {}, {"button", "arrow", "pointStop"}, {}, false});
     r.skeletons.push_back({"res/Backgrounds/Title", {}, {}, {}, {"animation", "idle"}, {}, false});
@@ -155,7 +250,7 @@ ContentRequirements build() {
     CatalogueRequirement& c = r.catalogue;
     c.path = "res/GameData.plist";
     c.levelKeys = {"Pet", "Tools", "HappySound", "Vehicle"};
-    c.complaintCodes = {"E", "T", "S", "H", "R", "P", "I", "C", "B", "A", "Q", "D",
+    c.complaintCodes = {"E", "T", "S", "H", "R", "P",  "I",  "C",  "B",  "A",  "Q",  "D",
                         "F", "G", "J", "K", "L", "m1", "m2", "m3", "m4", "m5", "m6", "X"};
     c.defaultTools = "ETSHRPILCBAQDFGJKLm1m2m3m4X";
     c.petSkeleton = "res/Pets/Pets";
@@ -164,7 +259,7 @@ ContentRequirements build() {
     return r;
 }
 
-}  // namespace
+} // namespace
 
 const ContentRequirements& contentRequirements() {
     static const ContentRequirements table = build();
@@ -185,4 +280,4 @@ const SkeletonRequirement* findSkeleton(const std::string& path) {
     return nullptr;
 }
 
-}  // namespace content
+} // namespace content

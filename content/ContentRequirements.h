@@ -43,15 +43,15 @@ struct SkeletonRequirement {
 
 /// The level catalogue's layout.
 struct CatalogueRequirement {
-    std::string path;                       ///< "res/GameData.plist"
-    int buildings = 2;                      ///< "Building1" ... "BuildingN"
-    int levelsPerBuilding = 15;             ///< "Level1" ... "LevelN" in each building
-    std::vector<std::string> levelKeys;     ///< string keys every level holds
-    std::vector<std::string> complaintCodes;  ///< the hospital alphabet, in panel order
-    std::string defaultTools;               ///< what an empty "Tools" string stands for
-    std::string petSkeleton;                ///< skins named by "Pet" live here
-    std::string happySoundFolder;           ///< "HappySound" is a file name in this folder
-    std::string vehicleFolder;              ///< "Vehicle" is a skeleton base name in this folder
+    std::string path;                        ///< "res/GameData.plist"
+    int buildings = 2;                       ///< "Building1" ... "BuildingN"
+    int levelsPerBuilding = 15;              ///< "Level1" ... "LevelN" in each building
+    std::vector<std::string> levelKeys;      ///< string keys every level holds
+    std::vector<std::string> complaintCodes; ///< the hospital alphabet, in panel order
+    std::string defaultTools;                ///< what an empty "Tools" string stands for
+    std::string petSkeleton;                 ///< skins named by "Pet" live here
+    std::string happySoundFolder;            ///< "HappySound" is a file name in this folder
+    std::string vehicleFolder;               ///< "Vehicle" is a skeleton base name in this folder
 };
 
 struct ContentRequirements {
@@ -77,4 +77,4 @@ std::string spotAttachment(const std::string& key, int n);
 /// Finds a skeleton requirement by path; null when the table has none.
 const SkeletonRequirement* findSkeleton(const std::string& path);
 
-}  // namespace content
+} // namespace content

@@ -147,4 +147,4 @@ void face(cairo_t* cr, double cx, double cy, double w) {
     cairo_stroke(cr);
 }
 
-}  // namespace content::draw
+} // namespace content::draw

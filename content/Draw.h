@@ -38,4 +38,4 @@ void text(cairo_t* cr, const std::string& s, double cx, double cy, double size, 
 /// A friendly cartoon face (eyes + smile) centred at (cx, cy) of the given width.
 void face(cairo_t* cr, double cx, double cy, double w);
 
-}  // namespace content::draw
+} // namespace content::draw

@@ -13,10 +13,11 @@ Curve constant(double v) {
 }
 
 // A sine blip sweeping from `from` to `to` Hz over its life: bubbles, pops, beeps.
-Samples blip(double from, double to, double length, double decay, double level = 1, std::vector<double> harmonics = {}) {
-    return tone(length, [=](double t) { return glide(t, length, from, to); },
-                [=](double t) { return level * attackDecay(t, 0.003, decay) * std::min(1.0, (length - t) / 0.01); },
-                harmonics);
+Samples blip(double from, double to, double length, double decay, double level = 1,
+             std::vector<double> harmonics = {}) {
+    return tone(
+        length, [=](double t) { return glide(t, length, from, to); },
+        [=](double t) { return level * attackDecay(t, 0.003, decay) * std::min(1.0, (length - t) / 0.01); }, harmonics);
 }
 
 // A dry burst of tiny grains through a band: the crack of a crisp bite, the crinkle of a bag.
@@ -25,8 +26,9 @@ Samples grains(Random& rng, double length, double centre, double q, int count, d
     for (int i = 0; i < count; ++i) {
         const double at = rng.between(0, length - grainLength * 2), level = rng.between(0.2, 1.0);
         const double g = grainLength * rng.between(0.5, 1.5);
-        mix(out, noise(g, rng, Kind::BandPass, constant(centre * rng.between(0.7, 1.4)), q,
-                       [g](double t) { return hump(t, g); }),
+        mix(out,
+            noise(g, rng, Kind::BandPass, constant(centre * rng.between(0.7, 1.4)), q,
+                  [g](double t) { return hump(t, g); }),
             at, level);
     }
     return out;
@@ -50,7 +52,8 @@ Samples chewing(uint32_t seed, double centre, std::vector<double> at, double len
 
 // A small bright bar of metal: inharmonic partials that fade fast, highs first.
 Samples clink(double freq, double ring) {
-    return struck(ring * 3, freq, {{1, 1, ring}, {2.756, 0.45, ring * 0.5}, {5.404, 0.2, ring * 0.25}, {8.933, 0.08, ring * 0.15}});
+    return struck(ring * 3, freq,
+                  {{1, 1, ring}, {2.756, 0.45, ring * 0.5}, {5.404, 0.2, ring * 0.25}, {8.933, 0.08, ring * 0.15}});
 }
 
 Samples gulp(Random& rng) {
@@ -84,8 +87,9 @@ Samples waterFlow() {
     Random rng(11);
     Samples s = noise(loop + fade, rng, Kind::LowPass, constant(900), 0.7,
                       [](double t) { return 0.6 + 0.1 * std::sin(2 * M_PI * t / 1.5); });
-    mix(s, noise(loop + fade, rng, Kind::BandPass, constant(2400), 1.2,
-                 [](double t) { return 0.25 + 0.1 * std::sin(2 * M_PI * t); }),
+    mix(s,
+        noise(loop + fade, rng, Kind::BandPass, constant(2400), 1.2,
+              [](double t) { return 0.25 + 0.1 * std::sin(2 * M_PI * t); }),
         0);
     for (int i = 0; i < 14; ++i) {
         const double f = rng.between(450, 1100);
@@ -127,7 +131,8 @@ Samples bubbles() {
     Samples s = silence(0.9);
     for (int i = 0; i < 11; ++i) {
         const double f = rng.between(350, 900), length = rng.between(0.03, 0.07);
-        mix(s, blip(f, f * rng.between(1.6, 2.2), length, length / 2, rng.between(0.5, 1)), 0.03 + i * 0.07 + rng.between(0, 0.03));
+        mix(s, blip(f, f * rng.between(1.6, 2.2), length, length / 2, rng.between(0.5, 1)),
+            0.03 + i * 0.07 + rng.between(0, 0.03));
     }
     return s;
 }
@@ -138,9 +143,9 @@ Samples bubbles() {
 Samples strokes(uint32_t seed, double seconds, double perSecond, double centre) {
     Random rng(seed);
     const double stroke = 1 / perSecond;
-    Samples s = noise(seconds, rng, Kind::BandPass,
-                      [=](double t) { return centre * (int(t / stroke) % 2 ? 0.8 : 1.2); }, 0.9,
-                      [=](double t) { return 0.9 * hump(std::fmod(t, stroke), stroke); });
+    Samples s = noise(
+        seconds, rng, Kind::BandPass, [=](double t) { return centre * (int(t / stroke) % 2 ? 0.8 : 1.2); }, 0.9,
+        [=](double t) { return 0.9 * hump(std::fmod(t, stroke), stroke); });
     mix(s, grains(rng, seconds, centre * 1.8, 1.5, int(seconds * 60), 0.002), 0, 0.3);
     return s;
 }
@@ -168,13 +173,17 @@ Samples rustle(uint32_t seed, double length, double centre, int count) {
     Random rng(seed);
     Samples s = grains(rng, length, centre, 1.2, count);
     for (size_t i = 0; i < s.size(); ++i) s[i] *= float(0.3 + 0.7 * hump(double(i) / kRate, length));
-    mix(s, noise(length, rng, Kind::BandPass, constant(centre * 0.6), 0.7, [=](double t) { return 0.2 * hump(t, length); }), 0);
+    mix(s,
+        noise(length, rng, Kind::BandPass, constant(centre * 0.6), 0.7,
+              [=](double t) { return 0.2 * hump(t, length); }),
+        0);
     return s;
 }
 
 Samples pat() {
     Random rng(22);
-    Samples s = noise(0.25, rng, Kind::LowPass, constant(900), 0.7, [](double t) { return 0.8 * attackDecay(t, 0.004, 0.05); });
+    Samples s = noise(0.25, rng, Kind::LowPass, constant(900), 0.7,
+                      [](double t) { return 0.8 * attackDecay(t, 0.004, 0.05); });
     mix(s, blip(160, 90, 0.12, 0.04, 0.7), 0);
     mix(s, rustle(23, 0.2, 3500, 12), 0.03, 0.4);
     return s;
@@ -184,8 +193,10 @@ Samples paperFlap() {
     Random rng(24);
     Samples s = silence(0.35);
     for (double at : {0.0, 0.11})
-        mix(s, noise(0.12, rng, Kind::BandPass, [](double t) { return glide(t, 0.12, 2200, 900); }, 0.9,
-                     [](double t) { return attackDecay(t, 0.008, 0.03); }),
+        mix(s,
+            noise(
+                0.12, rng, Kind::BandPass, [](double t) { return glide(t, 0.12, 2200, 900); }, 0.9,
+                [](double t) { return attackDecay(t, 0.008, 0.03); }),
             at);
     mix(s, blip(130, 80, 0.1, 0.03, 0.5), 0.12);
     return s;
@@ -195,15 +206,17 @@ Samples paperFlap() {
 
 Samples whoosh(double from, double to, double length) {
     Random rng(31 + uint32_t(from));
-    Samples s = noise(length, rng, Kind::BandPass, [=](double t) { return glide(t, length, from, to); }, 1.4,
-                      [=](double t) { return hump(t, length); });
+    Samples s = noise(
+        length, rng, Kind::BandPass, [=](double t) { return glide(t, length, from, to); }, 1.4,
+        [=](double t) { return hump(t, length); });
     mix(s, noise(length, rng, Kind::LowPass, constant(500), 0.7, [=](double t) { return 0.3 * hump(t, length); }), 0);
     return s;
 }
 
 Samples partyPop() {
     Random rng(32);
-    Samples s = noise(0.3, rng, Kind::BandPass, constant(1600), 0.8, [](double t) { return attackDecay(t, 0.002, 0.03); });
+    Samples s = noise(0.3, rng, Kind::BandPass, constant(1600), 0.8,
+                      [](double t) { return attackDecay(t, 0.002, 0.03); });
     mix(s, blip(150, 60, 0.25, 0.07, 0.9), 0);
     mix(s, grains(rng, 0.3, 5000, 2, 14, 0.003), 0.02, 0.25);
     return s;
@@ -214,8 +227,13 @@ Samples engine() {
     const double loop = 2, fade = 0.1;
     Random rng(33);
     Samples s = pulsed(rng, loop + fade, 36, 700, 0.8, 0.8);
-    mix(s, tone(loop + fade, [](double t) { return 72 + 3 * std::sin(2 * M_PI * t); }, constant(0.35), {0.5, 0.3, 0.15}), 0);
-    mix(s, tone(loop + fade, [](double t) { return 288 + 6 * std::sin(2 * M_PI * t); }, constant(0.05)), 0);
+    mix(s,
+        tone(loop + fade, [](double t) { return 72 + 3 * std::sin(2 * M_PI * t); }, constant(0.35), {0.5, 0.3, 0.15}),
+        0);
+    mix(s,
+        tone(
+            loop + fade, [](double t) { return 288 + 6 * std::sin(2 * M_PI * t); }, constant(0.05)),
+        0);
     Filter warm(Kind::LowPass, 1500);
     for (float& v : s) v = warm.run(v);
     foldLoop(s, fade);
@@ -225,10 +243,17 @@ Samples engine() {
 // A soft sci-fi ray: two warbling sines whose phases come round exactly at the loop's end.
 Samples laser() {
     const double loop = 1.5;
-    Samples s = tone(loop, [](double t) { return 900 * (1 + 0.12 * std::sin(2 * M_PI * 12 * t)); }, constant(0.6), {0.15});
-    mix(s, tone(loop, [](double t) { return 1350 * (1 + 0.06 * std::sin(2 * M_PI * 6 * t)); }, constant(0.25)), 0);
+    Samples s = tone(loop, [](double t) { return 900 * (1 + 0.12 * std::sin(2 * M_PI * 12 * t)); }, constant(0.6),
+                     {0.15});
+    mix(s,
+        tone(
+            loop, [](double t) { return 1350 * (1 + 0.06 * std::sin(2 * M_PI * 6 * t)); }, constant(0.25)),
+        0);
     Random rng(34);
-    mix(s, noise(loop, rng, Kind::BandPass, constant(3000), 2, [](double t) { return 0.08 * (1 + std::sin(2 * M_PI * 4 * t)); }), 0);
+    mix(s,
+        noise(loop, rng, Kind::BandPass, constant(3000), 2,
+              [](double t) { return 0.08 * (1 + std::sin(2 * M_PI * 4 * t)); }),
+        0);
     return s;
 }
 
@@ -237,20 +262,26 @@ Samples laser() {
 Samples helicopter() {
     Random rng(41);
     Samples s = pulsed(rng, 1.6, 14, 600, 0.9, 1.0);
-    mix(s, tone(1.6, [](double t) { return 1000 + 80 * t; }, constant(0.06)), 0);
+    mix(s,
+        tone(
+            1.6, [](double t) { return 1000 + 80 * t; }, constant(0.06)),
+        0);
     return fadeInOut(s, 0.25, 0.45);
 }
 
 Samples balloon() {
     Random rng(42);
     const double length = 0.55;
-    Samples s = tone(length, [&](double t) { return 650 + 450 * hump(t, length * 1.6) + 25 * std::sin(2 * M_PI * 38 * t); },
-                     [=](double t) { return 0.6 * hump(t, length) * (0.75 + 0.25 * std::sin(2 * M_PI * 45 * t)); },
-                     {0.5, 0.25, 0.1});
+    Samples s = tone(
+        length, [&](double t) { return 650 + 450 * hump(t, length * 1.6) + 25 * std::sin(2 * M_PI * 38 * t); },
+        [=](double t) { return 0.6 * hump(t, length) * (0.75 + 0.25 * std::sin(2 * M_PI * 45 * t)); },
+        {0.5, 0.25, 0.1});
     Filter band(Kind::BandPass, 1400, 0.8);
     for (float& v : s) v = band.run(v) * 2.0f;
-    mix(s, tone(0.35, [](double t) { return 300 * (1 + 0.15 * std::sin(2 * M_PI * 9 * t) * std::exp(-t * 6)); },
-                [](double t) { return 0.7 * attackDecay(t, 0.005, 0.1); }),
+    mix(s,
+        tone(
+            0.35, [](double t) { return 300 * (1 + 0.15 * std::sin(2 * M_PI * 9 * t) * std::exp(-t * 6)); },
+            [](double t) { return 0.7 * attackDecay(t, 0.005, 0.1); }),
         length);
     return s;
 }
@@ -266,9 +297,13 @@ Samples skateboard() {
 
 Samples frisbee() {
     Random rng(44);
-    Samples s = noise(1.0, rng, Kind::BandPass, [](double t) { return 800 + 1300 * hump(t, 1.2); }, 1.6,
-                      [](double t) { return hump(t, 1.0); });
-    mix(s, tone(1.0, [](double t) { return 1400 + 400 * hump(t, 1.2); }, [](double t) { return 0.08 * hump(t, 1.0); }), 0);
+    Samples s = noise(
+        1.0, rng, Kind::BandPass, [](double t) { return 800 + 1300 * hump(t, 1.2); }, 1.6,
+        [](double t) { return hump(t, 1.0); });
+    mix(s,
+        tone(
+            1.0, [](double t) { return 1400 + 400 * hump(t, 1.2); }, [](double t) { return 0.08 * hump(t, 1.0); }),
+        0);
     return s;
 }
 
@@ -284,7 +319,8 @@ Samples football() {
     Samples s = blip(170, 70, 0.25, 0.06, 1);
     mix(s, noise(0.02, rng, Kind::BandPass, constant(2000), 1, [](double t) { return 0.5 * hump(t, 0.02); }), 0);
     double at = 0.38, level = 0.6;
-    for (int i = 0; i < 3; ++i, at += 0.3 * std::pow(0.7, i), level *= 0.6) mix(s, blip(240, 180, 0.12, 0.04, level), at);
+    for (int i = 0; i < 3; ++i, at += 0.3 * std::pow(0.7, i), level *= 0.6)
+        mix(s, blip(240, 180, 0.12, 0.04, level), at);
     return s;
 }
 
@@ -292,8 +328,10 @@ Samples robot() {
     Samples s;
     const double notes[] = {880, 660, 990, 740, 1175};
     for (int i = 0; i < 5; ++i) mix(s, blip(notes[i], notes[i], 0.09, 0.2, 0.6, {0.3, 0.12}), i * 0.11);
-    mix(s, tone(0.5, [](double t) { return glide(t, 0.5, 300, 650); },
-                [](double t) { return 0.25 * hump(t, 0.5) * (0.7 + 0.3 * std::sin(2 * M_PI * 30 * t)); }, {0.3}),
+    mix(s,
+        tone(
+            0.5, [](double t) { return glide(t, 0.5, 300, 650); },
+            [](double t) { return 0.25 * hump(t, 0.5) * (0.7 + 0.3 * std::sin(2 * M_PI * 30 * t)); }, {0.3}),
         0.6);
     mix(s, blip(1320, 1760, 0.12, 0.06, 0.5), 1.12);
     Filter soft(Kind::LowPass, 3500);
@@ -305,7 +343,8 @@ Samples robot() {
 Samples turtle() {
     Samples s;
     double at = 0;
-    for (int i = 0; i < 9; ++i, at += 0.11 - i * 0.006) mix(s, struck(0.05, 2800, {{1, 1, 0.006}, {2.3, 0.5, 0.003}}), at, 0.6);
+    for (int i = 0; i < 9; ++i, at += 0.11 - i * 0.006)
+        mix(s, struck(0.05, 2800, {{1, 1, 0.006}, {2.3, 0.5, 0.003}}), at, 0.6);
     Random rng(47);
     mix(s, pulsed(rng, 0.6, 30, 1800, 0.6, 0.35), at + 0.05);
     mix(s, tone(0.6, constant(520), [](double t) { return 0.12 * hump(t, 0.6); }, {0.3}), at + 0.05);
@@ -317,11 +356,18 @@ Samples bloodPressure() {
     Random rng(48);
     Samples s;
     for (int i = 0; i < 3; ++i)
-        mix(s, noise(0.16, rng, Kind::LowPass, [](double t) { return glide(t, 0.16, 400, 900); }, 0.8,
-                     [](double t) { return hump(t, 0.16); }),
+        mix(s,
+            noise(
+                0.16, rng, Kind::LowPass, [](double t) { return glide(t, 0.16, 400, 900); }, 0.8,
+                [](double t) { return hump(t, 0.16); }),
             i * 0.24);
     for (int i = 0; i < 2; ++i)
-        mix(s, tone(0.12, constant(1000), [](double t) { return 0.4 * std::min({1.0, t / 0.01, (0.12 - t) / 0.02}); }, {0.2}),
+        mix(s,
+            tone(0.12, constant(1000),
+                 [](double t) {
+                     return 0.4 * std::min({1.0, t / 0.01, (0.12 - t) / 0.02});
+                 },
+                 {0.2}),
             0.85 + i * 0.2);
     return s;
 }
@@ -334,7 +380,7 @@ Samples softClick() {
 
 Samples pickupPop() { return blip(380, 900, 0.16, 0.06, 1, {0.2}); }
 
-}  // namespace
+} // namespace
 
 const std::map<std::string, std::function<Samples()>>& effectRecipes() {
     static const std::map<std::string, std::function<Samples()>> recipes = {
@@ -363,11 +409,26 @@ const std::map<std::string, std::function<Samples()>>& effectRecipes() {
              for (int i = 0; i < 3; ++i) mix(s, gulp(rng), i * 0.28);
              return s;
          }},
-        {"Tools/Food Eat 01", [] { return chewing(61, 3600, {0, 0.26, 0.5}, 0.18, 90); }},
-        {"Tools/Food Eat 02", [] { return chewing(62, 1300, {0, 0.3, 0.6}, 0.22, 45); }},
-        {"Tools/Food Eat 03", [] { return chewing(63, 2000, {0, 0.32, 0.56, 0.8}, 0.2, 70); }},
-        {"Tools/Food Eat 04", [] { return chewing(64, 4300, {0, 0.35}, 0.24, 120); }},
-        {"Tools/Food Eat 05", [] { return chewing(65, 2600, {0, 0.17, 0.34, 0.51}, 0.12, 50); }},
+        {"Tools/Food Eat 01",
+         [] {
+             return chewing(61, 3600, {0, 0.26, 0.5}, 0.18, 90);
+         }},
+        {"Tools/Food Eat 02",
+         [] {
+             return chewing(62, 1300, {0, 0.3, 0.6}, 0.22, 45);
+         }},
+        {"Tools/Food Eat 03",
+         [] {
+             return chewing(63, 2000, {0, 0.32, 0.56, 0.8}, 0.2, 70);
+         }},
+        {"Tools/Food Eat 04",
+         [] {
+             return chewing(64, 4300, {0, 0.35}, 0.24, 120);
+         }},
+        {"Tools/Food Eat 05",
+         [] {
+             return chewing(65, 2600, {0, 0.17, 0.34, 0.51}, 0.12, 50);
+         }},
         {"Tools/Metal Tools 01", pickMetal},
         {"Tools/Metal Tools 02", snip},
         {"Tools/Metal Tools 03", tinkle},
@@ -388,4 +449,4 @@ const std::map<std::string, std::function<Samples()>>& effectRecipes() {
     return recipes;
 }
 
-}  // namespace content
+} // namespace content

@@ -12,4 +12,4 @@ namespace content {
 /// Recipes by name under res/Sounds/ (without ".mp3"); the loops among them wrap seamlessly.
 const std::map<std::string, std::function<synth::Samples()>>& effectRecipes();
 
-}  // namespace content
+} // namespace content

@@ -59,11 +59,12 @@ void main() {
 }
 )";
 
-}  // namespace
+} // namespace
 
 void addExtraJobs(PackWriter& pack) {
     static const FontSource fonts[] = {
-        {"fonts/Dimbo Regular.ttf", "fonts-comfortaa",
+        {"fonts/Dimbo Regular.ttf",
+         "fonts-comfortaa",
          {"/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf",
           "/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf"}},
         {"fonts/mplus-1p-bold.ttf", "fonts-mplus", {"/usr/share/fonts/opentype/mplus/Mplus1-Bold.otf"}},
@@ -75,4 +76,4 @@ void addExtraJobs(PackWriter& pack) {
              [&pack] { return writeFile(pack.path("res/shader/SpriteShine.fsh"), std::string(kShineFragment)); });
 }
 
-}  // namespace content
+} // namespace content

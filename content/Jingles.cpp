@@ -30,7 +30,7 @@ Score award() {
 }
 
 Score youWin() {
-    ScoreWriter w(3969);  // 0.09 s
+    ScoreWriter w(3969); // 0.09 s
     w.channel(0, kMarimba, 110, 50);
     w.channel(1, kFlute, 90, 60);
     w.channel(2, kPizzicato, 100, 40);
@@ -48,7 +48,7 @@ Score youWin() {
 Score ding(int program, const char* notes) {
     ScoreWriter w(kStep);
     w.channel(0, program, 110, 50);
-    return w.score(w.line(0, 0, notes, 92) , false, 0.6);
+    return w.score(w.line(0, 0, notes, 92), false, 0.6);
 }
 
 Score xylophone() {
@@ -60,7 +60,7 @@ Score xylophone() {
 }
 
 Score drum() {
-    ScoreWriter w(4410);  // 0.1 s
+    ScoreWriter w(4410); // 0.1 s
     w.channel(9, 0, 100, 30);
     // High tom, mid tom, low tom and a bass drum, as on a toy drum kit.
     w.line(9, 0, "D3/2 D3 B2/1 B2 A2/2 C2+A2/4", 92);
@@ -79,13 +79,13 @@ Score surpriseEgg() {
     w.channel(9, 0, 100, 30);
     w.channel(0, kGlockenspiel, 100, 60);
     w.channel(1, kCelesta, 100, 60);
-    w.line(9, 0, "C#6/2 C#6/3", 80);  // castanets: the shell cracking
+    w.line(9, 0, "C#6/2 C#6/3", 80); // castanets: the shell cracking
     w.line(0, 6, "G5/1 C6 E6 G6+C7/8", 84);
     w.line(1, 6, "G5/1 C6 E6 G6+C7/8", 92);
     return w.score(17, false, 1.0);
 }
 
-}  // namespace
+} // namespace
 
 const std::map<std::string, std::function<Score()>>& jingleScores() {
     static const std::map<std::string, std::function<Score()>> scores = {
@@ -102,4 +102,4 @@ const std::map<std::string, std::function<Score()>>& jingleScores() {
     return scores;
 }
 
-}  // namespace content
+} // namespace content

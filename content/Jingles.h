@@ -12,4 +12,4 @@ namespace content {
 /// Scores by name under res/Sounds/ (without ".mp3"); none of them loops.
 const std::map<std::string, std::function<Score()>>& jingleScores();
 
-}  // namespace content
+} // namespace content

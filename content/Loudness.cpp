@@ -35,7 +35,7 @@ Biquad highPass(double rate) {
 
 double toLufs(double meanSquare) { return meanSquare > 0 ? -0.691 + 10 * std::log10(meanSquare) : -100; }
 
-}  // namespace
+} // namespace
 
 SoundLevel measureLevel(const std::vector<float>& samples, int sampleRate) {
     SoundLevel level;
@@ -86,9 +86,10 @@ void limit(std::vector<float>& s, double ceiling, int sampleRate) {
     }
 }
 
-}  // namespace
+} // namespace
 
-void normaliseLevel(std::vector<float>& samples, double targetLufs, double ceilingDb, double maxLimitDb, int sampleRate) {
+void normaliseLevel(std::vector<float>& samples, double targetLufs, double ceilingDb, double maxLimitDb,
+                    int sampleRate) {
     const double ceiling = std::pow(10.0, ceilingDb / 20);
     for (int pass = 0; pass < 4; ++pass) {
         const SoundLevel level = measureLevel(samples, sampleRate);
@@ -103,4 +104,4 @@ void normaliseLevel(std::vector<float>& samples, double targetLufs, double ceili
     }
 }
 
-}  // namespace content
+} // namespace content

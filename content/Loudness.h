@@ -5,8 +5,8 @@
 namespace content {
 
 struct SoundLevel {
-    double lufs = -100;    ///< integrated loudness
-    double peakDb = -100;  ///< highest sample, dBFS
+    double lufs = -100;   ///< integrated loudness
+    double peakDb = -100; ///< highest sample, dBFS
     double seconds = 0;
 };
 
@@ -18,4 +18,4 @@ SoundLevel measureLevel(const std::vector<float>& samples, int sampleRate = 4410
 void normaliseLevel(std::vector<float>& samples, double targetLufs, double ceilingDb = -1.5, double maxLimitDb = 12,
                     int sampleRate = 44100);
 
-}  // namespace content
+} // namespace content

@@ -38,7 +38,7 @@ Paint mapTile(int building, int tile, int tiles, double tileW, double mapH) {
         }
         cairo_rectangle(cr, 0, mapH * 0.4, mapW, mapH * 0.6);
         fillFlat(cr, rgb(land[building - 1]));
-        if (building == 2) {  // the seaside: water beyond the sand
+        if (building == 2) { // the seaside: water beyond the sand
             cairo_rectangle(cr, 0, mapH * 0.22, mapW, mapH * 0.08);
             fillFlat(cr, rgb(0x4ab0e0));
         }
@@ -47,8 +47,7 @@ Paint mapTile(int building, int tile, int tiles, double tileW, double mapH) {
         for (int n = 1; n <= 15; ++n) {
             const auto p = levelStop(n);
             const double x = p.first, y = mapH - p.second + 40;
-            if (n == 1)
-                cairo_move_to(cr, x - 200, y);
+            if (n == 1) cairo_move_to(cr, x - 200, y);
             cairo_line_to(cr, x, y);
         }
         set(cr, building == 1 ? rgb(0xe8d0a0) : rgb(0xd8b070));
@@ -93,7 +92,8 @@ SkeletonBuilder levelMap(int building) {
         const int width = int(tileW) + (t + 1 < tiles ? 4 : 0);
         b.bone(name, "root", tileW * t + width / 2.0, mapH / 2);
         b.slot(name, name, name);
-        b.region("default", name, name, name, drawPicture(width, int(mapH), mapTile(building, t, tiles, tileW, mapH)), 2);
+        b.region("default", name, name, name, drawPicture(width, int(mapH), mapTile(building, t, tiles, tileW, mapH)),
+                 2);
     }
     for (int n = 1; n <= 15; ++n) {
         const auto p = levelStop(n);
@@ -119,18 +119,20 @@ SkeletonBuilder pointer() {
     b.bone("pointer", "root", 0, 0);
     b.slot("arrow", "pointer", "arrow");
     // A bold arrow pointing down; its tip is the skeleton's origin, so it points at the spot it is put on.
-    b.region("default", "arrow", "arrow", "arrow", drawPicture(120, 160, [](cairo_t* cr, double w, double h) {
-                 cairo_move_to(cr, w / 2, h - 6);
-                 cairo_line_to(cr, 6, h * 0.5);
-                 cairo_line_to(cr, w * 0.3, h * 0.5);
-                 cairo_line_to(cr, w * 0.3, 6);
-                 cairo_line_to(cr, w * 0.7, 6);
-                 cairo_line_to(cr, w * 0.7, h * 0.5);
-                 cairo_line_to(cr, w - 6, h * 0.5);
-                 cairo_close_path(cr);
-                 fillShaded(cr, rgb(0xffb020), 6);
-                 gloss(cr, w * 0.45, h * 0.25, w * 0.08, h * 0.15, 0.5);
-             }),
+    b.region("default", "arrow", "arrow", "arrow",
+             drawPicture(120, 160,
+                         [](cairo_t* cr, double w, double h) {
+                             cairo_move_to(cr, w / 2, h - 6);
+                             cairo_line_to(cr, 6, h * 0.5);
+                             cairo_line_to(cr, w * 0.3, h * 0.5);
+                             cairo_line_to(cr, w * 0.3, 6);
+                             cairo_line_to(cr, w * 0.7, 6);
+                             cairo_line_to(cr, w * 0.7, h * 0.5);
+                             cairo_line_to(cr, w - 6, h * 0.5);
+                             cairo_close_path(cr);
+                             fillShaded(cr, rgb(0xffb020), 6);
+                             gloss(cr, w * 0.45, h * 0.25, w * 0.08, h * 0.15, 0.5);
+                         }),
              0, 80);
     b.slot("ring", "root", "ring", "ffffff00");
     b.region("default", "ring", "ring", "ring", drawPicture(120, 120, [](cairo_t* cr, double w, double h) {
@@ -193,7 +195,8 @@ SkeletonBuilder vehicle(const std::string& name, size_t index) {
     b.bone("root", "", 0, 0);
     b.bone("body", "root", 0, 130);
     b.slot("body", "body", "body");
-    b.region("default", "body", "body", name + "/body", drawPicture(460, 220, [name, colour](cairo_t* cr, double w, double h) {
+    b.region("default", "body", "body", name + "/body",
+             drawPicture(460, 220, [name, colour](cairo_t* cr, double w, double h) {
                  roundRect(cr, 10, 40, w - 20, h - 60, 30);
                  fillShaded(cr, rgb(colour), 5);
                  roundRect(cr, w * 0.62, 10, w * 0.3, h * 0.5, 20);
@@ -220,12 +223,13 @@ SkeletonBuilder vehicle(const std::string& name, size_t index) {
         b.bone(w, "root", wheel == 0 ? -130 : 130, 45);
         b.slot(w, w, "wheel");
         b.region("default", w, "wheel", name + "/wheel",
-                 wheel == 0 ? drawPicture(90, 90, [](cairo_t* cr, double cw, double ch) {
-                     circle(cr, cw / 2, ch / 2, cw / 2 - 4);
-                     fillShaded(cr, rgb(0x3a3a44), 4);
-                     circle(cr, cw / 2, ch / 2, cw * 0.2);
-                     fillFlat(cr, rgb(0xd0d8e0));
-                 })
+                 wheel == 0 ? drawPicture(90, 90,
+                                          [](cairo_t* cr, double cw, double ch) {
+                                              circle(cr, cw / 2, ch / 2, cw / 2 - 4);
+                                              fillShaded(cr, rgb(0x3a3a44), 4);
+                                              circle(cr, cw / 2, ch / 2, cw * 0.2);
+                                              fillFlat(cr, rgb(0xd0d8e0));
+                                          })
                             : nullptr);
         drive.rotate(w, {{0, 0}, {0.5, -180}, {1.0, -360}});
     }
@@ -234,7 +238,7 @@ SkeletonBuilder vehicle(const std::string& name, size_t index) {
     return b;
 }
 
-}  // namespace
+} // namespace
 
 std::pair<double, double> levelStop(int n) {
     // Fifteen stops along the 4000-unit map, rising and falling in a gentle wave.
@@ -247,20 +251,22 @@ SkeletonBuilder buildTeethRepair() {
     b.bone("jawTop", "root", 0, 150);
     b.bone("jawBottom", "root", 0, -40);
     b.slot("mouth", "root", "mouth");
-    b.region("default", "mouth", "mouth", "mouth", drawPicture(780, 480, [](cairo_t* cr, double w, double h) {
-                 ellipse(cr, w / 2, h / 2, w / 2 - 6, h / 2 - 6);
-                 fillShaded(cr, rgb(0xf07a8a), 8);
-                 ellipse(cr, w / 2, h / 2, w * 0.42, h * 0.38);
-                 fillFlat(cr, rgb(0x6a1a2a));
-                 ellipse(cr, w / 2, h * 0.78, w * 0.26, h * 0.12);
-                 fillShaded(cr, rgb(0xff8a9a), 3);
-                 for (int row = 0; row < 2; ++row)
-                     for (int i = 0; i < 6; ++i) {
-                         const double x = w * (0.2 + 0.12 * i), y = row == 0 ? h * 0.14 : h * 0.64;
-                         roundRect(cr, x - 36, y, 72, h * 0.2, 16);
-                         fillShaded(cr, rgb(0xfffaf0), 3);
-                     }
-             }),
+    b.region("default", "mouth", "mouth", "mouth",
+             drawPicture(780, 480,
+                         [](cairo_t* cr, double w, double h) {
+                             ellipse(cr, w / 2, h / 2, w / 2 - 6, h / 2 - 6);
+                             fillShaded(cr, rgb(0xf07a8a), 8);
+                             ellipse(cr, w / 2, h / 2, w * 0.42, h * 0.38);
+                             fillFlat(cr, rgb(0x6a1a2a));
+                             ellipse(cr, w / 2, h * 0.78, w * 0.26, h * 0.12);
+                             fillShaded(cr, rgb(0xff8a9a), 3);
+                             for (int row = 0; row < 2; ++row)
+                                 for (int i = 0; i < 6; ++i) {
+                                     const double x = w * (0.2 + 0.12 * i), y = row == 0 ? h * 0.14 : h * 0.64;
+                                     roundRect(cr, x - 36, y, 72, h * 0.2, 16);
+                                     fillShaded(cr, rgb(0xfffaf0), 3);
+                                 }
+                         }),
              0, 50);
     // Spots sit on the jaw that carries them; places are in skeleton units around the mouth's middle.
     struct Spot {
@@ -271,13 +277,20 @@ SkeletonBuilder buildTeethRepair() {
         bool shown;
     };
     const Spot spots[] = {
-        {"badBreath1", "badBreath", "root", 0, 90, true},   {"throat1", "throat", "root", -60, 60, true},
-        {"throat2", "throat", "root", 60, 60, true},        {"dirtyPatch1", "dirtyPatch", "jawTop", -234, 80, true},
-        {"dirtyPatch2", "dirtyPatch", "jawTop", 47, 80, true}, {"dirtyPatch3", "dirtyPatch", "jawTop", 234, 80, true},
-        {"dirtyPatch4", "dirtyPatch", "jawBottom", -140, -20, true}, {"dirtyPatch5", "dirtyPatch", "jawBottom", 47, -20, true},
-        {"dirtyPatch6", "dirtyPatch", "jawBottom", 234, -20, true}, {"hole1", "hole", "jawTop", -140, 70, true},
-        {"hole2", "hole", "jawTop", 140, 70, true},         {"hole3", "hole", "jawBottom", -234, -25, true},
-        {"hole4", "hole", "jawBottom", 140, -25, true},     {"pimples1", "pimples", "jawBottom", -90, -110, false},
+        {"badBreath1", "badBreath", "root", 0, 90, true},
+        {"throat1", "throat", "root", -60, 60, true},
+        {"throat2", "throat", "root", 60, 60, true},
+        {"dirtyPatch1", "dirtyPatch", "jawTop", -234, 80, true},
+        {"dirtyPatch2", "dirtyPatch", "jawTop", 47, 80, true},
+        {"dirtyPatch3", "dirtyPatch", "jawTop", 234, 80, true},
+        {"dirtyPatch4", "dirtyPatch", "jawBottom", -140, -20, true},
+        {"dirtyPatch5", "dirtyPatch", "jawBottom", 47, -20, true},
+        {"dirtyPatch6", "dirtyPatch", "jawBottom", 234, -20, true},
+        {"hole1", "hole", "jawTop", -140, 70, true},
+        {"hole2", "hole", "jawTop", 140, 70, true},
+        {"hole3", "hole", "jawBottom", -234, -25, true},
+        {"hole4", "hole", "jawBottom", 140, -25, true},
+        {"pimples1", "pimples", "jawBottom", -90, -110, false},
         {"pimples2", "pimples", "jawBottom", 90, -110, false},
     };
     std::map<std::string, bool> drawn;
@@ -305,7 +318,8 @@ void addMenuSkeletonJobs(PackWriter& pack) {
         pack.add(contentRequirements().catalogue.vehicleFolder + vehicles[i], [&pack, &vehicles, i] {
             return vehicle(vehicles[i], i).write(pack.path(contentRequirements().catalogue.vehicleFolder), vehicles[i]);
         });
-    pack.add("res/Pets/teethRepair", [&pack] { return buildTeethRepair().write(pack.path("res/Pets"), "teethRepair"); });
+    pack.add("res/Pets/teethRepair",
+             [&pack] { return buildTeethRepair().write(pack.path("res/Pets"), "teethRepair"); });
 }
 
-}  // namespace content
+} // namespace content

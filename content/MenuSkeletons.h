@@ -11,4 +11,4 @@ std::pair<double, double> levelStop(int n);
 /// The open mouth of the teeth close-up with its spots.
 SkeletonBuilder buildTeethRepair();
 
-}  // namespace content
+} // namespace content

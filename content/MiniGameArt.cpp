@@ -1,6 +1,6 @@
 // The mini-games' boards, germs, wax pieces and the x-ray puzzle (its board shows where every bone goes).
-#include "content/ContentRequirements.h"
 #include "content/MiniGameArt.h"
+#include "content/ContentRequirements.h"
 #include "content/Pictures.h"
 
 #include <cmath>
@@ -64,11 +64,11 @@ void bonePiece(cairo_t* cr, int k, double cx, double cy, bool outline) {
     cairo_restore(cr);
 }
 
-}  // namespace
+} // namespace
 
 BoneShape boneShape(int k) {
     // Lengths and angles chosen so the seven places on the board do not overlap.
-    const BoneShape shapes[] = {{70, 22, 0}, {60, 20, 90}, {56, 18, 0}, {64, 20, 90},
+    const BoneShape shapes[] = {{70, 22, 0},  {60, 20, 90}, {56, 18, 0},  {64, 20, 90},
                                 {58, 18, 30}, {52, 18, 90}, {60, 20, -30}};
     return shapes[(k - 1) % 7];
 }
@@ -163,4 +163,4 @@ std::pair<double, double> bonePlace(int k) {
     return {places[(k - 1) % 7][0], places[(k - 1) % 7][1]};
 }
 
-}  // namespace content
+} // namespace content

@@ -14,4 +14,4 @@ BoneShape boneShape(int k);
 /// Where bone k snaps in the puzzle's own coordinates (the board picture stands at (0, 150)).
 std::pair<double, double> bonePlace(int k);
 
-}  // namespace content
+} // namespace content

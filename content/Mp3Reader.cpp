@@ -30,7 +30,7 @@ std::pair<size_t, size_t> lastFrame(const std::string& b) {
     return {last, lastLength};
 }
 
-}  // namespace
+} // namespace
 
 std::vector<float> readMp3(const std::string& path, std::string& error) {
     std::string bytes;
@@ -78,11 +78,12 @@ std::vector<float> readMp3(const std::string& path, std::string& error) {
     if (delay >= 0 && padding >= 0 && info.nsamp > 0) {
         // The decoder adds 529 samples of its own before the encoder's delay; the padding already counts them.
         const size_t start = std::min(out.size(), size_t(delay) + 529);
-        const size_t total = size_t(info.nsamp), length = total > size_t(delay + padding) ? total - size_t(delay + padding) : 0;
+        const size_t total = size_t(info.nsamp),
+                     length = total > size_t(delay + padding) ? total - size_t(delay + padding) : 0;
         out.erase(out.begin(), out.begin() + long(start));
         out.resize(length, 0.0f);
     }
     return out;
 }
 
-}  // namespace content
+} // namespace content

@@ -8,4 +8,4 @@ namespace content {
 /// (so the length is the one the game hears). Empty, with `error` set, when the file cannot be decoded.
 std::vector<float> readMp3(const std::string& path, std::string& error);
 
-}  // namespace content
+} // namespace content

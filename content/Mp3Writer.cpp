@@ -48,4 +48,4 @@ bool writeMp3(const std::string& path, const std::vector<float>& samples, int sa
     return writeFile(path, out);
 }
 
-}  // namespace content
+} // namespace content

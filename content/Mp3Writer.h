@@ -8,4 +8,4 @@ namespace content {
 /// tag in the first frame, so decoders know the exact length. Returns false (logged) on failure.
 bool writeMp3(const std::string& path, const std::vector<float>& samples, int sampleRate = 44100);
 
-}  // namespace content
+} // namespace content

@@ -50,7 +50,8 @@ void bass(ScoreWriter& w, const std::vector<ScoreWriter::ChordAt>& chords, bool 
 void bounceBass(ScoreWriter& w, const std::vector<ScoreWriter::ChordAt>& chords, int velocity) {
     for (const auto& c : chords) {
         const int root = bassKey(c.chord);
-        for (int b = 0; b < c.span; b += 4) w.note(Bass, c.at + b, 2, (b / 4) % 2 ? root + 7 : root, velocity - (b ? 8 : 0));
+        for (int b = 0; b < c.span; b += 4)
+            w.note(Bass, c.at + b, 2, (b / 4) % 2 ? root + 7 : root, velocity - (b ? 8 : 0));
     }
 }
 
@@ -59,7 +60,8 @@ void arpeggio(ScoreWriter& w, const std::vector<ScoreWriter::ChordAt>& chords, i
     for (const auto& c : chords) {
         std::vector<int> k = voicing(c.chord, 60);
         const int order[] = {0, 1, 2, 1, 0, 1, 2, 1};
-        for (int s = 0; s < c.span; s += 2) w.note(Pluck, c.at + s, 3, k[order[s / 2] % k.size()], velocity - (s % 4 ? 8 : 0));
+        for (int s = 0; s < c.span; s += 2)
+            w.note(Pluck, c.at + s, 3, k[order[s / 2] % k.size()], velocity - (s % 4 ? 8 : 0));
     }
 }
 
@@ -88,11 +90,11 @@ void shaker(ScoreWriter& w, int from, int bars, bool tambourine) {
     for (int bar = 0; bar < bars; bar += 4) w.note(Drums, from + bar * 16 + 60, 1, kWoodBlock, 44);
 }
 
-}  // namespace
+} // namespace
 
 // C major, 100 beats a minute, 32 bars (76.8 s): tune, the tune varied on the flute, a middle part, the tune again.
 Score homeMusic() {
-    ScoreWriter w(6615);  // 0.15 s sixteenths
+    ScoreWriter w(6615); // 0.15 s sixteenths
     w.channel(Melody, kMarimba, 110, 50);
     w.channel(Flute, kFlute, 82, 60);
     w.channel(Bass, kPizzicato, 96, 40);
@@ -141,7 +143,7 @@ Score homeMusic() {
 // G major, 112.5 beats a minute, 32 bars (68.3 s): a bouncy marimba tune, a singing flute part, the tune with
 // bells, and a call-and-answer part that climbs back to the start.
 Score playMusic() {
-    ScoreWriter w(5880);  // 0.1333 s sixteenths
+    ScoreWriter w(5880); // 0.1333 s sixteenths
     w.channel(Melody, kMarimba, 110, 45);
     w.channel(Flute, kFlute, 80, 55);
     w.channel(Bass, kPizzicato, 96, 35);
@@ -176,9 +178,10 @@ Score playMusic() {
     shaker(w, 256, 8, true);
 
     // Call on the flute, answer on the marimba.
-    w.line(Flute, 384, "G5/4 F#5 E5 B4 | r/16 | B5/4 A5 G5 D5 | r/16 | E5/2 F#5 G5/4 B5 G5 | r/16 | D5/4 G5 E5 C5 | r/16", 84);
-    w.line(Melody, 384, "r/16 | C5/4 E5 G5/8 | r/16 | F#5/4 E5 D5/8 | r/16 | A5/2 G5 E5/4 C5/8 | r/16 | D5/4 E5 F#5 A5", 88,
-           0.7);
+    w.line(Flute, 384,
+           "G5/4 F#5 E5 B4 | r/16 | B5/4 A5 G5 D5 | r/16 | E5/2 F#5 G5/4 B5 G5 | r/16 | D5/4 G5 E5 C5 | r/16", 84);
+    w.line(Melody, 384, "r/16 | C5/4 E5 G5/8 | r/16 | F#5/4 E5 D5/8 | r/16 | A5/2 G5 E5/4 C5/8 | r/16 | D5/4 E5 F#5 A5",
+           88, 0.7);
     arpeggio(w, ScoreWriter::chords(384, partC), 60);
     bounceBass(w, ScoreWriter::chords(384, partC), 82);
     shaker(w, 384, 8, true);
@@ -186,4 +189,4 @@ Score playMusic() {
     return w.score(512, true);
 }
 
-}  // namespace content
+} // namespace content

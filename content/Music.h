@@ -7,4 +7,4 @@ namespace content {
 Score homeMusic();
 Score playMusic();
 
-}  // namespace content
+} // namespace content

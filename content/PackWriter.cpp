@@ -7,7 +7,9 @@
 
 namespace content {
 
-void PackWriter::add(std::string name, std::function<bool()> job) { jobs_.push_back({std::move(name), std::move(job)}); }
+void PackWriter::add(std::string name, std::function<bool()> job) {
+    jobs_.push_back({std::move(name), std::move(job)});
+}
 
 bool PackWriter::run(unsigned threads) {
     if (threads == 0) threads = std::clamp(std::thread::hardware_concurrency(), 1u, 6u);
@@ -42,4 +44,4 @@ void addAllJobs(PackWriter& pack) {
     addExtraJobs(pack);
 }
 
-}  // namespace content
+} // namespace content

@@ -8,7 +8,7 @@ namespace content {
 /// Collects the jobs that write the pack and runs them on a few threads. Each job writes its own files and
 /// returns false (after logging the file and the reason) when it fails.
 class PackWriter {
-public:
+  public:
     explicit PackWriter(std::string outDir) : outDir_(std::move(outDir)) {}
 
     const std::string& outDir() const { return outDir_; }
@@ -19,7 +19,7 @@ public:
     /// Runs every job; true when all succeeded. `threads` 0 picks the hardware count (at most 6).
     bool run(unsigned threads = 0);
 
-private:
+  private:
     struct Job {
         std::string name;
         std::function<bool()> run;
@@ -43,4 +43,4 @@ void addExtraJobs(PackWriter& pack);
 /// Every job of the complete pack.
 void addAllJobs(PackWriter& pack);
 
-}  // namespace content
+} // namespace content

@@ -12,27 +12,58 @@ namespace {
 struct Emitter {
     double maxParticles, lifespan, lifespanVar, duration, speed, speedVar, gravityY, angleVar;
     double startSize, startSizeVar, finishSize, posVarX, posVarY;
-    double r, g, b;  // start colour; the finish colour is the same with alpha 0
+    double r, g, b; // start colour; the finish colour is the same with alpha 0
 };
 
 std::string plist(const Emitter& e) {
-    std::map<std::string, double> v = {
-        {"maxParticles", e.maxParticles}, {"particleLifespan", e.lifespan},
-        {"particleLifespanVariance", e.lifespanVar}, {"duration", e.duration}, {"emitterType", 0},
-        {"angle", 90}, {"angleVariance", e.angleVar}, {"speed", e.speed}, {"speedVariance", e.speedVar},
-        {"gravityx", 0}, {"gravityy", e.gravityY}, {"radialAcceleration", 0}, {"radialAccelVariance", 0},
-        {"tangentialAcceleration", 0}, {"tangentialAccelVariance", 0}, {"sourcePositionx", 0},
-        {"sourcePositiony", 0}, {"sourcePositionVariancex", e.posVarX}, {"sourcePositionVariancey", e.posVarY},
-        {"startParticleSize", e.startSize}, {"startParticleSizeVariance", e.startSizeVar},
-        {"finishParticleSize", e.finishSize}, {"finishParticleSizeVariance", 0}, {"rotationStart", 0},
-        {"rotationStartVariance", 180}, {"rotationEnd", 360}, {"rotationEndVariance", 90},
-        {"startColorRed", e.r}, {"startColorGreen", e.g}, {"startColorBlue", e.b}, {"startColorAlpha", 1},
-        {"startColorVarianceRed", 0.1}, {"startColorVarianceGreen", 0.1}, {"startColorVarianceBlue", 0.2},
-        {"startColorVarianceAlpha", 0}, {"finishColorRed", e.r}, {"finishColorGreen", e.g},
-        {"finishColorBlue", e.b}, {"finishColorAlpha", 0}, {"finishColorVarianceRed", 0},
-        {"finishColorVarianceGreen", 0}, {"finishColorVarianceBlue", 0}, {"finishColorVarianceAlpha", 0},
-        {"maxRadius", 0}, {"maxRadiusVariance", 0}, {"minRadius", 0}, {"rotatePerSecond", 0},
-        {"rotatePerSecondVariance", 0}};
+    std::map<std::string, double> v = {{"maxParticles", e.maxParticles},
+                                       {"particleLifespan", e.lifespan},
+                                       {"particleLifespanVariance", e.lifespanVar},
+                                       {"duration", e.duration},
+                                       {"emitterType", 0},
+                                       {"angle", 90},
+                                       {"angleVariance", e.angleVar},
+                                       {"speed", e.speed},
+                                       {"speedVariance", e.speedVar},
+                                       {"gravityx", 0},
+                                       {"gravityy", e.gravityY},
+                                       {"radialAcceleration", 0},
+                                       {"radialAccelVariance", 0},
+                                       {"tangentialAcceleration", 0},
+                                       {"tangentialAccelVariance", 0},
+                                       {"sourcePositionx", 0},
+                                       {"sourcePositiony", 0},
+                                       {"sourcePositionVariancex", e.posVarX},
+                                       {"sourcePositionVariancey", e.posVarY},
+                                       {"startParticleSize", e.startSize},
+                                       {"startParticleSizeVariance", e.startSizeVar},
+                                       {"finishParticleSize", e.finishSize},
+                                       {"finishParticleSizeVariance", 0},
+                                       {"rotationStart", 0},
+                                       {"rotationStartVariance", 180},
+                                       {"rotationEnd", 360},
+                                       {"rotationEndVariance", 90},
+                                       {"startColorRed", e.r},
+                                       {"startColorGreen", e.g},
+                                       {"startColorBlue", e.b},
+                                       {"startColorAlpha", 1},
+                                       {"startColorVarianceRed", 0.1},
+                                       {"startColorVarianceGreen", 0.1},
+                                       {"startColorVarianceBlue", 0.2},
+                                       {"startColorVarianceAlpha", 0},
+                                       {"finishColorRed", e.r},
+                                       {"finishColorGreen", e.g},
+                                       {"finishColorBlue", e.b},
+                                       {"finishColorAlpha", 0},
+                                       {"finishColorVarianceRed", 0},
+                                       {"finishColorVarianceGreen", 0},
+                                       {"finishColorVarianceBlue", 0},
+                                       {"finishColorVarianceAlpha", 0},
+                                       {"maxRadius", 0},
+                                       {"maxRadiusVariance", 0},
+                                       {"minRadius", 0},
+                                       {"rotatePerSecond", 0},
+                                       {"rotatePerSecondVariance", 0}};
     std::string x =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
@@ -51,7 +82,7 @@ std::string plist(const Emitter& e) {
     return x;
 }
 
-}  // namespace
+} // namespace
 
 void addParticleJobs(PackWriter& pack) {
     // A short burst where a step finishes, and a long shower of stars over the whole screen.
@@ -74,4 +105,4 @@ void addParticleJobs(PackWriter& pack) {
     });
 }
 
-}  // namespace content
+} // namespace content

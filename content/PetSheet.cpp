@@ -28,8 +28,8 @@ bool writePetSheet(const std::string& packDir, const std::string& out, const std
         return false;
     }
 
-    const std::set<std::string> hospital = {"Thorn", "rash", "cut", "pimple", "SprayRash", "trap", "lice",
-                                            "mud feet", "ticks", "insects", "hair"};
+    const std::set<std::string> hospital = {"Thorn", "rash",     "cut",   "pimple",  "SprayRash", "trap",
+                                            "lice",  "mud feet", "ticks", "insects", "hair"};
     const std::set<std::string> feet = {"dust", "hairs", "mud feet", "pimples"};
     std::map<std::string, std::string> hospitalSet, toiletSet, feetSet;
     for (const NumberedSpot& spot : contentRequirements().petSpots) {
@@ -72,4 +72,4 @@ bool writePetSheet(const std::string& packDir, const std::string& out, const std
     return sheet.writePng(out);
 }
 
-}  // namespace content
+} // namespace content

@@ -8,4 +8,4 @@ namespace content {
 /// A non-empty `onlySkin` draws that skin alone.
 bool writePetSheet(const std::string& packDir, const std::string& out, const std::string& onlySkin = "");
 
-}  // namespace content
+} // namespace content

@@ -20,48 +20,91 @@ using namespace draw;
 struct PartBone {
     const char* name;
     const char* parent;
-    double x, y;  // world position, skeleton units
+    double x, y; // world position, skeleton units
 };
 
 // Parent before child; positions are where each part's picture is centred.
 const PartBone kParts[] = {
-    {"hip", "root", 0, 0},         {"body", "hip", 0, 140},      {"head", "body", 0, 330},
-    {"earL", "head", -95, 440},    {"earR", "head", 95, 440},    {"tail", "hip", 128, 95},
-    {"footL", "hip", -85, 25},     {"footR", "hip", 85, 25},     {"pawL", "body", -45, 45},
-    {"pawR", "body", 45, 45},      {"face", "head", 0, 320},     {"belly", "body", 0, 120},
+    {"hip", "root", 0, 0},     {"body", "hip", 0, 140},  {"head", "body", 0, 330},  {"earL", "head", -95, 440},
+    {"earR", "head", 95, 440}, {"tail", "hip", 128, 95}, {"footL", "hip", -85, 25}, {"footR", "hip", 85, 25},
+    {"pawL", "body", -45, 45}, {"pawR", "body", 45, 45}, {"face", "head", 0, 320},  {"belly", "body", 0, 120},
 };
 
-}  // namespace
+} // namespace
 
 const std::vector<PetSpot>& petSpotPlaces() {
     // Spots that show at the same time never overlap: the hospital's complaints, the toilet's dirt, and the
     // feet close-up each have their own places (the hair is shared by the hospital brush and the toilet).
     static const std::vector<PetSpot> spots = {
         // Hospital, on the body (a 40-unit grid).
-        {"cut1", -80, 210}, {"rash1", -40, 210}, {"ticks1", 40, 210}, {"Thorn1", 80, 210},
-        {"insects1", -80, 170}, {"Thorn2", -40, 170}, {"SprayRash1", 0, 165}, {"cut2", 40, 170},
-        {"rash2", 80, 170}, {"ticks2", -80, 130}, {"rash3", -40, 130}, {"insects2", 40, 130},
-        {"Thorn3", 80, 130}, {"cut3", -80, 90}, {"insects3", 0, 95}, {"ticks3", 80, 90},
+        {"cut1", -80, 210},
+        {"rash1", -40, 210},
+        {"ticks1", 40, 210},
+        {"Thorn1", 80, 210},
+        {"insects1", -80, 170},
+        {"Thorn2", -40, 170},
+        {"SprayRash1", 0, 165},
+        {"cut2", 40, 170},
+        {"rash2", 80, 170},
+        {"ticks2", -80, 130},
+        {"rash3", -40, 130},
+        {"insects2", 40, 130},
+        {"Thorn3", 80, 130},
+        {"cut3", -80, 90},
+        {"insects3", 0, 95},
+        {"ticks3", 80, 90},
         // Hospital, feet and head.
-        {"trap1", 88, 22}, {"mud feet1", -88, 20}, {"mud feet2", 42, 22},
-        {"hair1", -100, 390}, {"hair2", -55, 425}, {"hair3", 0, 438}, {"hair4", 55, 425}, {"hair5", 100, 390},
-        {"pimple1", -88, 300}, {"pimple2", 88, 300}, {"pimple3", 0, 388},
-        {"lice1", -122, 345}, {"lice2", 122, 345}, {"lice3", -100, 470}, {"lice4", 100, 470},
-        {"mouth1", 0, 280}, {"InjectionBone1", -100, 150},
+        {"trap1", 88, 22},
+        {"mud feet1", -88, 20},
+        {"mud feet2", 42, 22},
+        {"hair1", -100, 390},
+        {"hair2", -55, 425},
+        {"hair3", 0, 438},
+        {"hair4", 55, 425},
+        {"hair5", 100, 390},
+        {"pimple1", -88, 300},
+        {"pimple2", 88, 300},
+        {"pimple3", 0, 388},
+        {"lice1", -122, 345},
+        {"lice2", 122, 345},
+        {"lice3", -100, 470},
+        {"lice4", 100, 470},
+        {"mouth1", 0, 280},
+        {"InjectionBone1", -100, 150},
         // Kitchen.
         {"mouth prop1", 0, 272},
         // Toilet.
-        {"leaf1", -80, 210}, {"mud1", -40, 205}, {"dirt1", 40, 210}, {"leaf2", 85, 200},
-        {"mud2", -80, 150}, {"dirt2", 0, 160}, {"leaf3", 55, 150}, {"leaf4", -30, 105},
-        {"mud3", 40, 95}, {"dirt3", -85, 85}, {"mud4", 85, 110},
-        {"bubbles on body1", -75, 200}, {"bubbles on body2", 0, 215}, {"bubbles on body3", 75, 200},
-        {"bubbles on body4", -55, 140}, {"bubbles on body5", 55, 140}, {"bubbles on body6", -70, 75},
-        {"bubbles on body7", 0, 95}, {"bubbles on body8", 70, 75},
-        {"drops1", -75, 225}, {"drops2", 35, 190}, {"drops3", -30, 125}, {"drops4", 75, 70},
+        {"leaf1", -80, 210},
+        {"mud1", -40, 205},
+        {"dirt1", 40, 210},
+        {"leaf2", 85, 200},
+        {"mud2", -80, 150},
+        {"dirt2", 0, 160},
+        {"leaf3", 55, 150},
+        {"leaf4", -30, 105},
+        {"mud3", 40, 95},
+        {"dirt3", -85, 85},
+        {"mud4", 85, 110},
+        {"bubbles on body1", -75, 200},
+        {"bubbles on body2", 0, 215},
+        {"bubbles on body3", 75, 200},
+        {"bubbles on body4", -55, 140},
+        {"bubbles on body5", 55, 140},
+        {"bubbles on body6", -70, 75},
+        {"bubbles on body7", 0, 95},
+        {"bubbles on body8", 70, 75},
+        {"drops1", -75, 225},
+        {"drops2", 35, 190},
+        {"drops3", -30, 125},
+        {"drops4", 75, 70},
         {"drops5", 60, 380},
         // The feet close-up.
-        {"dust1", -40, 62}, {"dust2", 100, 48}, {"hairs1", -125, 30}, {"hairs2", 48, 78},
-        {"pimples1", -75, 110}, {"pimples2", 88, 118},
+        {"dust1", -40, 62},
+        {"dust2", 100, 48},
+        {"hairs1", -125, 30},
+        {"hairs2", 48, 78},
+        {"pimples1", -75, 110},
+        {"pimples2", 88, 118},
     };
     return spots;
 }
@@ -85,40 +128,40 @@ Paint earPaint(const PetKind& k, bool left) {
             cairo_scale(cr, -1, 1);
         }
         switch (k.ears) {
-            case Ears::Pointy:
-                cairo_move_to(cr, w * 0.1, h * 0.95);
-                cairo_line_to(cr, w * 0.35, h * 0.05);
-                cairo_line_to(cr, w * 0.92, h * 0.85);
-                cairo_close_path(cr);
-                fillShaded(cr, fur, 4);
-                cairo_move_to(cr, w * 0.28, h * 0.85);
-                cairo_line_to(cr, w * 0.4, h * 0.3);
-                cairo_line_to(cr, w * 0.72, h * 0.8);
-                cairo_close_path(cr);
-                fillFlat(cr, inner);
-                break;
-            case Ears::Long:
-                ellipse(cr, w / 2, h / 2, w * 0.42, h * 0.48);
-                fillShaded(cr, fur, 4);
-                ellipse(cr, w / 2, h * 0.52, w * 0.22, h * 0.38);
-                fillFlat(cr, inner);
-                break;
-            case Ears::Floppy:
-                cairo_move_to(cr, w * 0.75, h * 0.08);
-                cairo_curve_to(cr, w * 0.1, h * 0.0, w * 0.0, h * 0.7, w * 0.3, h * 0.95);
-                cairo_curve_to(cr, w * 0.6, h * 1.0, w * 0.95, h * 0.6, w * 0.75, h * 0.08);
-                cairo_close_path(cr);
-                fillShaded(cr, rgb(k.ear), 4);
-                break;
-            case Ears::Round:
-            case Ears::Big: {
-                const double r = (k.ears == Ears::Big ? 0.48 : 0.4) * w;
-                circle(cr, w / 2, h / 2, r);
-                fillShaded(cr, k.ears == Ears::Round ? rgb(k.ear) : fur, 4);
-                circle(cr, w / 2, h / 2, r * 0.55);
-                fillFlat(cr, k.ears == Ears::Big ? inner : shade(rgb(k.ear), 1.3));
-                break;
-            }
+        case Ears::Pointy:
+            cairo_move_to(cr, w * 0.1, h * 0.95);
+            cairo_line_to(cr, w * 0.35, h * 0.05);
+            cairo_line_to(cr, w * 0.92, h * 0.85);
+            cairo_close_path(cr);
+            fillShaded(cr, fur, 4);
+            cairo_move_to(cr, w * 0.28, h * 0.85);
+            cairo_line_to(cr, w * 0.4, h * 0.3);
+            cairo_line_to(cr, w * 0.72, h * 0.8);
+            cairo_close_path(cr);
+            fillFlat(cr, inner);
+            break;
+        case Ears::Long:
+            ellipse(cr, w / 2, h / 2, w * 0.42, h * 0.48);
+            fillShaded(cr, fur, 4);
+            ellipse(cr, w / 2, h * 0.52, w * 0.22, h * 0.38);
+            fillFlat(cr, inner);
+            break;
+        case Ears::Floppy:
+            cairo_move_to(cr, w * 0.75, h * 0.08);
+            cairo_curve_to(cr, w * 0.1, h * 0.0, w * 0.0, h * 0.7, w * 0.3, h * 0.95);
+            cairo_curve_to(cr, w * 0.6, h * 1.0, w * 0.95, h * 0.6, w * 0.75, h * 0.08);
+            cairo_close_path(cr);
+            fillShaded(cr, rgb(k.ear), 4);
+            break;
+        case Ears::Round:
+        case Ears::Big: {
+            const double r = (k.ears == Ears::Big ? 0.48 : 0.4) * w;
+            circle(cr, w / 2, h / 2, r);
+            fillShaded(cr, k.ears == Ears::Round ? rgb(k.ear) : fur, 4);
+            circle(cr, w / 2, h / 2, r * 0.55);
+            fillFlat(cr, k.ears == Ears::Big ? inner : shade(rgb(k.ear), 1.3));
+            break;
+        }
         }
         cairo_restore(cr);
     };
@@ -126,10 +169,14 @@ Paint earPaint(const PetKind& k, bool left) {
 
 std::pair<int, int> earSize(Ears e) {
     switch (e) {
-        case Ears::Long: return {84, 200};
-        case Ears::Big: return {140, 140};
-        case Ears::Round: return {100, 100};
-        default: return {100, 140};
+    case Ears::Long:
+        return {84, 200};
+    case Ears::Big:
+        return {140, 140};
+    case Ears::Round:
+        return {100, 100};
+    default:
+        return {100, 140};
     }
 }
 
@@ -327,7 +374,7 @@ void addAnimations(SkeletonBuilder& b) {
     }
 }
 
-}  // namespace
+} // namespace
 
 SkeletonBuilder buildPetSkeleton() {
     SkeletonBuilder b;
@@ -341,10 +388,10 @@ SkeletonBuilder buildPetSkeleton() {
 
     // Draw order: behind the body first, then the body, the face, and every spot on top.
     const PartArt parts[] = {
-        {"tail", 120, 110, tailPaint}, {"earL", 0, 0, nullptr}, {"earR", 0, 0, nullptr},
-        {"footL", 112, 64, footPaint}, {"footR", 112, 64, footPaint}, {"body", 262, 250, bodyPaint},
-        {"belly", 170, 160, bellyPaint}, {"pawL", 66, 100, pawPaint}, {"pawR", 66, 100, pawPaint},
-        {"head", 272, 226, headPaint},  {"face", 230, 150, facePaint},
+        {"tail", 120, 110, tailPaint},   {"earL", 0, 0, nullptr},       {"earR", 0, 0, nullptr},
+        {"footL", 112, 64, footPaint},   {"footR", 112, 64, footPaint}, {"body", 262, 250, bodyPaint},
+        {"belly", 170, 160, bellyPaint}, {"pawL", 66, 100, pawPaint},   {"pawR", 66, 100, pawPaint},
+        {"head", 272, 226, headPaint},   {"face", 230, 150, facePaint},
     };
     for (const PartArt& p : parts) b.slot(p.slot, p.slot, p.slot);
     b.slot("bpCuff", "pawL");
@@ -364,10 +411,11 @@ SkeletonBuilder buildPetSkeleton() {
     }
 
     const auto& req = contentRequirements();
-    std::map<std::string, std::vector<std::string>> keysOf;  // slot -> attachment keys
+    std::map<std::string, std::vector<std::string>> keysOf; // slot -> attachment keys
     for (const NumberedSpot& spot : req.petSpots)
         for (int i = 1; i <= spot.count; ++i) {
-            for (const std::string& key : spot.attachments) keysOf[numbered(spot.base, i)].push_back(spotAttachment(key, i));
+            for (const std::string& key : spot.attachments)
+                keysOf[numbered(spot.base, i)].push_back(spotAttachment(key, i));
             for (const std::string& key : spot.treatments) keysOf[numbered(spot.base, i)].push_back(key);
         }
     std::map<std::string, bool> drawn;
@@ -393,4 +441,4 @@ void addPetJobs(PackWriter& pack) {
     pack.add("res/Pets/Pets", [&pack] { return buildPetSkeleton().write(pack.path("res/Pets"), "Pets"); });
 }
 
-}  // namespace content
+} // namespace content

@@ -18,4 +18,4 @@ const std::vector<PetSpot>& petSpotPlaces();
 /// The complete pet skeleton with every skin, spot and animation.
 SkeletonBuilder buildPetSkeleton();
 
-}  // namespace content
+} // namespace content

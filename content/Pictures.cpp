@@ -12,7 +12,8 @@ CanvasPtr drawPicture(int w, int h, const Paint& paint) {
 }
 
 void addPicture(PackWriter& pack, const std::string& relative, int w, int h, Paint paint) {
-    pack.add(relative, [&pack, relative, w, h, paint] { return drawPicture(w, h, paint)->writePng(pack.path(relative)); });
+    pack.add(relative,
+             [&pack, relative, w, h, paint] { return drawPicture(w, h, paint)->writePng(pack.path(relative)); });
 }
 
-}  // namespace content
+} // namespace content

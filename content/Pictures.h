@@ -15,4 +15,4 @@ CanvasPtr drawPicture(int w, int h, const Paint& paint);
 /// Adds a job that draws a picture and writes it to the pack-relative PNG path `relative`.
 void addPicture(PackWriter& pack, const std::string& relative, int w, int h, Paint paint);
 
-}  // namespace content
+} // namespace content

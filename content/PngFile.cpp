@@ -17,7 +17,7 @@ void appendBytes(png_structp png, png_bytep data, png_size_t length) {
 
 void noFlush(png_structp) {}
 
-}  // namespace
+} // namespace
 
 std::vector<unsigned char> encodePng(int width, int height, const unsigned char* rgba) {
     std::vector<unsigned char> out;
@@ -32,8 +32,8 @@ std::vector<unsigned char> encodePng(int width, int height, const unsigned char*
     // Speed over size: the pack is rebuilt on every clean build.
     png_set_compression_level(png, 2);
     png_set_filter(png, 0, PNG_FILTER_SUB);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                 PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGBA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     for (int y = 0; y < height; ++y)
         png_write_row(png, const_cast<png_bytep>(rgba + static_cast<size_t>(y) * static_cast<size_t>(width) * 4));
@@ -82,4 +82,4 @@ bool readPngSize(const std::string& path, int& width, int& height) {
     return width > 0 && height > 0;
 }
 
-}  // namespace content
+} // namespace content

@@ -14,4 +14,4 @@ bool writeFile(const std::string& path, const std::string& text);
 /// Reads a PNG header: true with the size when the file starts with a valid PNG signature and IHDR.
 bool readPngSize(const std::string& path, int& width, int& height);
 
-}  // namespace content
+} // namespace content

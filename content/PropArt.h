@@ -17,4 +17,4 @@ struct PropArt {
 /// labelled box, so the pack stays complete.
 PropArt propArt(const std::string& name);
 
-}  // namespace content
+} // namespace content

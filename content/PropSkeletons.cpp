@@ -47,7 +47,7 @@ void addPropAnimations(SkeletonBuilder& b, const std::string& name, bool tapOnly
     pinch.scale("art", {{0, 1, 1}, {0.2, 1, 0.82}, {0.4, 1, 1}});
 }
 
-}  // namespace
+} // namespace
 
 SkeletonBuilder buildPropSkeleton(const SkeletonRequirement& req) {
     const std::string name = req.path.substr(req.path.find_last_of('/') + 1);
@@ -74,4 +74,4 @@ void addPropJobs(PackWriter& pack) {
     }
 }
 
-}  // namespace content
+} // namespace content

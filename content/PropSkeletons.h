@@ -7,4 +7,4 @@ namespace content {
 /// The skeleton of one tool, food or toy, built for its requirement (a "targetBone" only where required).
 SkeletonBuilder buildPropSkeleton(const SkeletonRequirement& req);
 
-}  // namespace content
+} // namespace content

@@ -17,4 +17,4 @@ bool readWholeFile(const std::string& path, std::string& out) {
     return true;
 }
 
-}  // namespace content
+} // namespace content

@@ -7,4 +7,4 @@ namespace content {
 /// For the generator's own tools; the content check reads through the engine (FileUtils::readFile).
 bool readWholeFile(const std::string& path, std::string& out);
 
-}  // namespace content
+} // namespace content

@@ -10,14 +10,22 @@ namespace {
 
 int pitchClass(char letter) {
     switch (letter) {
-        case 'C': return 0;
-        case 'D': return 2;
-        case 'E': return 4;
-        case 'F': return 5;
-        case 'G': return 7;
-        case 'A': return 9;
-        case 'B': return 11;
-        default: return -1;
+    case 'C':
+        return 0;
+    case 'D':
+        return 2;
+    case 'E':
+        return 4;
+    case 'F':
+        return 5;
+    case 'G':
+        return 7;
+    case 'A':
+        return 9;
+    case 'B':
+        return 11;
+    default:
+        return -1;
     }
 }
 
@@ -33,7 +41,7 @@ int keyOf(const std::string& text) {
     return 12 * (std::atoi(text.c_str() + i) + 1) + pc;
 }
 
-}  // namespace
+} // namespace
 
 Chord chordNamed(const std::string& name) {
     Chord c;
@@ -114,4 +122,4 @@ Score ScoreWriter::score(int sixteenths, bool loop, double tail) const {
     return s;
 }
 
-}  // namespace content
+} // namespace content

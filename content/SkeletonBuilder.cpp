@@ -29,7 +29,9 @@ void SkeletonAnimation::translate(const std::string& bone, const std::vector<XYK
     xyTimeline(bone, "translate", keys);
 }
 
-void SkeletonAnimation::scale(const std::string& bone, const std::vector<XYKey>& keys) { xyTimeline(bone, "scale", keys); }
+void SkeletonAnimation::scale(const std::string& bone, const std::vector<XYKey>& keys) {
+    xyTimeline(bone, "scale", keys);
+}
 
 void SkeletonAnimation::attachment(const std::string& slot, const std::vector<std::pair<double, std::string>>& keys) {
     Timeline tl{true, slot, "attachment", {}};
@@ -71,8 +73,7 @@ void SkeletonBuilder::region(const std::string& skinName, const std::string& slo
         atlas_.add(regionName, picture);
     }
     const auto size = regionSizes_.count(regionName) ? regionSizes_.at(regionName) : std::pair<int, int>{1, 1};
-    skins_[skinName].push_back({slot, key, regionName, color, x, y, rotation, double(size.first),
-                                double(size.second)});
+    skins_[skinName].push_back({slot, key, regionName, color, x, y, rotation, double(size.first), double(size.second)});
 }
 
 SkeletonAnimation& SkeletonBuilder::animation(const std::string& name) {
@@ -113,9 +114,14 @@ std::string SkeletonBuilder::json() const {
         }
     }
     if (minX > maxX) minX = minY = maxX = maxY = 0;
-    root["skeleton"] = {{"hash", "lumaro"},     {"spine", "4.2.0"},         {"x", round3(minX)},
-                        {"y", round3(minY)},     {"width", round3(maxX - minX)}, {"height", round3(maxY - minY)},
-                        {"images", "./images/"}, {"audio", ""}};
+    root["skeleton"] = {{"hash", "lumaro"},
+                        {"spine", "4.2.0"},
+                        {"x", round3(minX)},
+                        {"y", round3(minY)},
+                        {"width", round3(maxX - minX)},
+                        {"height", round3(maxY - minY)},
+                        {"images", "./images/"},
+                        {"audio", ""}};
     ordered_json bones = ordered_json::array();
     for (const Bone& b : bones_) {
         ordered_json j;
@@ -215,4 +221,4 @@ bool SkeletonBuilder::write(const std::string& dir, const std::string& base) con
     return writeFile(dir + "/" + base + ".json", json());
 }
 
-}  // namespace content
+} // namespace content

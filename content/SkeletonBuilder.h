@@ -13,7 +13,7 @@ namespace content {
 /// One animation being written. Values follow the 4.x meaning: rotations (degrees, counter-clockwise) and
 /// translations are offsets from the setup pose, scales multiply it. Keys must be given in time order.
 class SkeletonAnimation {
-public:
+  public:
     struct Key {
         double t = 0;
         double a = 0, b = 0;
@@ -23,7 +23,7 @@ public:
     struct Timeline {
         bool slot = false;
         std::string target;
-        std::string type;  ///< rotate, translate, scale, attachment, rgba
+        std::string type; ///< rotate, translate, scale, attachment, rgba
         std::vector<Key> keys;
     };
 
@@ -41,7 +41,7 @@ public:
     const std::vector<Timeline>& timelines() const { return timelines_; }
     const std::vector<std::pair<double, std::string>>& events() const { return events_; }
 
-private:
+  private:
     void xyTimeline(const std::string& bone, const char* type, const std::vector<XYKey>& keys);
     std::vector<Timeline> timelines_;
     std::vector<std::pair<double, std::string>> events_;
@@ -49,7 +49,7 @@ private:
 
 /// Builds a skeleton in the 4.2 JSON layout with its packed atlas. Skeleton units are picture pixels; y up.
 class SkeletonBuilder {
-public:
+  public:
     /// `parent` empty for the root (the first bone).
     void bone(const std::string& name, const std::string& parent, double x, double y, double rotation = 0,
               double length = 0);
@@ -58,9 +58,8 @@ public:
               const std::string& color = "");
     /// A region attachment under `key` in `skin` ("default" for the shared skin). The picture is centred on
     /// (x, y) in bone space. `region` names the atlas region; a region already added may pass a null picture.
-    void region(const std::string& skin, const std::string& slot, const std::string& key,
-                const std::string& regionName, CanvasPtr picture, double x = 0, double y = 0, double rotation = 0,
-                const std::string& color = "");
+    void region(const std::string& skin, const std::string& slot, const std::string& key, const std::string& regionName,
+                CanvasPtr picture, double x = 0, double y = 0, double rotation = 0, const std::string& color = "");
     /// Declares a skin even if it gets no attachments.
     void skin(const std::string& name);
     /// The animation of that name, made on first use; the reference stays valid while the builder lives.
@@ -72,7 +71,7 @@ public:
     /// The JSON text alone (for tests and the contact sheet).
     std::string json() const;
 
-private:
+  private:
     struct Bone {
         std::string name, parent;
         double x, y, rotation, length;
@@ -89,8 +88,8 @@ private:
     std::vector<std::string> skinOrder_;
     std::map<std::string, std::vector<Attachment>> skins_;
     std::map<std::string, std::pair<int, int>> regionSizes_;
-    std::deque<std::pair<std::string, SkeletonAnimation>> animations_;  // references stay valid as it grows
+    std::deque<std::pair<std::string, SkeletonAnimation>> animations_; // references stay valid as it grows
     AtlasPacker atlas_;
 };
 
-}  // namespace content
+} // namespace content

@@ -17,7 +17,7 @@ namespace {
 using nlohmann::json;
 
 struct Affine {
-    double a = 1, b = 0, c = 0, d = 1, x = 0, y = 0;  // world = (a*lx + b*ly + x, c*lx + d*ly + y)
+    double a = 1, b = 0, c = 0, d = 1, x = 0, y = 0; // world = (a*lx + b*ly + x, c*lx + d*ly + y)
 };
 
 Affine local(double x, double y, double rotDeg, double sx, double sy) {
@@ -26,8 +26,8 @@ Affine local(double x, double y, double rotDeg, double sx, double sy) {
 }
 
 Affine mul(const Affine& p, const Affine& l) {
-    return {p.a * l.a + p.b * l.c, p.a * l.b + p.b * l.d, p.c * l.a + p.d * l.c, p.c * l.b + p.d * l.d,
-            p.a * l.x + p.b * l.y + p.x, p.c * l.x + p.d * l.y + p.y};
+    return {p.a * l.a + p.b * l.c, p.a * l.b + p.b * l.d,       p.c * l.a + p.d * l.c,
+            p.c * l.b + p.d * l.d, p.a * l.x + p.b * l.y + p.x, p.c * l.x + p.d * l.y + p.y};
 }
 
 double alphaOf(const json& j) {
@@ -35,7 +35,7 @@ double alphaOf(const json& j) {
     return std::strtol(j.get<std::string>().substr(6, 2).c_str(), nullptr, 16) / 255.0;
 }
 
-}  // namespace
+} // namespace
 
 struct SkeletonPreview::Data {
     json doc;
@@ -97,7 +97,8 @@ CanvasPtr SkeletonPreview::render(const PreviewRequest& req) const {
         for (const auto& [slot, tls] : (anim.contains("slots") ? anim["slots"] : noSlots).items())
             if (tls.contains("attachment") && !tls["attachment"].empty()) {
                 const json& k = tls["attachment"][0];
-                if (k.value("time", 0.0) == 0.0) current[slot] = k["name"].is_string() ? k["name"].get<std::string>() : "";
+                if (k.value("time", 0.0) == 0.0)
+                    current[slot] = k["name"].is_string() ? k["name"].get<std::string>() : "";
             }
     }
     for (const auto& [slot, key] : req.shown) current[slot] = key;
@@ -153,4 +154,4 @@ CanvasPtr renderSkeleton(const std::string& path, const PreviewRequest& request,
     return preview.render(request);
 }
 
-}  // namespace content
+} // namespace content

@@ -10,17 +10,17 @@
 namespace content {
 
 struct PreviewRequest {
-    std::string skin;                           ///< empty: the default skin only
-    std::map<std::string, std::string> shown;   ///< slot -> attachment key set on top of the setup pose
-    std::string animation;                      ///< when set, its attachment keys at time 0 are applied too
+    std::string skin;                         ///< empty: the default skin only
+    std::map<std::string, std::string> shown; ///< slot -> attachment key set on top of the setup pose
+    std::string animation;                    ///< when set, its attachment keys at time 0 are applied too
     int width = 420, height = 560;
     double scale = 0.8;
-    double originX = 0.5, originY = 0.92;       ///< where skeleton (0, 0) lands, as fractions of the picture
+    double originX = 0.5, originY = 0.92; ///< where skeleton (0, 0) lands, as fractions of the picture
 };
 
 /// A skeleton read once and drawn as often as wanted.
 class SkeletonPreview {
-public:
+  public:
     SkeletonPreview();
     ~SkeletonPreview();
     SkeletonPreview(const SkeletonPreview&) = delete;
@@ -31,7 +31,7 @@ public:
     /// Draws the loaded skeleton into a new canvas (an empty one before a successful `load`).
     CanvasPtr render(const PreviewRequest& request) const;
 
-private:
+  private:
     struct Data;
     std::unique_ptr<Data> data_;
 };
@@ -39,4 +39,4 @@ private:
 /// Loads and renders in one go. Returns null and sets `error` when the files cannot be read.
 CanvasPtr renderSkeleton(const std::string& path, const PreviewRequest& request, std::string& error);
 
-}  // namespace content
+} // namespace content

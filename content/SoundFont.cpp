@@ -28,7 +28,7 @@ struct SynthDeleter {
     void operator()(fluid_synth_t* s) const { delete_fluid_synth(s); }
 };
 
-}  // namespace
+} // namespace
 
 const std::string& soundFontPath() {
     static const std::string path = LUMARO_SOUNDFONT;
@@ -69,10 +69,8 @@ std::vector<float> renderScore(const Score& score, std::string& error) {
         return {};
     }
     for (const ScoreChannel& c : score.channels) {
-        if (c.channel == 9)
-            fluid_synth_program_select(fs.get(), 9, font, 128, c.program);
-        else
-            fluid_synth_program_select(fs.get(), c.channel, font, 0, c.program);
+        if (c.channel == 9) fluid_synth_program_select(fs.get(), 9, font, 128, c.program);
+        else fluid_synth_program_select(fs.get(), c.channel, font, 0, c.program);
         fluid_synth_cc(fs.get(), c.channel, 7, c.volume);
         fluid_synth_cc(fs.get(), c.channel, 91, c.reverb);
         fluid_synth_cc(fs.get(), c.channel, 93, 0);
@@ -99,10 +97,8 @@ std::vector<float> renderScore(const Score& score, std::string& error) {
     };
     for (const Event& e : events) {
         renderTo(e.at);
-        if (e.on)
-            fluid_synth_noteon(fs.get(), e.channel, e.key, e.velocity);
-        else
-            fluid_synth_noteoff(fs.get(), e.channel, e.key);
+        if (e.on) fluid_synth_noteon(fs.get(), e.channel, e.key, e.velocity);
+        else fluid_synth_noteoff(fs.get(), e.channel, e.key);
     }
     renderTo(total);
 
@@ -121,4 +117,4 @@ std::vector<float> renderScore(const Score& score, std::string& error) {
     return mono;
 }
 
-}  // namespace content
+} // namespace content

@@ -32,7 +32,7 @@ bool writeScore(const std::string& path, const Score& score, double lufs) {
     return writeSound(path, std::move(s), lufs);
 }
 
-}  // namespace
+} // namespace
 
 void addSoundJobs(PackWriter& pack) {
     const std::string prefix = "res/Sounds/";
@@ -58,8 +58,10 @@ void addSoundJobs(PackWriter& pack) {
     }
     for (const PetKind& pet : petKinds()) {
         const std::string file = contentRequirements().catalogue.happySoundFolder + pet.happySound;
-        pack.add(file, [&pack, file, pet] { return writeSound(pack.path(file), animalVoice(pet.name, pet.voice), kEffectLufs); });
+        pack.add(file, [&pack, file, pet] {
+            return writeSound(pack.path(file), animalVoice(pet.name, pet.voice), kEffectLufs);
+        });
     }
 }
 
-}  // namespace content
+} // namespace content

@@ -24,9 +24,15 @@ void Filter::tune(double freq, double q) {
     const double w0 = 2 * M_PI * std::clamp(freq, 10.0, kRate * 0.45) / kRate;
     const double alpha = std::sin(w0) / (2 * q), c = std::cos(w0), a0 = 1 + alpha;
     switch (kind_) {
-        case Kind::LowPass: b0_ = (1 - c) / 2, b1_ = 1 - c, b2_ = (1 - c) / 2; break;
-        case Kind::HighPass: b0_ = (1 + c) / 2, b1_ = -(1 + c), b2_ = (1 + c) / 2; break;
-        case Kind::BandPass: b0_ = alpha, b1_ = 0, b2_ = -alpha; break;
+    case Kind::LowPass:
+        b0_ = (1 - c) / 2, b1_ = 1 - c, b2_ = (1 - c) / 2;
+        break;
+    case Kind::HighPass:
+        b0_ = (1 + c) / 2, b1_ = -(1 + c), b2_ = (1 + c) / 2;
+        break;
+    case Kind::BandPass:
+        b0_ = alpha, b1_ = 0, b2_ = -alpha;
+        break;
     }
     b0_ /= a0, b1_ /= a0, b2_ /= a0;
     a1_ = -2 * c / a0, a2_ = (1 - alpha) / a0;
@@ -119,4 +125,4 @@ void softEdges(Samples& samples, double in, double out) {
     for (size_t i = 0; i < b; ++i) samples[samples.size() - 1 - i] *= float(double(i) / double(b));
 }
 
-}  // namespace content::synth
+} // namespace content::synth

@@ -198,13 +198,13 @@ Paint plate(int items) {
         fillFlat(cr, rgb(0xffffff), 3, rgb(0xb8cde0));
         for (int i = 0; i < 3 && items; ++i) {
             const double x = w / 2 - 50 + i * 50, y = h / 2 + (i % 2 ? -8 : 6);
-            if (items == 1) {  // thorns
+            if (items == 1) { // thorns
                 cairo_move_to(cr, x - 18, y + 8);
                 cairo_line_to(cr, x + 20, y - 4);
                 cairo_line_to(cr, x - 14, y - 6);
                 cairo_close_path(cr);
                 fillFlat(cr, rgb(0x6b4a2b), 2, rgb(0x3a2814));
-            } else {  // lice
+            } else { // lice
                 ellipse(cr, x, y, 14, 10);
                 fillFlat(cr, rgb(0x7a6a5a), 2, rgb(0x3a3020));
                 for (int l = -1; l <= 1; ++l) {
@@ -221,7 +221,7 @@ Paint plate(int items) {
     };
 }
 
-}  // namespace
+} // namespace
 
 void addUiJobs(PackWriter& pack) {
     struct Btn {
@@ -229,29 +229,38 @@ void addUiJobs(PackWriter& pack) {
         uint32_t colour;
         void (*icon)(cairo_t*, double, double, double);
     };
-    const Btn buttons[] = {{"Home", 0x4cbb4c, house},         {"Pause", 0xff9f2e, pauseBars},
-                           {"Resume", 0x35b8e0, playTriangle}, {"options", 0x3b7dd8, gear}};
+    const Btn buttons[] = {{"Home", 0x4cbb4c, house},
+                           {"Pause", 0xff9f2e, pauseBars},
+                           {"Resume", 0x35b8e0, playTriangle},
+                           {"options", 0x3b7dd8, gear}};
     for (const Btn& b : buttons) {
         addPicture(pack, std::string("res/UI/") + b.name + ".png", 150, 150, roundButton(b.colour, false, b.icon));
-        addPicture(pack, std::string("res/UI/") + b.name + "Pressed.png", 150, 150, roundButton(b.colour, true, b.icon));
+        addPicture(pack, std::string("res/UI/") + b.name + "Pressed.png", 150, 150,
+                   roundButton(b.colour, true, b.icon));
     }
-    addPicture(pack, "res/UI/musicNoBg.png", 120, 120, [](cairo_t* cr, double w, double h) { note(cr, w / 2, h / 2, w / 2); });
-    addPicture(pack, "res/UI/soundNoBg.png", 120, 120, [](cairo_t* cr, double w, double h) { speaker(cr, w / 2, h / 2, w / 2); });
-    addPicture(pack, "res/UI/oneTapNoBg.png", 120, 120, [](cairo_t* cr, double w, double h) { tappingHand(cr, w / 2, h / 2, w / 2); });
-    addPicture(pack, "res/UI/calmNoBg.png", 120, 120, [](cairo_t* cr, double w, double h) { calmMoon(cr, w / 2, h / 2, w / 2); });
-    addPicture(pack, "res/UI/toggleOff.png", 120, 120, [](cairo_t* cr, double w, double h) { offMark(cr, w / 2, h / 2, w / 2); });
+    addPicture(pack, "res/UI/musicNoBg.png", 120, 120,
+               [](cairo_t* cr, double w, double h) { note(cr, w / 2, h / 2, w / 2); });
+    addPicture(pack, "res/UI/soundNoBg.png", 120, 120,
+               [](cairo_t* cr, double w, double h) { speaker(cr, w / 2, h / 2, w / 2); });
+    addPicture(pack, "res/UI/oneTapNoBg.png", 120, 120,
+               [](cairo_t* cr, double w, double h) { tappingHand(cr, w / 2, h / 2, w / 2); });
+    addPicture(pack, "res/UI/calmNoBg.png", 120, 120,
+               [](cairo_t* cr, double w, double h) { calmMoon(cr, w / 2, h / 2, w / 2); });
+    addPicture(pack, "res/UI/toggleOff.png", 120, 120,
+               [](cairo_t* cr, double w, double h) { offMark(cr, w / 2, h / 2, w / 2); });
     addPicture(pack, "res/UI/optionsBg.png", 380, 160, panel(0x8fc4f5, 0, 0));
     addPicture(pack, "res/UI/pause panel.png", 800, 560, panel(0xfff2c8, 0xffb347, 0.2));
     addPicture(pack, "res/UI/side panel.png", 320, 880, panel(0xc9e8ff, 0x9fd0f7, 0.06));
     for (int i = 1; i <= 2; ++i) {
-        addPicture(pack, "res/UI/playButton" + std::to_string(i) + ".png", 320, 150, [i](cairo_t* cr, double w, double h) {
-            roundRect(cr, 8, 14, w - 16, h - 18, (h - 18) / 2);
-            fillFlat(cr, rgb(0x000000, 0.25));
-            roundRect(cr, 8, 6, w - 16, h - 20, (h - 20) / 2);
-            fillShaded(cr, i == 1 ? rgb(0x5ccf4a) : rgb(0x3e9e32), 7);
-            gloss(cr, w * 0.4, h * 0.25, w * 0.25, h * 0.1, 0.4);
-            playTriangle(cr, w / 2, h / 2 - 5, h * 0.55);
-        });
+        addPicture(pack, "res/UI/playButton" + std::to_string(i) + ".png", 320, 150,
+                   [i](cairo_t* cr, double w, double h) {
+                       roundRect(cr, 8, 14, w - 16, h - 18, (h - 18) / 2);
+                       fillFlat(cr, rgb(0x000000, 0.25));
+                       roundRect(cr, 8, 6, w - 16, h - 20, (h - 20) / 2);
+                       fillShaded(cr, i == 1 ? rgb(0x5ccf4a) : rgb(0x3e9e32), 7);
+                       gloss(cr, w * 0.4, h * 0.25, w * 0.25, h * 0.1, 0.4);
+                       playTriangle(cr, w / 2, h / 2 - 5, h * 0.55);
+                   });
     }
     addPicture(pack, "res/UI/white.png", 4, 4, [](cairo_t* cr, double, double) {
         cairo_set_source_rgb(cr, 1, 1, 1);
@@ -279,9 +288,8 @@ void addUiJobs(PackWriter& pack) {
         const std::string base = dir < 0 ? "res/Backgrounds/Left" : "res/Backgrounds/Right";
         for (bool pressed : {false, true})
             addPicture(pack, base + (pressed ? "Pressed.png" : ".png"), 110, 110,
-                       roundButton(0xffc23d, pressed, [dir](cairo_t* cr, double cx, double cy, double r) {
-                           arrow(cr, cx, cy, r, dir);
-                       }));
+                       roundButton(0xffc23d, pressed,
+                                   [dir](cairo_t* cr, double cx, double cy, double r) { arrow(cr, cx, cy, r, dir); }));
     }
     addPicture(pack, "res/Backgrounds/levelButtonBase.png", 150, 80, [](cairo_t* cr, double w, double h) {
         ellipse(cr, w / 2, h / 2 + 4, w / 2 - 4, h / 2 - 8);
@@ -326,4 +334,4 @@ void addUiJobs(PackWriter& pack) {
     addPicture(pack, "res/Props/plate3.png", 260, 130, plate(2));
 }
 
-}  // namespace content
+} // namespace content

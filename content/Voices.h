@@ -9,4 +9,4 @@ namespace content {
 /// The voice of the pet skin `pet` ("Puppy", "Kitty", ...); an unknown pet gets a chirp at `pitch` Hz.
 synth::Samples animalVoice(const std::string& pet, double pitch);
 
-}  // namespace content
+} // namespace content

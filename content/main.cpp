@@ -18,17 +18,17 @@
 namespace {
 
 int usage() {
-    std::fprintf(stderr,
-                 "usage: lumaro-content --out DIR [--threads N]   write the default pack into DIR\n"
-                 "       lumaro-content --sheet OUT.png DIR       draw every picture of DIR on one sheet\n"
-                 "       lumaro-content --sound-sheet OUT.png DIR draw every sound of DIR with its length and loudness\n"
-                 "       lumaro-content --check DIR               list what is missing or malformed in DIR\n"
-                 "       lumaro-content --pet-sheet OUT.png DIR [SKIN]  draw the pet of DIR in every skin\n"
-                 "       lumaro-content --preview OUT.png SKELETON SCALE  draw a skeleton (path without extension)\n");
+    std::fprintf(
+        stderr, "usage: lumaro-content --out DIR [--threads N]   write the default pack into DIR\n"
+                "       lumaro-content --sheet OUT.png DIR       draw every picture of DIR on one sheet\n"
+                "       lumaro-content --sound-sheet OUT.png DIR draw every sound of DIR with its length and loudness\n"
+                "       lumaro-content --check DIR               list what is missing or malformed in DIR\n"
+                "       lumaro-content --pet-sheet OUT.png DIR [SKIN]  draw the pet of DIR in every skin\n"
+                "       lumaro-content --preview OUT.png SKELETON SCALE  draw a skeleton (path without extension)\n");
     return 2;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     std::string out, sheet, sheetDir, petSheet, petSkin;
@@ -86,8 +86,7 @@ int main(int argc, char** argv) {
     content::PackWriter pack(out);
     content::addAllJobs(pack);
     if (!pack.run(threads)) return 1;
-    const double ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     std::printf("lumaro-content: wrote the pack into %s in %.0f ms\n", out.c_str(), ms);
     const bool stamped = content::writeFile(out + "/.written", std::to_string(ms) + " ms\n");
     // Cairo keeps font patterns for the text it drew; hand them back so leak checkers see a clean exit.

@@ -11,7 +11,8 @@
 namespace {
 const std::string& root() {
     static const std::string dir = [] {
-        std::string base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path().string();
+        std::string base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm"
+                                                                     : std::filesystem::temp_directory_path().string();
         std::string pattern = base + "/lumaro-fuzz-catalogue-XXXXXX";
         std::string made = ::mkdtemp(pattern.data()) ? pattern : std::string(".");
         std::filesystem::create_directories(made + "/res");

@@ -14,13 +14,14 @@
 namespace {
 
 const char* const kFiles[] = {
-    "res/GameData.plist", "res/Pets/Pets.json",       "res/Pets/Pets.atlas", "res/particles/Sparkle.plist",
+    "res/GameData.plist", "res/Pets/Pets.json",         "res/Pets/Pets.atlas",     "res/particles/Sparkle.plist",
     "res/UI/Pause.png",   "res/Sounds/buttonClick.mp3", "fonts/Dimbo Regular.ttf",
 };
 
 const std::string& pack() {
     static const std::string dir = [] {
-        std::string base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path().string();
+        std::string base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm"
+                                                                     : std::filesystem::temp_directory_path().string();
         std::string pattern = base + "/lumaro-fuzz-pack-XXXXXX";
         return std::string(::mkdtemp(pattern.data()) ? pattern : base);
     }();

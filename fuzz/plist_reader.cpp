@@ -11,7 +11,8 @@ namespace {
 
 bool hasNaN(const stage::Value& v) {
     switch (v.getType()) {
-    case stage::Value::Type::Real: return std::isnan(v.asDouble());
+    case stage::Value::Type::Real:
+        return std::isnan(v.asDouble());
     case stage::Value::Type::Vector:
         for (const auto& item : v.asValueVector())
             if (hasNaN(item)) return true;
@@ -20,7 +21,8 @@ bool hasNaN(const stage::Value& v) {
         for (const auto& [key, item] : v.asValueMap())
             if (hasNaN(item)) return true;
         return false;
-    default: return false;
+    default:
+        return false;
     }
 }
 

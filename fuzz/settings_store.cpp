@@ -14,7 +14,8 @@ namespace {
 
 bool hasNaN(const stage::Value& v) {
     switch (v.getType()) {
-    case stage::Value::Type::Real: return std::isnan(v.asDouble());
+    case stage::Value::Type::Real:
+        return std::isnan(v.asDouble());
     case stage::Value::Type::Vector:
         for (const auto& item : v.asValueVector())
             if (hasNaN(item)) return true;
@@ -23,14 +24,16 @@ bool hasNaN(const stage::Value& v) {
         for (const auto& [key, item] : v.asValueMap())
             if (hasNaN(item)) return true;
         return false;
-    default: return false;
+    default:
+        return false;
     }
 }
 
 // A folder on a memory file system when there is one: the store syncs every write.
 const std::string& folder() {
     static const std::string dir = [] {
-        std::string base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path().string();
+        std::string base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm"
+                                                                     : std::filesystem::temp_directory_path().string();
         std::string pattern = base + "/lumaro-fuzz-settings-XXXXXX";
         return std::string(::mkdtemp(pattern.data()) ? pattern : base);
     }();

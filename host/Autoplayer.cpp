@@ -11,16 +11,16 @@
 #include "engine/ui/MenuItemImage.h"
 #include "game/data/GameSharedData.h"
 #include "game/data/PlayerPrefs.h"
-#include "game/props/DraggablePartSprite.h"
+#include "game/menus/HomeScene.h"
+#include "game/menus/SelectBuildingScene.h"
+#include "game/menus/SelectLevelScene.h"
 #include "game/minigames/EnemyMG.h"
 #include "game/minigames/MiniGame.h"
 #include "game/minigames/MiniGameX.h"
 #include "game/props/ActionProp.h"
+#include "game/props/DraggablePartSprite.h"
 #include "game/scene/GameScene.h"
-#include "game/menus/HomeScene.h"
 #include "game/scene/Panel.h"
-#include "game/menus/SelectBuildingScene.h"
-#include "game/menus/SelectLevelScene.h"
 #include "game/ui/PopupDelegates.h"
 #include "spine/Attachment.h"
 #include "spine/Bone.h"
@@ -55,8 +55,7 @@ bool shownInTree(const Node* node) {
 template <class T> void collect(Node* node, std::vector<T*>& out) {
     if (!node) return;
     if (T* t = dynamic_cast<T*>(node)) out.push_back(t);
-    for (Node* child : node->getChildren())
-        collect(child, out);
+    for (Node* child : node->getChildren()) collect(child, out);
 }
 
 template <class T> T* findFirst(Node* node) {
@@ -65,9 +64,7 @@ template <class T> T* findFirst(Node* node) {
     return all.empty() ? nullptr : all.front();
 }
 
-Vec2 worldOf(const Node* node, Vec2 local) {
-    return node->convertToWorldSpace(local);
-}
+Vec2 worldOf(const Node* node, Vec2 local) { return node->convertToWorldSpace(local); }
 Vec2 centreOf(const Node* node) {
     const stage::Size s = node->getContentSize();
     return worldOf(node, Vec2(s.width / 2, s.height / 2));
@@ -77,8 +74,7 @@ Vec2 boneWorld(const DraggablePart* part, const spine::Bone* bone) {
 }
 Vec2 petBoneWorld(const stage::SkeletonAnimation* pet, const spine::Bone* bone) {
     // The tools compare in the pet's parent space with position + bone · scale; match that.
-    const Vec2 inParent =
-        pet->getPosition() + Vec2(bone->worldX * pet->getScaleX(), bone->worldY * pet->getScaleY());
+    const Vec2 inParent = pet->getPosition() + Vec2(bone->worldX * pet->getScaleX(), bone->worldY * pet->getScaleY());
     return pet->getParent() ? pet->getParent()->convertToWorldSpace(inParent) : inParent;
 }
 // Where the finger must be for the part's tip to land on `target` (world).
@@ -216,8 +212,7 @@ void Autoplayer::up(Vec2 world) {
 
 void Autoplayer::start(const std::string& decision, Gesture gesture, std::vector<Node*> uses) {
     stage::log("autoplay: frame %ld: %s", frame_, decision.c_str());
-    for (Node* n : uses)
-        held_.emplace_back(static_cast<stage::Ref*>(n));
+    for (Node* n : uses) held_.emplace_back(static_cast<stage::Ref*>(n));
     gesture_ = std::move(gesture);
     tick_ = 0;
     if (!gesture_(tick_++)) endGesture();
@@ -311,21 +306,18 @@ bool Autoplayer::playMiniGames(Node* root) {
             if (part->sprite->getPosition().distance(part->targetPoint) < 1.0f) continue;
             if (tapsOnly_) {
                 auto placed = [part] { return !part->enabled; };
-                if (part->isTapHeld())
-                    press("tap its place", {part}, worldOf(part, part->targetPoint), 0, placed);
+                if (part->isTapHeld()) press("tap its place", {part}, worldOf(part, part->targetPoint), 0, placed);
                 else
-                    press("tap x-ray bone", {part}, worldOf(part, part->sprite->getPosition()), 0,
-                          [part] { return part->isTapHeld(); }, 20);
+                    press(
+                        "tap x-ray bone", {part}, worldOf(part, part->sprite->getPosition()), 0,
+                        [part] { return part->isTapHeld(); }, 20);
                 return true;
             }
             drag(
-                "snap x-ray bone onto its place", {part},
-                [part] { return worldOf(part, part->sprite->getPosition()); },
+                "snap x-ray bone onto its place", {part}, [part] { return worldOf(part, part->sprite->getPosition()); },
                 [part] { return worldOf(part, part->targetPoint); },
-                [part] {
-                    return part->sprite->getPosition().distance(part->targetPoint) < 1.0f || !part->enabled;
-                },
-                40, false);
+                [part] { return part->sprite->getPosition().distance(part->targetPoint) < 1.0f || !part->enabled; }, 40,
+                false);
             return true;
         }
         waitFrames_ = 10; // the game closes itself once every bone is placed
@@ -344,8 +336,9 @@ bool Autoplayer::playMiniGames(Node* root) {
         };
         if (tapsOnly_ && tool && tool->mainBone && alive()) {
             if (!tool->isTapHeld()) {
-                press("tap the mini-game tool", {game, tool}, boneWorld(tool, tool->mainBone), 0,
-                      [tool] { return tool->isTapHeld(); }, 20);
+                press(
+                    "tap the mini-game tool", {game, tool}, boneWorld(tool, tool->mainBone), 0,
+                    [tool] { return tool->isTapHeld(); }, 20);
                 return true;
             }
             // A still finger on the germ: the tool follows it while it wanders.
@@ -423,8 +416,7 @@ bool Autoplayer::playMenus(Node* root) {
             waitFrames_ = 10;
             return true;
         }
-        const int level =
-            std::clamp(PlayerPrefs::getCompletedLevelsOnCurrentBuilding() + 1, 1, LEVELS_PER_BUILDING);
+        const int level = std::clamp(PlayerPrefs::getCompletedLevelsOnCurrentBuilding() + 1, 1, LEVELS_PER_BUILDING);
         std::vector<stage::Button*> buttons;
         collect(levels, buttons);
         for (stage::Button* b : buttons) {
@@ -460,8 +452,7 @@ bool Autoplayer::playScene(Node* root) {
             waitFrames_ = 10; // celebrating: the next scene comes by itself
             return true;
         }
-        for (ActionProp* t : game->panel->items)
-            tools.push_back(t);
+        for (ActionProp* t : game->panel->items) tools.push_back(t);
     } else {
         collect(root, tools);
         if (tools.empty()) return false;
@@ -480,8 +471,7 @@ bool Autoplayer::playScene(Node* root) {
 namespace {
 // Whether a child could use the tool now, wherever it sits in the panel.
 bool usable(const ActionProp* tool) {
-    if (!tool->enabled || tool->busy || !tool->hasCurrentStep() || !tool->pet || !tool->mainBone)
-        return false;
+    if (!tool->enabled || tool->busy || !tool->hasCurrentStep() || !tool->pet || !tool->mainBone) return false;
     const ActionOperation& op = tool->operations[tool->currentStep];
     if (op.running) return false;
     // In the kitchen the pet takes only the food it asked for.
@@ -512,8 +502,8 @@ bool Autoplayer::playTool(ActionProp* tool) {
         Node* parent = tool->getParent();
         const Vec2 plate = parent ? parent->convertToWorldSpace(PLATE_POINT) : PLATE_POINT;
         drag(
-            "drag " + name + " to the plate", {tool}, grab, [tool, plate] { return fingerFor(tool, plate); },
-            stepDone, 40, false);
+            "drag " + name + " to the plate", {tool}, grab, [tool, plate] { return fingerFor(tool, plate); }, stepDone,
+            40, false);
         return true;
     }
     default:
@@ -551,7 +541,8 @@ bool Autoplayer::tapTool(ActionProp* tool) {
     const std::string name = shortName(tool->fileName);
     const uint32_t stepNow = tool->currentStep;
     if (!tool->isTapHeld()) {
-        press("tap " + name, {tool}, boneWorld(tool, tool->mainBone), 0, [tool] { return tool->isTapHeld(); }, 20);
+        press(
+            "tap " + name, {tool}, boneWorld(tool, tool->mainBone), 0, [tool] { return tool->isTapHeld(); }, 20);
         return true;
     }
     // Tap-to-place has finished with the tool for now: held again for the next tap, or let go.

@@ -81,8 +81,8 @@ class Autoplayer {
     /// Grabs at `grab()` (world), glides for `glide` frames to `to()`, holds there until `done()` or
     /// `hold` frames, lifts, then waits `settle` frames. `wiggle` rubs back and forth while holding.
     void drag(const std::string& decision, std::vector<stage::Node*> uses, std::function<stage::Vec2()> grab,
-              std::function<stage::Vec2()> to, std::function<bool()> done, int hold, bool wiggle,
-              int glide = 20, int settle = 30);
+              std::function<stage::Vec2()> to, std::function<bool()> done, int hold, bool wiggle, int glide = 20,
+              int settle = 30);
 
     void down(stage::Vec2 world);
     void move(stage::Vec2 world);

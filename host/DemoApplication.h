@@ -6,7 +6,7 @@ namespace lumaro_host {
 
 /// The application the host runs without the game (or with `--demo`): it shows the demo scene.
 class DemoApplication : public stage::Application {
-public:
+  public:
     bool applicationDidFinishLaunching() override;
 };
 

@@ -34,7 +34,8 @@ struct HostLog {
             if (failure == 0 && !written) failure = EIO;
         }
         if (failure == 0) {
-            if (lost > 0) stage::logWarning("DesktopBridge: %s is written again; %ld line(s) were lost", path.c_str(), lost);
+            if (lost > 0)
+                stage::logWarning("DesktopBridge: %s is written again; %ld line(s) were lost", path.c_str(), lost);
             lost = 0;
             reported = false;
             return;
@@ -49,7 +50,8 @@ struct HostLog {
 
 // Log lines are one per call; control characters in an event name would break that.
 std::string oneLine(std::string s) {
-    std::replace_if(s.begin(), s.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; }, ' ');
+    std::replace_if(
+        s.begin(), s.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; }, ' ');
     return s;
 }
 
@@ -63,7 +65,8 @@ void DesktopBridge::install(bool showHosp, const std::string& logPath) {
     auto log = std::make_shared<HostLog>();
     log->path = logPath;
     const char* cls = AdHelper::HOST_CLASS_PATH;
-    HostBridge::registerStaticMethod(cls, "showHosp", "()Z", [showHosp](const ValueVector&) { return Value(showHosp); });
+    HostBridge::registerStaticMethod(cls, "showHosp", "()Z",
+                                     [showHosp](const ValueVector&) { return Value(showHosp); });
     HostBridge::registerStaticMethod(cls, "requestReview", "()V", [log](const ValueVector&) {
         log->write("requestReview");
         return Value();

@@ -7,7 +7,7 @@
 /// "logEvent" "(Ljava/lang/String;)V" append one line each ("requestReview", "logEvent <name>") to a
 /// log file, so runs can be checked afterwards.
 class DesktopBridge {
-public:
+  public:
     /// Registers the three methods. `logPath` is the log file (created on the first line; its folder
     /// must exist). A log that cannot be written is reported once and the call still returns.
     static void install(bool showHosp, const std::string& logPath);

@@ -14,7 +14,7 @@ namespace lumaro_host {
 /// No window: frames are drawn into an offscreen picture, time advances 1/60 s per frame, sound is
 /// silent but keeps its true lengths.
 class HeadlessBackend : public HostBackend {
-public:
+  public:
     /// Null (logged by the renderer) when the offscreen picture cannot be made.
     [[nodiscard]] static std::unique_ptr<HeadlessBackend> create(int width, int height);
     ~HeadlessBackend() override;
@@ -28,7 +28,7 @@ public:
     void setDrawing(bool on) override;
     bool saveScreenshot(const std::string& path) override;
 
-private:
+  private:
     HeadlessBackend(std::unique_ptr<stage::SdlRenderer> renderer, stage::Size size);
     std::unique_ptr<stage::SdlRenderer> renderer_;
     stage::FixedStepClock clock_;

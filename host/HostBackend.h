@@ -30,13 +30,13 @@ struct HostEvents {
 /// sound, or headless with an offscreen picture, a fixed 1/60 s step and silent sound that keeps
 /// true lengths. What a backend provides is exactly this interface.
 class HostBackend {
-public:
+  public:
     /// The window backend, or the headless one for `--headless`, with the surface the application
     /// asked for. Null with `*error` set when the window or the renderer cannot be made.
     /// `*exitCode` is then 2 when there is no display, else 1.
     [[nodiscard]] static std::unique_ptr<HostBackend> create(const HostOptions& options, const std::string& resDir,
-                                               const stage::GLContextAttrs& surface, std::string* error,
-                                               int* exitCode);
+                                                             const stage::GLContextAttrs& surface, std::string* error,
+                                                             int* exitCode);
     /// The window's icon, inside the content folder.
     static constexpr const char* ICON_FILE = "res/Backgrounds/levelButtonTop.png";
     virtual ~HostBackend() = default;

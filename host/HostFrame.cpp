@@ -15,8 +15,7 @@ namespace lumaro_host {
 
 HostFrame::HostFrame(const HostOptions& options, long frames, HostBackend& backend, const FrameDriver& driver,
                      std::optional<TouchScript> script, HostRunReport& report)
-    : o_(options), frames_(frames), backend_(backend), driver_(driver), script_(std::move(script)),
-      report_(report) {}
+    : o_(options), frames_(frames), backend_(backend), driver_(driver), script_(std::move(script)), report_(report) {}
 
 std::string HostFrame::screenshotPath(long n) const {
     char name[32];

@@ -15,7 +15,7 @@ struct HostOptions;
 /// for, the frame driver, the device's input and the scripted touches, in that order. Counts into
 /// `report` as it goes.
 class HostFrame {
-public:
+  public:
     /// `frames` is the run's frame limit (< 0: none).
     HostFrame(const HostOptions& options, long frames, HostBackend& backend, const FrameDriver& driver,
               std::optional<TouchScript> script, HostRunReport& report);
@@ -28,7 +28,7 @@ public:
     /// The player asked to close the window.
     bool closeRequested() const { return closeRequested_; }
 
-private:
+  private:
     bool pictureWanted(long n) const;
     void screenshotEvery(long n);
     std::string screenshotPath(long n) const;

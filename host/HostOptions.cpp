@@ -24,8 +24,8 @@ std::optional<bool> boolWord(std::string w) {
 bool parseSize(const std::string& text, int& w, int& h) {
     auto x = text.find('x');
     if (x == std::string::npos) return false;
-    return parseNumber(text.substr(0, x), w) && parseNumber(text.substr(x + 1), h) && w > 0 && h > 0 &&
-           w <= 16384 && h <= 16384;
+    return parseNumber(text.substr(0, x), w) && parseNumber(text.substr(x + 1), h) && w > 0 && h > 0 && w <= 16384 &&
+           h <= 16384;
 }
 
 } // namespace
@@ -45,7 +45,8 @@ std::string hostUsage() {
            "  --keep-running           keep playing while another window has the focus\n"
            "  --verbose                show the debug log lines on the console\n"
            "  --seed N                 seed of the random generator (default 1)\n"
-           "  --show-hosp [BOOL]       what the host answers showHosp: true (default) or BOOL (true/false, yes/no, on/off, 1/0)\n"
+           "  --show-hosp [BOOL]       what the host answers showHosp: true (default) or BOOL (true/false, yes/no, "
+           "on/off, 1/0)\n"
            "  --check-content [DIR]    check DIR (default: the content folder), list problems, exit 0 when complete\n"
            "  --demo                   run the built-in demo scene instead of the game\n"
            "  --autoplay               the automated player plays the next open level through touches, then quits\n"
@@ -101,8 +102,10 @@ HostOptionsResult parseHostOptions(const std::vector<std::string>& args) {
         } else if (a == "--res" || a == "--data-dir" || a == "--screenshot" || a == "--touch-script") {
             const std::string* v = value();
             if (!v) return missing(a == "--res" || a == "--data-dir" ? "folder" : "file");
-            (a == "--res" ? o.resDir : a == "--data-dir" ? o.dataDir : a == "--screenshot" ? o.screenshot
-                                                                                            : o.touchScript) = *v;
+            (a == "--res"          ? o.resDir
+             : a == "--data-dir"   ? o.dataDir
+             : a == "--screenshot" ? o.screenshot
+                                   : o.touchScript) = *v;
         } else if (a == "--frames") {
             const std::string* v = value();
             if (!v) return missing("frame count");

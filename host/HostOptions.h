@@ -27,8 +27,8 @@ struct HostOptions {
     uint64_t seed = 1;
     bool showHosp = true; ///< what the host answers the game's "showHosp" call
     bool checkContent = false;
-    std::string checkDir; ///< folder to check; empty: the content folder
-    bool demo = false; ///< the built-in demo scene instead of the game
+    std::string checkDir;  ///< folder to check; empty: the content folder
+    bool demo = false;     ///< the built-in demo scene instead of the game
     bool autoplay = false; ///< the automated player drives the touches
     bool calm = false;     ///< calm mode for this run (the saved setting is left as it is)
     bool oneTap = false;   ///< tap-to-place for this run; with `autoplay`, the player only taps and holds

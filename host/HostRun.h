@@ -21,7 +21,7 @@ struct HostRunReport {
     int touches = 0;
     std::string backend;
     int width = 0, height = 0; ///< the frame's size in pixels when the run began
-    std::string application; ///< "game" or "demo"
+    std::string application;   ///< "game" or "demo"
 };
 
 /// Makes the game's application (null when it cannot).
@@ -36,13 +36,12 @@ struct FrameDriver {
     std::function<void()> onEnd;
 };
 
-/// One whole run of `game` (or of the demo, without a game or with `--demo`): content folder, settings folder, seeds, host bridge, backend, view and renderer
-/// in the director, the application's frame loop with scripted touches and screenshots, and an
-/// orderly shutdown. Exit codes: 0 done, 1 the run failed (content check problems, no window, the
+/// One whole run of `game` (or of the demo, without a game or with `--demo`): content folder, settings folder, seeds,
+/// host bridge, backend, view and renderer in the director, the application's frame loop with scripted touches and
+/// screenshots, and an orderly shutdown. Exit codes: 0 done, 1 the run failed (content check problems, no window, the
 /// application did not start), 2 bad input (a missing folder or touch script).
 /// `driver`, when given, runs each frame before pumped input and scripted touches.
-HostRunReport runHost(const HostOptions& options, const ApplicationFactory& game = {},
-                      const FrameDriver& driver = {});
+HostRunReport runHost(const HostOptions& options, const ApplicationFactory& game = {}, const FrameDriver& driver = {});
 
 /// The content folder: $LUMARO_CONTENT_DIR, else the installed pack beside the program
 /// (<prefix>/share/lumaro for <prefix>/bin/lumaro), else the build tree's pack.

@@ -21,13 +21,13 @@ struct HostOptions;
 /// and renderer, and the application. Everything installed is undone in reverse order when the session
 /// ends, also when it ends by an exception.
 class HostSession {
-public:
+  public:
     /// Asks `app` once for its surface attributes (before any view exists), opens the backend with
     /// them and installs the services. Null with `*error` and `*exitCode` set when the backend cannot be
     /// made; nothing stays installed then.
     [[nodiscard]] static std::unique_ptr<HostSession> open(const HostOptions& options, const std::string& resDir,
-                                             std::unique_ptr<stage::Application> app, std::string* error,
-                                             int* exitCode);
+                                                           std::unique_ptr<stage::Application> app, std::string* error,
+                                                           int* exitCode);
     ~HostSession();
     HostSession(const HostSession&) = delete;
     HostSession& operator=(const HostSession&) = delete;
@@ -35,7 +35,7 @@ public:
     HostBackend& backend() { return *backend_; }
     stage::Application& application() { return *app_; }
 
-private:
+  private:
     HostSession() = default;
     /// Runs `undo` when the session ends (latest first).
     void onClose(std::function<void()> undo) { undo_.push_back(std::move(undo)); }

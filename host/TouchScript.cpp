@@ -49,12 +49,12 @@ bool parseCoordinate(const std::string& s, float& out) {
 
 } // namespace
 
-std::optional<TouchScript> TouchScript::parse(const std::string& text, const std::string& name,
-                                              std::string* error) {
+std::optional<TouchScript> TouchScript::parse(const std::string& text, const std::string& name, std::string* error) {
     TouchScript script;
     if (text.size() > kMaxBytes) {
-        if (error) *error = name + ": too large (" + std::to_string(text.size()) + " bytes; at most " +
-                            std::to_string(kMaxBytes) + ")";
+        if (error)
+            *error = name + ": too large (" + std::to_string(text.size()) + " bytes; at most " +
+                     std::to_string(kMaxBytes) + ")";
         return std::nullopt;
     }
     std::istringstream in(text);
@@ -68,7 +68,8 @@ std::optional<TouchScript> TouchScript::parse(const std::string& text, const std
         ++lineNo;
         std::vector<std::string> f = splitFields(line);
         if (f.empty() || f[0][0] == '#') continue;
-        if (f.size() != 5) return fail("expected 'frame down|move|up id x y', got " + std::to_string(f.size()) + " fields");
+        if (f.size() != 5)
+            return fail("expected 'frame down|move|up id x y', got " + std::to_string(f.size()) + " fields");
         TouchStep step;
         if (!parseLong(f[0], step.frame) || step.frame < 0) return fail("bad frame '" + f[0] + "'");
         if (f[1] == "down") step.phase = TouchStep::Phase::Down;

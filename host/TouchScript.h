@@ -21,13 +21,13 @@ struct TouchStep {
 /// separated by spaces or commas; blank lines and lines starting with '#' are skipped. Frames must
 /// not go backwards. Only regular files are read (a FIFO is refused, never waited on).
 class TouchScript {
-public:
+  public:
     /// Larger scripts (about a million steps) are refused before they are read.
     static constexpr std::size_t kMaxBytes = std::size_t(32) << 20;
 
     /// On failure returns nullopt and sets `*error` to "<name>:<line>: reason".
     [[nodiscard]] static std::optional<TouchScript> parse(const std::string& text, const std::string& name,
-                                            std::string* error);
+                                                          std::string* error);
     [[nodiscard]] static std::optional<TouchScript> load(const std::string& path, std::string* error);
 
     const std::vector<TouchStep>& steps() const { return steps_; }
@@ -36,7 +36,7 @@ public:
     /// The last frame that has a step, or -1.
     long lastFrame() const { return steps_.empty() ? -1 : steps_.back().frame; }
 
-private:
+  private:
     std::vector<TouchStep> steps_;
     std::size_t next_ = 0;
 };

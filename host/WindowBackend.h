@@ -19,7 +19,7 @@ namespace lumaro_host {
 /// desktop's usable area holds, and writes its place back when it closes. Losing the keyboard focus
 /// counts as the background unless `pauseOnFocusLoss` is off.
 class WindowBackend : public HostBackend {
-public:
+  public:
     struct Settings {
         int width = 0, height = 0; ///< a fixed client size; 0: the saved or the largest fitting one
         bool fullscreen = false;
@@ -28,8 +28,9 @@ public:
         std::string iconFile;  ///< PNG; empty: none
     };
     /// Null with `*error` set when there is no display or no renderer for the window.
-    [[nodiscard]] static std::unique_ptr<WindowBackend> create(const Settings& settings, const stage::GLContextAttrs& surface,
-                                                 std::string* error);
+    [[nodiscard]] static std::unique_ptr<WindowBackend> create(const Settings& settings,
+                                                               const stage::GLContextAttrs& surface,
+                                                               std::string* error);
     ~WindowBackend() override;
 
     const char* name() const override { return "window"; }
@@ -41,7 +42,7 @@ public:
     void setDrawing(bool) override {}
     bool saveScreenshot(const std::string& path) override;
 
-private:
+  private:
     WindowBackend(const Settings& settings, std::unique_ptr<stage::SdlWindow> window,
                   std::unique_ptr<stage::SdlRenderer> renderer);
     void updateBackground(const HostEvents& events);

@@ -56,7 +56,11 @@ std::optional<WindowPlacement> loadWindowState(const std::string& path, std::str
         words >> key >> value;
         int v = 0;
         auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
-        int* field = key == "x" ? &p.x : key == "y" ? &p.y : key == "width" ? &p.width : key == "height" ? &p.height : nullptr;
+        int* field = key == "x"        ? &p.x
+                     : key == "y"      ? &p.y
+                     : key == "width"  ? &p.width
+                     : key == "height" ? &p.height
+                                       : nullptr;
         const bool number = ec == std::errc() && end == value.data() + value.size() && !value.empty();
         if (words >> extra || !number || (!field && key != "fullscreen") || (key == "fullscreen" && v != 0 && v != 1)) {
             if (error) *error = path + ":" + std::to_string(n) + ": not a window setting: '" + line + "'";

@@ -20,7 +20,8 @@ bool placementFits(const stage::WindowPlacement& saved, const stage::DesktopRect
 /// with `*error` naming the file and line.
 [[nodiscard]] std::optional<stage::WindowPlacement> loadWindowState(const std::string& path, std::string* error);
 /// Writes the file atomically (temporary file, then rename). False with `*error` set when it cannot.
-[[nodiscard]] bool saveWindowState(const std::string& path, const stage::WindowPlacement& placement, std::string* error);
+[[nodiscard]] bool saveWindowState(const std::string& path, const stage::WindowPlacement& placement,
+                                   std::string* error);
 /// "<dataDir>/window.txt".
 std::string windowStatePath(const std::string& dataDir);
 

@@ -42,9 +42,9 @@ int main(int argc, char** argv) {
     if (o.autoplay && r.exitCode == 0) {
         const std::string missing = "missing content: " + autoplayer.missingContent();
         std::printf("lumaro: autoplay: %s\n", !autoplayer.missingContent().empty() ? missing.c_str()
-                                              : autoplayer.levelDone()            ? "level completed"
-                                              : autoplayer.gaveUp()               ? "gave up"
-                                                                                  : "frames ran out");
+                                              : autoplayer.levelDone()             ? "level completed"
+                                              : autoplayer.gaveUp()                ? "gave up"
+                                                                                   : "frames ran out");
         if (autoplayer.gaveUp() || !autoplayer.missingContent().empty()) r.exitCode = 1;
     }
     if (r.exitCode == 0 && !o.checkContent)

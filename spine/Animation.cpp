@@ -7,8 +7,7 @@ namespace spine {
 Animation::Animation(std::string name, std::vector<std::unique_ptr<Timeline>> timelines, float duration)
     : name_(std::move(name)), timelines_(std::move(timelines)), duration_(duration) {
     for (const auto& timeline : timelines_)
-        for (PropertyId id : timeline->propertyIds())
-            propertyIds_.insert(id);
+        for (PropertyId id : timeline->propertyIds()) propertyIds_.insert(id);
 }
 
 Animation::~Animation() = default;
@@ -19,15 +18,13 @@ bool Animation::hasTimeline(const std::vector<PropertyId>& ids) const {
     return false;
 }
 
-void Animation::apply(Skeleton& skeleton, float lastTime, float time, bool loop,
-                      std::vector<const Event*>* events, float alpha, MixBlend blend,
-                      MixDirection direction) const {
+void Animation::apply(Skeleton& skeleton, float lastTime, float time, bool loop, std::vector<const Event*>* events,
+                      float alpha, MixBlend blend, MixDirection direction) const {
     if (loop && duration_ != 0) {
         time = std::fmod(time, duration_);
         if (lastTime > 0) lastTime = std::fmod(lastTime, duration_);
     }
-    for (const auto& timeline : timelines_)
-        timeline->apply(skeleton, lastTime, time, events, alpha, blend, direction);
+    for (const auto& timeline : timelines_) timeline->apply(skeleton, lastTime, time, events, alpha, blend, direction);
 }
 
 } // namespace spine

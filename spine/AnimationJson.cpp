@@ -86,8 +86,7 @@ class AnimationReader {
 
   private:
     using ReadValues = std::function<bool(const JsonValue& key, float* values)>;
-    using SetFrame =
-        std::function<void(std::size_t frame, float time, const JsonValue& key, const float* values)>;
+    using SetFrame = std::function<void(std::size_t frame, float time, const JsonValue& key, const float* values)>;
 
     bool fail(const std::string& where, const std::string& why) {
         if (error_.empty()) error_ = file_ + ": animation '" + name_ + "': " + where + ": " + why;
@@ -98,17 +97,16 @@ class AnimationReader {
     bool checkKeys(const JsonValue& keys, const std::string& where);
     // Reads keys of a curved timeline with `channels` values per key; `cyScale` scales each channel's
     // bezier handle values like the values themselves.
-    bool readCurved(const JsonValue& keys, CurveTimeline& timeline, std::size_t channels,
-                    const float* cyScale, const ReadValues& read, const SetFrame& set,
-                    const std::string& where);
+    bool readCurved(const JsonValue& keys, CurveTimeline& timeline, std::size_t channels, const float* cyScale,
+                    const ReadValues& read, const SetFrame& set, const std::string& where);
     // The curve of the segment from `key` (at t1, values v1) to the next key (t2, v2).
     bool readCurve(const JsonValue& key, const JsonValue& curve, CurveTimeline& timeline, std::size_t frame,
-                   std::size_t channels, const float* cyScale, float t1, float t2, const float* v1,
-                   const float* v2, const std::string& where);
+                   std::size_t channels, const float* cyScale, float t1, float t2, const float* v1, const float* v2,
+                   const std::string& where);
 
     using OwnerIndex = std::function<int(const std::string& name)>; // -2 = no such owner
-    using ReadTimeline = std::function<bool(int owner, const std::string& type, const JsonValue& keys,
-                                            const std::string& where)>;
+    using ReadTimeline =
+        std::function<bool(int owner, const std::string& type, const JsonValue& keys, const std::string& where)>;
     // Walks {owner: {timelineType: [keys, ...]}} sections (slots, bones, path and physics constraints).
     bool readOwners(const JsonValue& map, const char* kind, const char* noSuch, const OwnerIndex& index,
                     const ReadTimeline& read);
@@ -117,21 +115,16 @@ class AnimationReader {
     bool readBoneTimeline(int bone, const std::string& type, const JsonValue& keys, const std::string& where);
     bool readIk(const JsonValue& map);
     bool readTransform(const JsonValue& map);
-    bool readPathTimeline(int constraint, const std::string& type, const JsonValue& keys,
-                          const std::string& where);
-    bool readPhysicsTimeline(int constraint, const std::string& type, const JsonValue& keys,
-                             const std::string& where);
+    bool readPathTimeline(int constraint, const std::string& type, const JsonValue& keys, const std::string& where);
+    bool readPhysicsTimeline(int constraint, const std::string& type, const JsonValue& keys, const std::string& where);
     bool readAttachments(const JsonValue& map, bool legacyDeform);
-    bool readDeform(int slot, const VertexAttachment& attachment, const JsonValue& keys,
-                    const std::string& where);
-    bool readSequence(int slot, const Attachment& attachment, const JsonValue& keys,
-                      const std::string& where);
+    bool readDeform(int slot, const VertexAttachment& attachment, const JsonValue& keys, const std::string& where);
+    bool readSequence(int slot, const Attachment& attachment, const JsonValue& keys, const std::string& where);
     bool readDrawOrder(const JsonValue& keys);
     bool readEvents(const JsonValue& keys);
 
     // Reads `n` colour channels from a hex string member ("RRGGBB" or "RRGGBBAA").
-    bool readHex(const JsonValue& key, const char* member, bool withAlpha, float* out,
-                 const std::string& where);
+    bool readHex(const JsonValue& key, const char* member, bool withAlpha, float* out, const std::string& where);
 
     SkeletonData& data_;
     float scale_;
@@ -155,8 +148,8 @@ bool AnimationReader::checkKeys(const JsonValue& keys, const std::string& where)
 }
 
 bool AnimationReader::readCurve(const JsonValue& key, const JsonValue& curve, CurveTimeline& timeline,
-                                std::size_t frame, std::size_t channels, const float* cyScale, float t1,
-                                float t2, const float* v1, const float* v2, const std::string& where) {
+                                std::size_t frame, std::size_t channels, const float* cyScale, float t1, float t2,
+                                const float* v1, const float* v2, const std::string& where) {
     if (curve.isString()) {
         if (curve.asString() != "stepped") return fail(where, "unknown curve '" + curve.asString() + "'");
         timeline.setStepped(frame);
@@ -173,8 +166,7 @@ bool AnimationReader::readCurve(const JsonValue& key, const JsonValue& curve, Cu
             c[2] = key.getFloat("c3", 1);
             c[3] = key.getFloat("c4", 1);
         } else if (curve.isArray() && curve.size() >= 4) {
-            for (std::size_t k = 0; k < 4; ++k)
-                c[k] = curve[k].asFloat();
+            for (std::size_t k = 0; k < 4; ++k) c[k] = curve[k].asFloat();
         } else {
             return fail(where, "curve needs 4 numbers");
         }
@@ -186,8 +178,7 @@ bool AnimationReader::readCurve(const JsonValue& key, const JsonValue& curve, Cu
         }
         return true;
     }
-    if (!curve.isArray() || curve.size() < channels * 4)
-        return fail(where, "curve needs 4 numbers per value");
+    if (!curve.isArray() || curve.size() < channels * 4) return fail(where, "curve needs 4 numbers per value");
     for (std::size_t c = 0; c < channels; ++c) {
         const std::size_t k = c * 4;
         timeline.setBezier(frame, c, t1, v1[c], curve[k].asFloat(), curve[k + 1].asFloat() * cyScale[c],
@@ -273,15 +264,14 @@ bool AnimationReader::read(const std::string& name, const JsonValue& map) {
     if (const JsonValue* v = map.find("events"); v && !readEvents(*v)) return false;
 
     float duration = 0;
-    for (const auto& timeline : timelines_)
-        duration = std::max(duration, timeline->duration());
+    for (const auto& timeline : timelines_) duration = std::max(duration, timeline->duration());
     data_.animations.push_back(std::make_unique<Animation>(name, std::move(timelines_), duration));
     timelines_.clear();
     return true;
 }
 
-bool AnimationReader::readOwners(const JsonValue& map, const char* kind, const char* noSuch,
-                                 const OwnerIndex& index, const ReadTimeline& read) {
+bool AnimationReader::readOwners(const JsonValue& map, const char* kind, const char* noSuch, const OwnerIndex& index,
+                                 const ReadTimeline& read) {
     if (!map.isObject()) return fail(kind, "not an object");
     for (std::size_t i = 0; i < map.size(); ++i) {
         const std::string owner = std::string(kind) + " '" + map.keys()[i] + "'";
@@ -347,8 +337,7 @@ bool AnimationReader::readSlotTimeline(int slot, const std::string& type, const 
     SlotColorTimeline* tl = timeline.get();
     if (!readCurved(
             keys, *timeline, n, Unscaled, read,
-            [tl](std::size_t f, float time, const JsonValue&, const float* v) { tl->setFrame(f, time, v); },
-            where))
+            [tl](std::size_t f, float time, const JsonValue&, const float* v) { tl->setFrame(f, time, v); }, where))
         return false;
     timelines_.push_back(std::move(timeline));
     return true;
@@ -362,8 +351,7 @@ bool AnimationReader::readBoneTimeline(int bone, const std::string& type, const 
         for (std::size_t f = 0; f < count; ++f) {
             Inherit inherit;
             const std::string name = keys[f].getString("inherit", "normal");
-            if (!lookup(InheritNames, name, inherit))
-                return fail(where, "unknown inherit mode '" + name + "'");
+            if (!lookup(InheritNames, name, inherit)) return fail(where, "unknown inherit mode '" + name + "'");
             timeline->setFrame(f, keys[f].getFloat("time", 0), inherit);
         }
         timelines_.push_back(std::move(timeline));
@@ -414,10 +402,7 @@ bool AnimationReader::readBoneTimeline(int bone, const std::string& type, const 
                 v[0] = result * scale;
                 return true;
             },
-            [tl](std::size_t f, float time, const JsonValue&, const float* v) {
-                tl->setFrame(f, time, v[0]);
-            },
-            where);
+            [tl](std::size_t f, float time, const JsonValue&, const float* v) { tl->setFrame(f, time, v[0]); }, where);
         if (!ok) return false;
         timelines_.push_back(std::move(timeline));
         return true;
@@ -446,9 +431,7 @@ bool AnimationReader::readBoneTimeline(int bone, const std::string& type, const 
             v[1] = key.getFloat("y", defaultValue) * scale;
             return true;
         },
-        [tl](std::size_t f, float time, const JsonValue&, const float* v) {
-            tl->setFrame(f, time, v[0], v[1]);
-        },
+        [tl](std::size_t f, float time, const JsonValue&, const float* v) { tl->setFrame(f, time, v[0], v[1]); },
         where);
     if (!ok) return false;
     timelines_.push_back(std::move(timeline));
@@ -509,8 +492,7 @@ bool AnimationReader::readTransform(const JsonValue& map) {
                 v[5] = key.getFloat("mixShearY", key.getFloat("shearMix", 1));
                 return true;
             },
-            [tl](std::size_t f, float time, const JsonValue&, const float* v) { tl->setFrame(f, time, v); },
-            where);
+            [tl](std::size_t f, float time, const JsonValue&, const float* v) { tl->setFrame(f, time, v); }, where);
         if (!ok) return false;
         timelines_.push_back(std::move(timeline));
     }
@@ -556,8 +538,7 @@ bool AnimationReader::readPathTimeline(int index, const std::string& type, const
     }
     if (!readCurved(
             keys, *timeline, channels, scales, read,
-            [tl](std::size_t f, float time, const JsonValue&, const float* v) { tl->setFrame(f, time, v); },
-            where))
+            [tl](std::size_t f, float time, const JsonValue&, const float* v) { tl->setFrame(f, time, v); }, where))
         return false;
     timelines_.push_back(std::move(timeline));
     return true;
@@ -568,8 +549,7 @@ bool AnimationReader::readPhysicsTimeline(int index, const std::string& type, co
     static constexpr float Unscaled[1] = {1};
     if (type == "reset") {
         auto timeline = std::make_unique<PhysicsResetTimeline>(keys.size(), index);
-        for (std::size_t f = 0; f < keys.size(); ++f)
-            timeline->setFrame(f, keys[f].getFloat("time", 0));
+        for (std::size_t f = 0; f < keys.size(); ++f) timeline->setFrame(f, keys[f].getFloat("time", 0));
         timelines_.push_back(std::move(timeline));
         return true;
     }
@@ -583,8 +563,7 @@ bool AnimationReader::readPhysicsTimeline(int index, const std::string& type, co
             v[0] = key.getFloat("value", 0);
             return true;
         },
-        [tl](std::size_t f, float time, const JsonValue&, const float* v) { tl->setFrame(f, time, v[0]); },
-        where);
+        [tl](std::size_t f, float time, const JsonValue&, const float* v) { tl->setFrame(f, time, v[0]); }, where);
     if (!ok) return false;
     timelines_.push_back(std::move(timeline));
     return true;
@@ -598,8 +577,7 @@ bool AnimationReader::readAttachments(const JsonValue& map, bool legacyDeform) {
         const Skin* skin = data_.findSkin(skinName);
         if (!skin) return fail(std::string(section) + " skin '" + skinName + "'", "no such skin");
         const JsonValue& slots = map[s];
-        if (!slots.isObject())
-            return fail(std::string(section) + " skin '" + skinName + "'", "not an object");
+        if (!slots.isObject()) return fail(std::string(section) + " skin '" + skinName + "'", "not an object");
         for (std::size_t i = 0; i < slots.size(); ++i) {
             const std::string& slotName = slots.keys()[i];
             const int slot = indexByName(data_.slots, slotName);
@@ -609,8 +587,7 @@ bool AnimationReader::readAttachments(const JsonValue& map, bool legacyDeform) {
                 return fail(std::string(section) + " slot '" + slotName + "'", "not an object");
             for (std::size_t a = 0; a < attachments.size(); ++a) {
                 const std::string& key = attachments.keys()[a];
-                const std::string where =
-                    std::string(section) + " '" + skinName + "/" + slotName + "/" + key + "'";
+                const std::string where = std::string(section) + " '" + skinName + "/" + slotName + "/" + key + "'";
                 const Attachment* attachment = skin->getAttachment(slot, key);
                 if (!attachment) return fail(where, "no such attachment");
                 const JsonValue& timelines = attachments[a];
@@ -668,8 +645,7 @@ bool AnimationReader::readDeform(int slot, const VertexAttachment& attachment, c
             for (std::size_t i = 0; i < vertices->size(); ++i)
                 deform[static_cast<std::size_t>(offset) + i] = (*vertices)[i].asFloat() * scale_;
             if (!weighted)
-                for (std::size_t i = 0; i < length; ++i)
-                    deform[i] += setup[i];
+                for (std::size_t i = 0; i < length; ++i) deform[i] += setup[i];
         }
         timeline->setFrame(f, time, std::move(deform));
         if (f + 1 == count) break;
@@ -677,8 +653,8 @@ bool AnimationReader::readDeform(int slot, const VertexAttachment& attachment, c
             // Deform curves run in percent space, from (t1, 0) to (t2, 1).
             static constexpr float Unscaled[1] = {1};
             const float from = 0, to = 1;
-            if (!readCurve(key, *curve, *timeline, f, 1, Unscaled, time, keys[f + 1].getFloat("time", 0),
-                           &from, &to, where))
+            if (!readCurve(key, *curve, *timeline, f, 1, Unscaled, time, keys[f + 1].getFloat("time", 0), &from, &to,
+                           where))
                 return false;
         }
     }
@@ -689,10 +665,8 @@ bool AnimationReader::readDeform(int slot, const VertexAttachment& attachment, c
 bool AnimationReader::readSequence(int slot, const Attachment& attachment, const JsonValue& keys,
                                    const std::string& where) {
     const Sequence* sequence = nullptr;
-    if (const auto* region = dynamic_cast<const RegionAttachment*>(&attachment))
-        sequence = region->sequence.get();
-    else if (const auto* mesh = dynamic_cast<const MeshAttachment*>(&attachment))
-        sequence = mesh->sequence.get();
+    if (const auto* region = dynamic_cast<const RegionAttachment*>(&attachment)) sequence = region->sequence.get();
+    else if (const auto* mesh = dynamic_cast<const MeshAttachment*>(&attachment)) sequence = mesh->sequence.get();
     if (!sequence) return fail(where, "the attachment has no sequence");
     auto timeline = std::make_unique<SequenceTimeline>(keys.size(), slot, attachment, *sequence);
     float lastDelay = 0;
@@ -731,19 +705,15 @@ bool AnimationReader::readDrawOrder(const JsonValue& keys) {
             const std::string slotName = entry.getString("slot");
             const int slot = indexByName(data_.slots, slotName);
             if (slot < 0) return fail("drawOrder slot '" + slotName + "'", "no such slot");
-            if (slot < original)
-                return fail("drawOrder slot '" + slotName + "'", "offsets not in slot order");
-            while (original != slot)
-                unchanged.push_back(original++);
+            if (slot < original) return fail("drawOrder slot '" + slotName + "'", "offsets not in slot order");
+            while (original != slot) unchanged.push_back(original++);
             const int target = original + entry.getInt("offset", 0);
             if (target < 0 || target >= slotCount || order[static_cast<std::size_t>(target)] != -1)
-                return fail("drawOrder slot '" + slotName + "'",
-                            "offset moves it outside the draw order or onto "
-                            "another slot");
+                return fail("drawOrder slot '" + slotName + "'", "offset moves it outside the draw order or onto "
+                                                                 "another slot");
             order[static_cast<std::size_t>(target)] = original++;
         }
-        while (original < slotCount)
-            unchanged.push_back(original++);
+        while (original < slotCount) unchanged.push_back(original++);
         for (int i = slotCount - 1; i >= 0; --i) {
             if (order[static_cast<std::size_t>(i)] != -1) continue;
             order[static_cast<std::size_t>(i)] = unchanged.back();

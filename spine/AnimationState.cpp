@@ -55,8 +55,8 @@ TrackEntry* AnimationState::expandToIndex(int track) {
 
 bool AnimationState::validTrack(int track, const char* call) const {
     if (track >= 0 && track < MaxTracks) return true;
-    logError("spine: %s: %s: track %d is outside 0..%d", data_->skeletonData().name.c_str(),
-                 call, track, MaxTracks - 1);
+    logError("spine: %s: %s: track %d is outside 0..%d", data_->skeletonData().name.c_str(), call, track,
+             MaxTracks - 1);
     return false;
 }
 
@@ -111,8 +111,7 @@ void AnimationState::update(float delta) {
                                         : (nextTime / current->timeScale_ + delta) * next->timeScale_;
                 current->trackTime_ += currentDelta;
                 setCurrent(static_cast<int>(i), next, true);
-                for (TrackEntry* e = next; e->mixingFrom_; e = e->mixingFrom_)
-                    e->mixTime_ += delta;
+                for (TrackEntry* e = next; e->mixingFrom_; e = e->mixingFrom_) e->mixTime_ += delta;
                 continue;
             }
         } else if (current->trackLast_ >= current->trackEnd_ && !current->mixingFrom_) {
@@ -172,8 +171,7 @@ bool AnimationState::apply(Skeleton& skeleton) {
         const MixBlend blend = i == 0 ? MixBlend::First : current->mixBlend_;
 
         float alpha = current->alpha_;
-        if (current->mixingFrom_)
-            alpha *= applyMixingFrom(current, skeleton, blend);
+        if (current->mixingFrom_) alpha *= applyMixingFrom(current, skeleton, blend);
         else if (current->trackTime_ >= current->trackEnd_ && !current->next_)
             alpha = 0; // last apply before removal puts the properties back
 
@@ -192,9 +190,7 @@ bool AnimationState::apply(Skeleton& skeleton) {
             for (const auto& timeline : timelines) {
                 if (timeline->kind() == Timeline::Kind::Attachment)
                     applyAttachmentTimeline(*timeline, skeleton, applyTime, blend, attachments);
-                else
-                    timeline->apply(skeleton, animationLast, applyTime, events, alpha, blend,
-                                    MixDirection::In);
+                else timeline->apply(skeleton, animationLast, applyTime, events, alpha, blend, MixDirection::In);
             }
         } else {
             const bool shortest = current->shortestRotation_;
@@ -202,16 +198,14 @@ bool AnimationState::apply(Skeleton& skeleton) {
             if (firstFrame) current->timelinesRotation_.assign(timelines.size() * 2, 0.f);
             for (std::size_t ii = 0; ii < timelines.size(); ++ii) {
                 const Timeline& timeline = *timelines[ii];
-                const MixBlend timelineBlend =
-                    modeOf(current->timelineMode_, ii) == Subsequent ? blend : MixBlend::Setup;
+                const MixBlend timelineBlend = modeOf(current->timelineMode_, ii) == Subsequent ? blend
+                                                                                                : MixBlend::Setup;
                 if (!shortest && timeline.kind() == Timeline::Kind::Rotate)
                     applyRotateTimeline(timeline, skeleton, applyTime, alpha, timelineBlend,
                                         current->timelinesRotation_, ii * 2, firstFrame);
                 else if (timeline.kind() == Timeline::Kind::Attachment)
                     applyAttachmentTimeline(timeline, skeleton, applyTime, blend, attachments);
-                else
-                    timeline.apply(skeleton, animationLast, applyTime, events, alpha, timelineBlend,
-                                   MixDirection::In);
+                else timeline.apply(skeleton, animationLast, applyTime, events, alpha, timelineBlend, MixDirection::In);
             }
         }
         queueEvents(current, animationTime);
@@ -253,10 +247,8 @@ float AnimationState::applyMixingFrom(TrackEntry* to, Skeleton& skeleton, MixBle
     const float animationLast = from->animationLast_, animationTime = from->animationTime();
     float applyTime = animationTime;
     std::vector<const Event*>* events = nullptr;
-    if (from->reverse_)
-        applyTime = from->animation_->duration() - applyTime;
-    else if (mix < from->eventThreshold)
-        events = &events_;
+    if (from->reverse_) applyTime = from->animation_->duration() - applyTime;
+    else if (mix < from->eventThreshold) events = &events_;
 
     if (blend == MixBlend::Add) {
         for (const auto& timeline : timelines)
@@ -299,14 +291,13 @@ float AnimationState::applyMixingFrom(TrackEntry* to, Skeleton& skeleton, MixBle
             from->totalAlpha_ += alpha;
 
             if (!shortest && timeline.kind() == Timeline::Kind::Rotate) {
-                applyRotateTimeline(timeline, skeleton, applyTime, alpha, timelineBlend,
-                                    from->timelinesRotation_, i * 2, firstFrame);
+                applyRotateTimeline(timeline, skeleton, applyTime, alpha, timelineBlend, from->timelinesRotation_,
+                                    i * 2, firstFrame);
             } else if (timeline.kind() == Timeline::Kind::Attachment) {
                 applyAttachmentTimeline(timeline, skeleton, applyTime, timelineBlend,
                                         attachments && alpha >= from->alphaAttachmentThreshold);
             } else {
-                if (drawOrder && timeline.kind() == Timeline::Kind::DrawOrder &&
-                    timelineBlend == MixBlend::Setup)
+                if (drawOrder && timeline.kind() == Timeline::Kind::DrawOrder && timelineBlend == MixBlend::Setup)
                     direction = MixDirection::In;
                 timeline.apply(skeleton, animationLast, applyTime, events, alpha, timelineBlend, direction);
             }
@@ -320,15 +311,14 @@ float AnimationState::applyMixingFrom(TrackEntry* to, Skeleton& skeleton, MixBle
     return mix;
 }
 
-void AnimationState::setSlotAttachment(Skeleton& skeleton, int slotIndex, const std::string& key,
-                                       bool attachments) {
+void AnimationState::setSlotAttachment(Skeleton& skeleton, int slotIndex, const std::string& key, bool attachments) {
     Slot& slot = *skeleton.slots()[static_cast<std::size_t>(slotIndex)];
     slot.setAttachment(key.empty() ? nullptr : skeleton.getAttachment(slotIndex, key));
     if (attachments) slot.attachmentState = unkeyedState_ + Keyed;
 }
 
-void AnimationState::applyAttachmentTimeline(const Timeline& timeline, Skeleton& skeleton, float time,
-                                             MixBlend blend, bool attachments) {
+void AnimationState::applyAttachmentTimeline(const Timeline& timeline, Skeleton& skeleton, float time, MixBlend blend,
+                                             bool attachments) {
     const auto& at = static_cast<const AttachmentTimeline&>(timeline);
     Slot& slot = *skeleton.slots()[static_cast<std::size_t>(at.slotIndex())];
     if (!slot.bone().isActive()) return;
@@ -342,9 +332,9 @@ void AnimationState::applyAttachmentTimeline(const Timeline& timeline, Skeleton&
     if (slot.attachmentState <= unkeyedState_) slot.attachmentState = unkeyedState_ + SetupLater;
 }
 
-void AnimationState::applyRotateTimeline(const Timeline& timeline, Skeleton& skeleton, float time,
-                                         float alpha, MixBlend blend, std::vector<float>& rotations,
-                                         std::size_t i, bool firstFrame) {
+void AnimationState::applyRotateTimeline(const Timeline& timeline, Skeleton& skeleton, float time, float alpha,
+                                         MixBlend blend, std::vector<float>& rotations, std::size_t i,
+                                         bool firstFrame) {
     if (firstFrame) rotations[i] = 0;
     if (alpha == 1) {
         timeline.apply(skeleton, 0, time, nullptr, 1, blend, MixDirection::In);
@@ -424,8 +414,7 @@ void AnimationState::queueEvents(TrackEntry* entry, float animationTime) {
 void AnimationState::clearTracks() {
     const bool wasDraining = draining_;
     draining_ = true; // one drain at the end
-    for (std::size_t i = 0; i < tracks_.size(); ++i)
-        clearTrack(static_cast<int>(i));
+    for (std::size_t i = 0; i < tracks_.size(); ++i) clearTrack(static_cast<int>(i));
     tracks_.clear();
     draining_ = wasDraining;
     drain();
@@ -449,8 +438,7 @@ void AnimationState::clearTrack(int track) {
 }
 
 void AnimationState::clearNext(TrackEntry* entry) {
-    for (TrackEntry* next = entry->next_; next; next = next->next_)
-        post(EventType::Dispose, next);
+    for (TrackEntry* next = entry->next_; next; next = next->next_) post(EventType::Dispose, next);
     entry->next_ = nullptr;
 }
 
@@ -474,8 +462,8 @@ void AnimationState::setCurrent(int track, TrackEntry* entry, bool interrupt) {
 TrackEntry* AnimationState::setAnimation(int track, std::string_view animationName, bool loop) {
     const Animation* animation = data_->skeletonData().findAnimation(animationName);
     if (!animation) {
-        logError("spine: %s: setAnimation: animation not found: %s",
-                     data_->skeletonData().name.c_str(), std::string(animationName).c_str());
+        logError("spine: %s: setAnimation: animation not found: %s", data_->skeletonData().name.c_str(),
+                 std::string(animationName).c_str());
         return nullptr;
     }
     return setAnimation(track, animation, loop);
@@ -507,8 +495,8 @@ TrackEntry* AnimationState::setAnimation(int track, const Animation* animation, 
 TrackEntry* AnimationState::addAnimation(int track, std::string_view animationName, bool loop, float delay) {
     const Animation* animation = data_->skeletonData().findAnimation(animationName);
     if (!animation) {
-        logError("spine: %s: addAnimation: animation not found: %s",
-                     data_->skeletonData().name.c_str(), std::string(animationName).c_str());
+        logError("spine: %s: addAnimation: animation not found: %s", data_->skeletonData().name.c_str(),
+                 std::string(animationName).c_str());
         return nullptr;
     }
     return addAnimation(track, animation, loop, delay);
@@ -518,8 +506,7 @@ TrackEntry* AnimationState::addAnimation(int track, const Animation* animation, 
     if (!animation || !validTrack(track, "addAnimation")) return nullptr;
     TrackEntry* last = expandToIndex(track);
     if (last)
-        while (last->next_)
-            last = last->next_;
+        while (last->next_) last = last->next_;
     TrackEntry* entry = newEntry(track, *animation, loop, last);
     if (!last) {
         setCurrent(track, entry, true);
@@ -529,10 +516,8 @@ TrackEntry* AnimationState::addAnimation(int track, const Animation* animation, 
         entry->previous_ = last;
         if (delay <= 0) {
             const float span = last->animationEnd_ - last->animationStart_;
-            if (legacy_ && span == 0)
-                delay = last->trackTime_; // 3.x: after a 0-length entry, start when it was added
-            else
-                delay += last->trackComplete() - entry->mixDuration_;
+            if (legacy_ && span == 0) delay = last->trackTime_; // 3.x: after a 0-length entry, start when it was added
+            else delay += last->trackComplete() - entry->mixDuration_;
         }
     }
     entry->delay_ = delay;
@@ -574,8 +559,7 @@ void AnimationState::animationsChanged() {
     propertyIds_.clear();
     for (TrackEntry* entry : tracks_) {
         if (!entry) continue;
-        while (entry->mixingFrom_)
-            entry = entry->mixingFrom_;
+        while (entry->mixingFrom_) entry = entry->mixingFrom_;
         do {
             if (!entry->mixingTo_ || entry->mixBlend_ != MixBlend::Add) computeHold(entry);
             entry = entry->mixingTo_;
@@ -592,8 +576,7 @@ void AnimationState::computeHold(TrackEntry* entry) {
 
     auto addAll = [this](const std::vector<PropertyId>& ids) {
         bool added = false;
-        for (PropertyId id : ids)
-            added |= propertyIds_.insert(id).second;
+        for (PropertyId id : ids) added |= propertyIds_.insert(id).second;
         return added;
     };
 

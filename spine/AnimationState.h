@@ -94,8 +94,8 @@ class AnimationState {
     float applyMixingFrom(TrackEntry* to, Skeleton& skeleton, MixBlend blend);
     void applyAttachmentTimeline(const Timeline& timeline, Skeleton& skeleton, float time, MixBlend blend,
                                  bool attachments);
-    void applyRotateTimeline(const Timeline& timeline, Skeleton& skeleton, float time, float alpha,
-                             MixBlend blend, std::vector<float>& rotations, std::size_t i, bool firstFrame);
+    void applyRotateTimeline(const Timeline& timeline, Skeleton& skeleton, float time, float alpha, MixBlend blend,
+                             std::vector<float>& rotations, std::size_t i, bool firstFrame);
     void setSlotAttachment(Skeleton& skeleton, int slotIndex, const std::string& key, bool attachments);
     void queueEvents(TrackEntry* entry, float animationTime);
     void animationsChanged();

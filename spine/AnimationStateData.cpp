@@ -18,7 +18,7 @@ bool AnimationStateData::setMix(std::string_view from, std::string_view to, floa
     const Animation* b = skeletonData_->findAnimation(to);
     if (!a || !b) {
         logError("spine: %s: setMix: animation not found: %s", skeletonData_->name.c_str(),
-                     std::string(a ? to : from).c_str());
+                 std::string(a ? to : from).c_str());
         return false;
     }
     setMix(a, b, seconds);

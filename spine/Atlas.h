@@ -15,7 +15,7 @@ class TextureLoader;
 /// A parsed texture atlas (4.x "bounds/offsets" lines and legacy 3.x "xy/size/orig/offset" lines).
 /// Owns its pages and regions; pointers to them stay valid for the atlas's lifetime.
 class Atlas {
-public:
+  public:
     /// Reads and parses a file. Page textures are resolved against the file's folder and handed to
     /// `textureLoader` (may be null: no textures). Returns null and sets `error` (naming the file, line and
     /// reason) for a missing or malformed file.
@@ -36,7 +36,7 @@ public:
     /// Region with this name and sequence index, or null.
     AtlasRegion* findRegion(std::string_view name, int index) const;
 
-private:
+  private:
     std::vector<std::unique_ptr<AtlasPage>> pages_;
     std::vector<std::unique_ptr<AtlasRegion>> regions_;
     TextureLoader* textureLoader_ = nullptr;

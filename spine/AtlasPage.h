@@ -6,8 +6,15 @@ namespace spine {
 
 /// One texture page of an atlas. Owned by Atlas.
 struct AtlasPage {
-    enum class Filter { Nearest, Linear, MipMap, MipMapNearestNearest, MipMapLinearNearest, MipMapNearestLinear,
-                        MipMapLinearLinear };
+    enum class Filter {
+        Nearest,
+        Linear,
+        MipMap,
+        MipMapNearestNearest,
+        MipMapLinearNearest,
+        MipMapNearestLinear,
+        MipMapLinearLinear
+    };
     enum class Wrap { ClampToEdge, Repeat };
 
     std::string name;        ///< Image file name as written in the atlas.

@@ -10,7 +10,7 @@ namespace spine {
 /// Base of everything a slot can show or use. Attachments are immutable setup data shared by every
 /// skeleton (skins hold them by shared_ptr, so combined skins can share them).
 class Attachment {
-public:
+  public:
     explicit Attachment(std::string name) : name_(std::move(name)) {}
     virtual ~Attachment() = default;
     Attachment(const Attachment&) = default;
@@ -22,7 +22,7 @@ public:
     /// A copy for Skin::copySkin; meshes return a linked copy that shares the source's geometry.
     virtual std::shared_ptr<Attachment> copy() const = 0;
 
-private:
+  private:
     std::string name_;
 };
 

@@ -18,7 +18,7 @@ class Skin;
 /// the whole load (the loader adds the skin, slot and attachment to the message). `sequence`, when not
 /// null, is the attachment's frame list: fill its regions instead of the attachment's region.
 class AttachmentLoader {
-public:
+  public:
     virtual ~AttachmentLoader() = default;
     virtual std::shared_ptr<RegionAttachment> newRegionAttachment(Skin& skin, const std::string& name,
                                                                   const std::string& path, Sequence* sequence,

@@ -20,8 +20,8 @@ void show(Skeleton& skeleton, Slot& slot, const std::string& key) {
 }
 } // namespace
 
-void AttachmentTimeline::apply(Skeleton& skeleton, float, float time, std::vector<const Event*>*, float,
-                               MixBlend blend, MixDirection direction) const {
+void AttachmentTimeline::apply(Skeleton& skeleton, float, float time, std::vector<const Event*>*, float, MixBlend blend,
+                               MixDirection direction) const {
     Slot& slot = *skeleton.slots()[static_cast<std::size_t>(slotIndex_)];
     if (!slot.bone().isActive()) return;
     if (direction == MixDirection::Out) {
@@ -29,8 +29,7 @@ void AttachmentTimeline::apply(Skeleton& skeleton, float, float time, std::vecto
         return;
     }
     if (time < frames_[0]) {
-        if (blend == MixBlend::Setup || blend == MixBlend::First)
-            show(skeleton, slot, slot.data().attachmentName);
+        if (blend == MixBlend::Setup || blend == MixBlend::First) show(skeleton, slot, slot.data().attachmentName);
         return;
     }
     show(skeleton, slot, keys_[search(time)]);

@@ -10,8 +10,7 @@ namespace spine {
 namespace {
 
 // Decomposes a local matrix into rotation, scales and shearY (shearX is folded into rotation).
-void decompose(float ra, float rb, float rc, float rd, float& rotation, float& scaleX, float& scaleY,
-               float& shearY) {
+void decompose(float ra, float rb, float rc, float rd, float& rotation, float& scaleX, float& scaleY, float& shearY) {
     scaleX = MathUtil::sqrt(ra * ra + rc * rc);
     if (scaleX > 0.0001f) {
         // The y axis keeps its length; a reflection shows as a negative scaleY.
@@ -29,8 +28,8 @@ void decompose(float ra, float rb, float rc, float rd, float& rotation, float& s
 
 // The parent basis a noScale bone uses: the parent-transformed direction of the bone's x axis, unit length,
 // skeleton scale removed. Writes the 2x2 basis.
-void noScaleBasis(const Bone& parent, float rotation, bool keepReflection, float sx, float sy, float& za,
-                  float& zb, float& zc, float& zd) {
+void noScaleBasis(const Bone& parent, float rotation, bool keepReflection, float sx, float sy, float& za, float& zb,
+                  float& zc, float& zd) {
     float cosR = MathUtil::cosDeg(rotation), sinR = MathUtil::sinDeg(rotation);
     za = (parent.a * cosR + parent.b * sinR) / sx;
     zc = (parent.c * cosR + parent.d * sinR) / sy;
@@ -65,8 +64,8 @@ float noRotationBasis(const Bone& parent, float sx, float sy, float& pa, float& 
 }
 
 // Local 2x2 of a rotation/shear/scale, columns = images of the local axes.
-[[gnu::always_inline]] inline void localMatrix(float rotation, float shearX, float shearY, float sx, float sy, float& la, float& lb,
-                 float& lc, float& ld) {
+[[gnu::always_inline]] inline void localMatrix(float rotation, float shearX, float shearY, float sx, float sy,
+                                               float& la, float& lb, float& lc, float& ld) {
     float rx = (rotation + shearX) * MathUtil::DegRad;
     float cx = MathUtil::cos(rx), sn = MathUtil::sin(rx);
     la = cx * sx;
@@ -84,21 +83,15 @@ float noRotationBasis(const Bone& parent, float sx, float sy, float& pa, float& 
 
 } // namespace
 
-Bone::Bone(const BoneData& data, Skeleton& skeleton, Bone* parent)
-    : data_(data), skeleton_(skeleton), parent_(parent) {
+Bone::Bone(const BoneData& data, Skeleton& skeleton, Bone* parent) : data_(data), skeleton_(skeleton), parent_(parent) {
     setToSetupPose();
 }
 
-void Bone::update(Physics) {
-    computeWorld();
-}
+void Bone::update(Physics) { computeWorld(); }
 
-void Bone::updateWorldTransform() {
-    updateWorldTransformWith(x, y, rotation, scaleX, scaleY, shearX, shearY);
-}
+void Bone::updateWorldTransform() { updateWorldTransformWith(x, y, rotation, scaleX, scaleY, shearX, shearY); }
 
-void Bone::updateWorldTransformWith(float px, float py, float prot, float psx, float psy, float pshx,
-                                    float pshy) {
+void Bone::updateWorldTransformWith(float px, float py, float prot, float psx, float psy, float pshx, float pshy) {
     ax = px, ay = py, arotation = prot, ascaleX = psx, ascaleY = psy, ashearX = pshx, ashearY = pshy;
     computeWorld();
 }
@@ -233,18 +226,10 @@ void Bone::setToSetupPose() {
     inherit = data_.inherit;
 }
 
-float Bone::getWorldRotationX() const {
-    return MathUtil::atan2Deg(c, a);
-}
-float Bone::getWorldRotationY() const {
-    return MathUtil::atan2Deg(d, b);
-}
-float Bone::getWorldScaleX() const {
-    return MathUtil::sqrt(a * a + c * c);
-}
-float Bone::getWorldScaleY() const {
-    return MathUtil::sqrt(b * b + d * d);
-}
+float Bone::getWorldRotationX() const { return MathUtil::atan2Deg(c, a); }
+float Bone::getWorldRotationY() const { return MathUtil::atan2Deg(d, b); }
+float Bone::getWorldScaleX() const { return MathUtil::sqrt(a * a + c * c); }
+float Bone::getWorldScaleY() const { return MathUtil::sqrt(b * b + d * d); }
 
 void Bone::worldToLocal(float wx, float wy, float& outX, float& outY) const {
     float det = a * d - b * c;

@@ -13,7 +13,7 @@ class Skeleton;
 /// constraints read and write) and the world transform. World matrix [a b; c d]: columns are the world
 /// images of the bone's local x and y axes. Angles in degrees, counter-clockwise.
 class Bone : public Updatable {
-public:
+  public:
     Bone(const BoneData& data, Skeleton& skeleton, Bone* parent);
 
     const BoneData& data() const { return data_; }
@@ -60,7 +60,7 @@ public:
     /// Rotates the world transform by `degrees`; the applied pose is stale until updateAppliedTransform.
     void rotateWorld(float degrees);
 
-private:
+  private:
     friend class Skeleton;
     void computeWorld();
     const BoneData& data_;

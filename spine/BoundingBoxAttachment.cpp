@@ -2,6 +2,8 @@
 
 namespace spine {
 
-std::shared_ptr<Attachment> BoundingBoxAttachment::copy() const { return std::make_shared<BoundingBoxAttachment>(*this); }
+std::shared_ptr<Attachment> BoundingBoxAttachment::copy() const {
+    return std::make_shared<BoundingBoxAttachment>(*this);
+}
 
 } // namespace spine

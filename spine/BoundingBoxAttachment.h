@@ -7,7 +7,7 @@ namespace spine {
 
 /// A polygon used for hit tests; never drawn.
 class BoundingBoxAttachment : public VertexAttachment {
-public:
+  public:
     using VertexAttachment::VertexAttachment;
     AttachmentType type() const override { return AttachmentType::BoundingBox; }
     std::shared_ptr<Attachment> copy() const override;

@@ -10,7 +10,7 @@ struct SlotData;
 /// A polygon (possibly concave) that clips every slot drawn after its own, up to and including `endSlot`
 /// (null: to the end of the draw order).
 class ClippingAttachment : public VertexAttachment {
-public:
+  public:
     using VertexAttachment::VertexAttachment;
     AttachmentType type() const override { return AttachmentType::Clipping; }
     std::shared_ptr<Attachment> copy() const override;

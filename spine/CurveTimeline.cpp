@@ -5,17 +5,15 @@
 namespace spine {
 
 namespace {
-float sign(float v) {
-    return v > 0 ? 1.f : v < 0 ? -1.f : 0.f;
-}
+float sign(float v) { return v > 0 ? 1.f : v < 0 ? -1.f : 0.f; }
 } // namespace
 
 CurveTimeline::CurveTimeline(Kind kind, std::size_t frameCount, std::size_t frameEntries,
                              std::vector<PropertyId> propertyIds)
     : Timeline(kind, frameCount, frameEntries, std::move(propertyIds)), curveTypes_(frameCount, Linear) {}
 
-void CurveTimeline::setBezier(std::size_t frame, std::size_t channel, float t1, float v1, float cx1,
-                              float cy1, float cx2, float cy2, float t2, float v2) {
+void CurveTimeline::setBezier(std::size_t frame, std::size_t channel, float t1, float v1, float cx1, float cy1,
+                              float cx2, float cy2, float t2, float v2) {
     if (frame >= curveTypes_.size()) return;
     if (channel == 0 || curveTypes_[frame] < BezierBase)
         curveTypes_[frame] = BezierBase + static_cast<uint32_t>(beziers_.size() / BezierSize);
@@ -26,8 +24,7 @@ void CurveTimeline::setBezier(std::size_t frame, std::size_t channel, float t1, 
     const float tmpx = (t1 - cx1 * 2 + cx2) * 0.03f, tmpy = (v1 - cy1 * 2 + cy2) * 0.03f;
     const float dddx = ((cx1 - cx2) * 3 - t1 + t2) * 0.006f, dddy = ((cy1 - cy2) * 3 - v1 + v2) * 0.006f;
     float ddx = tmpx * 2 + dddx, ddy = tmpy * 2 + dddy;
-    float dx = (cx1 - t1) * 0.3f + tmpx + dddx * 0.166666667f,
-          dy = (cy1 - v1) * 0.3f + tmpy + dddy * 0.166666667f;
+    float dx = (cx1 - t1) * 0.3f + tmpx + dddx * 0.166666667f, dy = (cy1 - v1) * 0.3f + tmpy + dddy * 0.166666667f;
     float x = t1 + dx, y = v1 + dy;
     for (std::size_t i = start, n = start + BezierSize; i < n; i += 2) {
         beziers_[i] = x;
@@ -45,8 +42,7 @@ void CurveTimeline::setValues(std::size_t frame, float time, const float* values
     const std::size_t e = frameEntries();
     float* f = &frames_[frame * e];
     f[0] = time;
-    for (std::size_t k = 1; k < e; ++k)
-        f[k] = values[k - 1];
+    for (std::size_t k = 1; k < e; ++k) f[k] = values[k - 1];
 }
 
 float CurveTimeline::bezierAt(std::size_t bezier, float time, float t0, float v0, float t1, float v1) const {
@@ -78,8 +74,7 @@ float CurveTimeline::beforeFirstKey(float alpha, MixBlend blend, float current, 
     return current;
 }
 
-float CurveTimeline::relativeValue(float time, float alpha, MixBlend blend, float current,
-                                   float setup) const {
+float CurveTimeline::relativeValue(float time, float alpha, MixBlend blend, float current, float setup) const {
     if (time < frames_[0]) return beforeFirstKey(alpha, blend, current, setup);
     const float value = value1(time);
     switch (blend) {
@@ -94,8 +89,7 @@ float CurveTimeline::relativeValue(float time, float alpha, MixBlend blend, floa
     return current;
 }
 
-float CurveTimeline::absoluteValue(float time, float alpha, MixBlend blend, float current,
-                                   float setup) const {
+float CurveTimeline::absoluteValue(float time, float alpha, MixBlend blend, float current, float setup) const {
     if (time < frames_[0]) return beforeFirstKey(alpha, blend, current, setup);
     return absoluteValue(time, alpha, blend, current, setup, value1(time));
 }
@@ -107,14 +101,14 @@ float CurveTimeline::absoluteValue(float time, float alpha, MixBlend blend, floa
     return current + (value - current) * alpha;
 }
 
-float CurveTimeline::scaleValue(float time, float alpha, MixBlend blend, MixDirection direction,
-                                float current, float setup) const {
+float CurveTimeline::scaleValue(float time, float alpha, MixBlend blend, MixDirection direction, float current,
+                                float setup) const {
     if (time < frames_[0]) return beforeFirstKey(alpha, blend, current, setup);
     return scaleBlend(value1(time) * setup, alpha, blend, direction, current, setup);
 }
 
-float CurveTimeline::scaleBlend(float value, float alpha, MixBlend blend, MixDirection direction,
-                                float current, float setup) {
+float CurveTimeline::scaleBlend(float value, float alpha, MixBlend blend, MixDirection direction, float current,
+                                float setup) {
     if (alpha == 1) return blend == MixBlend::Add ? current + value - setup : value;
     if (blend == MixBlend::Add) return current + (value - setup) * alpha;
     if (direction == MixDirection::Out) {

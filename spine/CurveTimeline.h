@@ -9,16 +9,15 @@ namespace spine {
 /// (time, value), which is what the exported data was tuned against.
 class CurveTimeline : public Timeline {
   public:
-    CurveTimeline(Kind kind, std::size_t frameCount, std::size_t frameEntries,
-                  std::vector<PropertyId> propertyIds);
+    CurveTimeline(Kind kind, std::size_t frameCount, std::size_t frameEntries, std::vector<PropertyId> propertyIds);
 
     void setLinear(std::size_t frame) { curveTypes_[frame] = Linear; }
     void setStepped(std::size_t frame) { curveTypes_[frame] = Stepped; }
     /// Sets the bezier of value `channel` for the segment from key `frame` to the next key: end points
     /// (t1, v1), (t2, v2) and handles (cx1, cy1), (cx2, cy2), all absolute times and values. Call channel 0
     /// first; the frame then uses beziers for every channel.
-    void setBezier(std::size_t frame, std::size_t channel, float t1, float v1, float cx1, float cy1,
-                   float cx2, float cy2, float t2, float v2);
+    void setBezier(std::size_t frame, std::size_t channel, float t1, float v1, float cx1, float cy1, float cx2,
+                   float cy2, float t2, float v2);
 
   protected:
     /// Stores key `frame`: its time, then frameEntries() - 1 values.
@@ -46,11 +45,9 @@ class CurveTimeline : public Timeline {
     /// Absolute value (constraint mixes, physics settings) blended onto `current` per `blend`.
     float absoluteValue(float time, float alpha, MixBlend blend, float current, float setup) const;
     /// Same, with an already sampled value.
-    float absoluteValue(float time, float alpha, MixBlend blend, float current, float setup,
-                        float value) const;
+    float absoluteValue(float time, float alpha, MixBlend blend, float current, float setup, float value) const;
     /// Scale multiplier of setup, with the sign handling that keeps a flip from passing through 0.
-    float scaleValue(float time, float alpha, MixBlend blend, MixDirection direction, float current,
-                     float setup) const;
+    float scaleValue(float time, float alpha, MixBlend blend, MixDirection direction, float current, float setup) const;
     /// Value before the first key: setup for Setup, a fade toward setup for First, unchanged otherwise.
     static float beforeFirstKey(float alpha, MixBlend blend, float current, float setup);
     static float scaleBlend(float value, float alpha, MixBlend blend, MixDirection direction, float current,

@@ -6,9 +6,9 @@
 namespace spine {
 
 DeformTimeline::DeformTimeline(std::size_t frameCount, int slotIndex, const VertexAttachment& attachment)
-    : CurveTimeline(Kind::Other, frameCount, 1,
-                    {makePropertyId(Property::Deform, static_cast<uint32_t>(slotIndex),
-                                    static_cast<uint64_t>(attachment.id()))}),
+    : CurveTimeline(
+          Kind::Other, frameCount, 1,
+          {makePropertyId(Property::Deform, static_cast<uint32_t>(slotIndex), static_cast<uint64_t>(attachment.id()))}),
       slotIndex_(slotIndex), attachment_(&attachment), vertices_(frameCount) {}
 
 void DeformTimeline::setFrame(std::size_t frame, float time, std::vector<float> vertices) {
@@ -38,8 +38,7 @@ void DeformTimeline::apply(Skeleton& skeleton, float, float time, std::vector<co
                 return;
             }
             deform.resize(count);
-            for (std::size_t i = 0; i < count; ++i)
-                deform[i] += ((weighted ? 0 : setup[i]) - deform[i]) * alpha;
+            for (std::size_t i = 0; i < count; ++i) deform[i] += ((weighted ? 0 : setup[i]) - deform[i]) * alpha;
         }
         return;
     }
@@ -61,11 +60,9 @@ void DeformTimeline::apply(Skeleton& skeleton, float, float time, std::vector<co
 
     if (alpha == 1) {
         if (blend == MixBlend::Add) {
-            for (std::size_t i = 0; i < count; ++i)
-                deform[i] += target(i) - (weighted ? 0 : setup[i]);
+            for (std::size_t i = 0; i < count; ++i) deform[i] += target(i) - (weighted ? 0 : setup[i]);
         } else {
-            for (std::size_t i = 0; i < count; ++i)
-                deform[i] = target(i);
+            for (std::size_t i = 0; i < count; ++i) deform[i] = target(i);
         }
         return;
     }
@@ -78,12 +75,10 @@ void DeformTimeline::apply(Skeleton& skeleton, float, float time, std::vector<co
         break;
     case MixBlend::First:
     case MixBlend::Replace:
-        for (std::size_t i = 0; i < count; ++i)
-            deform[i] += (target(i) - deform[i]) * alpha;
+        for (std::size_t i = 0; i < count; ++i) deform[i] += (target(i) - deform[i]) * alpha;
         break;
     case MixBlend::Add:
-        for (std::size_t i = 0; i < count; ++i)
-            deform[i] += (target(i) - (weighted ? 0 : setup[i])) * alpha;
+        for (std::size_t i = 0; i < count; ++i) deform[i] += (target(i) - (weighted ? 0 : setup[i])) * alpha;
         break;
     }
 }

@@ -5,8 +5,7 @@
 namespace spine {
 
 DrawOrderTimeline::DrawOrderTimeline(std::size_t frameCount, std::size_t)
-    : Timeline(Kind::DrawOrder, frameCount, 1, {makePropertyId(Property::DrawOrder, 0)}),
-      orders_(frameCount) {}
+    : Timeline(Kind::DrawOrder, frameCount, 1, {makePropertyId(Property::DrawOrder, 0)}), orders_(frameCount) {}
 
 void DrawOrderTimeline::setFrame(std::size_t frame, float time, std::vector<int> drawOrder) {
     frames_[frame] = time;
@@ -17,13 +16,12 @@ namespace {
 void setupOrder(Skeleton& skeleton) {
     auto& order = skeleton.drawOrder();
     const auto& slots = skeleton.slots();
-    for (std::size_t i = 0; i < slots.size(); ++i)
-        order[i] = slots[i].get();
+    for (std::size_t i = 0; i < slots.size(); ++i) order[i] = slots[i].get();
 }
 } // namespace
 
-void DrawOrderTimeline::apply(Skeleton& skeleton, float, float time, std::vector<const Event*>*, float,
-                              MixBlend blend, MixDirection direction) const {
+void DrawOrderTimeline::apply(Skeleton& skeleton, float, float time, std::vector<const Event*>*, float, MixBlend blend,
+                              MixDirection direction) const {
     if (direction == MixDirection::Out) {
         if (blend == MixBlend::Setup) setupOrder(skeleton);
         return;

@@ -5,7 +5,7 @@
 namespace spine {
 
 Event::Event(float time, const EventData& data)
-    : intValue(data.intValue), floatValue(data.floatValue), stringValue(data.stringValue),
-      volume(data.volume), balance(data.balance), data_(&data), time_(time) {}
+    : intValue(data.intValue), floatValue(data.floatValue), stringValue(data.stringValue), volume(data.volume),
+      balance(data.balance), data_(&data), time_(time) {}
 
 } // namespace spine

@@ -12,8 +12,8 @@ void EventTimeline::setFrame(std::size_t frame, std::unique_ptr<Event> event) {
     events_[frame] = std::move(event);
 }
 
-void EventTimeline::apply(Skeleton&, float lastTime, float time, std::vector<const Event*>* events, float,
-                          MixBlend, MixDirection) const {
+void EventTimeline::apply(Skeleton&, float lastTime, float time, std::vector<const Event*>* events, float, MixBlend,
+                          MixDirection) const {
     if (!events) return;
     forEachCrossedKey(lastTime, time, [&](std::size_t key) { events->push_back(events_[key].get()); });
 }

@@ -29,8 +29,7 @@ Basis parentBasis(const Bone& bone) {
 
 IkConstraint::IkConstraint(const IkConstraintData& data, Skeleton& skeleton)
     : target(skeleton.bones()[data.target->index].get()), data_(data) {
-    for (const BoneData* boneData : data.bones)
-        bones.push_back(skeleton.bones()[boneData->index].get());
+    for (const BoneData* boneData : data.bones) bones.push_back(skeleton.bones()[boneData->index].get());
     setToSetupPose();
 }
 
@@ -44,11 +43,10 @@ void IkConstraint::setToSetupPose() {
 
 void IkConstraint::update(Physics) {
     if (mix == 0 || bones.empty()) return;
-    if (bones.size() == 1)
-        apply(*bones[0], target->worldX, target->worldY, compress, stretch, data_.uniform, mix);
+    if (bones.size() == 1) apply(*bones[0], target->worldX, target->worldY, compress, stretch, data_.uniform, mix);
     else
-        apply(*bones[0], *bones[1], target->worldX, target->worldY, bendDirection, stretch, data_.uniform,
-              softness, mix);
+        apply(*bones[0], *bones[1], target->worldX, target->worldY, bendDirection, stretch, data_.uniform, softness,
+              mix);
 }
 
 void IkConstraint::apply(Bone& bone, float targetX, float targetY, bool compress, bool stretch, bool uniform,
@@ -248,8 +246,8 @@ void IkConstraint::apply(Bone& parent, Bone& child, float targetX, float targetY
     a1 = wrapDeg((a1 - os) * MathUtil::RadDeg + static_cast<float>(os1) - rotation);
     parent.updateWorldTransformWith(px, py, rotation + a1 * alpha, sx, sy, 0, 0);
     rotation = child.arotation;
-    a2 = wrapDeg(((a2 + os) * MathUtil::RadDeg - child.ashearX) * static_cast<float>(s2) +
-                 static_cast<float>(os2) - rotation);
+    a2 = wrapDeg(((a2 + os) * MathUtil::RadDeg - child.ashearX) * static_cast<float>(s2) + static_cast<float>(os2) -
+                 rotation);
     child.updateWorldTransformWith(cx, cy, rotation + a2 * alpha, child.ascaleX, child.ascaleY, child.ashearX,
                                    child.ashearY);
 }

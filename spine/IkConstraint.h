@@ -12,7 +12,7 @@ class Skeleton;
 
 /// Rotates one bone, or bends a parent/child pair, so the chain reaches the target bone.
 class IkConstraint : public Updatable {
-public:
+  public:
     IkConstraint(const IkConstraintData& data, Skeleton& skeleton);
 
     const IkConstraintData& data() const { return data_; }
@@ -29,13 +29,12 @@ public:
     void setToSetupPose();
 
     /// One bone toward a world point.
-    static void apply(Bone& bone, float targetX, float targetY, bool compress, bool stretch, bool uniform,
-                      float alpha);
+    static void apply(Bone& bone, float targetX, float targetY, bool compress, bool stretch, bool uniform, float alpha);
     /// Parent and child toward a world point. Needs both bones to inherit normally; otherwise no effect.
     static void apply(Bone& parent, Bone& child, float targetX, float targetY, int bendDirection, bool stretch,
                       bool uniform, float softness, float alpha);
 
-private:
+  private:
     const IkConstraintData& data_;
     bool active_ = false;
 };

@@ -9,8 +9,8 @@ IkConstraintTimeline::IkConstraintTimeline(std::size_t frameCount, int constrain
                     {makePropertyId(Property::IkConstraint, static_cast<uint32_t>(constraintIndex))}),
       constraintIndex_(constraintIndex) {}
 
-void IkConstraintTimeline::setFrame(std::size_t frame, float time, float mix, float softness,
-                                    int bendDirection, bool compress, bool stretch) {
+void IkConstraintTimeline::setFrame(std::size_t frame, float time, float mix, float softness, int bendDirection,
+                                    bool compress, bool stretch) {
     float* f = &frames_[frame * 6];
     f[0] = time;
     f[1] = mix;
@@ -20,8 +20,8 @@ void IkConstraintTimeline::setFrame(std::size_t frame, float time, float mix, fl
     f[5] = stretch ? 1.f : 0.f;
 }
 
-void IkConstraintTimeline::apply(Skeleton& skeleton, float, float time, std::vector<const Event*>*,
-                                 float alpha, MixBlend blend, MixDirection direction) const {
+void IkConstraintTimeline::apply(Skeleton& skeleton, float, float time, std::vector<const Event*>*, float alpha,
+                                 MixBlend blend, MixDirection direction) const {
     IkConstraint& c = *skeleton.ikConstraints()[static_cast<std::size_t>(constraintIndex_)];
     if (!c.isActive()) return;
     const IkConstraintData& d = c.data();

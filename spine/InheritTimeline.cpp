@@ -5,8 +5,7 @@
 namespace spine {
 
 InheritTimeline::InheritTimeline(std::size_t frameCount, int boneIndex)
-    : Timeline(Kind::Other, frameCount, 2,
-               {makePropertyId(Property::Inherit, static_cast<uint32_t>(boneIndex))}),
+    : Timeline(Kind::Other, frameCount, 2, {makePropertyId(Property::Inherit, static_cast<uint32_t>(boneIndex))}),
       boneIndex_(boneIndex) {}
 
 void InheritTimeline::setFrame(std::size_t frame, float time, Inherit inherit) {
@@ -14,8 +13,8 @@ void InheritTimeline::setFrame(std::size_t frame, float time, Inherit inherit) {
     frames_[frame * 2 + 1] = static_cast<float>(inherit);
 }
 
-void InheritTimeline::apply(Skeleton& skeleton, float, float time, std::vector<const Event*>*, float,
-                            MixBlend blend, MixDirection direction) const {
+void InheritTimeline::apply(Skeleton& skeleton, float, float time, std::vector<const Event*>*, float, MixBlend blend,
+                            MixDirection direction) const {
     Bone& bone = *skeleton.bones()[static_cast<std::size_t>(boneIndex_)];
     if (!bone.isActive()) return;
     if (direction == MixDirection::Out) {

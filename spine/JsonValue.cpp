@@ -12,9 +12,9 @@
 #endif
 
 #include <cmath>
-#include <string>
 #include <cstdint>
 #include <limits>
+#include <string>
 
 namespace spine {
 
@@ -116,8 +116,7 @@ bool convert(simdjson::dom::element element, JsonValue& out, int depth) {
         out = JsonValue::makeObject();
         out.reserve(object.size());
         for (simdjson::dom::key_value_pair field : object)
-            if (!convert(field.value, out.addMember(std::string(field.key), JsonValue()), depth + 1))
-                return false;
+            if (!convert(field.value, out.addMember(std::string(field.key), JsonValue()), depth + 1)) return false;
         return true;
     }
     case element_type::INT64: {
@@ -189,10 +188,8 @@ std::unique_ptr<JsonValue> JsonValue::parse(std::string_view text, std::string& 
 int JsonValue::asInt(int def) const {
     if (type_ != Type::Number || !std::isfinite(number_)) return def;
     // Out-of-range numbers saturate rather than overflow.
-    if (number_ >= static_cast<double>(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    if (number_ <= static_cast<double>(std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
+    if (number_ >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    if (number_ <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
     return static_cast<int>(number_);
 }
 

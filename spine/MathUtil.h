@@ -22,9 +22,7 @@ struct MathUtil {
     static float clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
     static float signum(float v) { return v > 0 ? 1.f : (v < 0 ? -1.f : 0.f); }
     /// Wraps degrees into [-180, 180).
-    static float wrap180(float deg) {
-        return deg - std::ceil(deg / 360 - 0.5f) * 360;
-    }
+    static float wrap180(float deg) { return deg - std::ceil(deg / 360 - 0.5f) * 360; }
 };
 
 } // namespace spine

@@ -14,7 +14,7 @@ struct AtlasRegion;
 /// A textured triangle mesh, weighted or not. A linked mesh shares its parent's geometry and has its own
 /// region, colour and size.
 class MeshAttachment : public VertexAttachment {
-public:
+  public:
     explicit MeshAttachment(std::string name) : VertexAttachment(std::move(name)) {}
 
     AttachmentType type() const override { return AttachmentType::Mesh; }
@@ -46,7 +46,7 @@ public:
     /// Selects the slot's sequence frame (when there is a sequence) and refreshes UVs if it changed.
     void applySequence(const Slot& slot);
 
-private:
+  private:
     const MeshAttachment* parentMesh_ = nullptr;
     std::vector<float> uvs_;
     AtlasRegion* uvRegion_ = nullptr;

@@ -8,7 +8,7 @@ namespace spine {
 /// Cubic bezier control points (3 per segment, plus the end handles of an open path) used by path
 /// constraints.
 class PathAttachment : public VertexAttachment {
-public:
+  public:
     using VertexAttachment::VertexAttachment;
     AttachmentType type() const override { return AttachmentType::Path; }
     std::shared_ptr<Attachment> copy() const override;

@@ -17,8 +17,7 @@ constexpr int None = -1, Before = -2, After = -3;
 // Index of the curve holding p (cumulative lengths) and p rewritten as the fraction within it.
 size_t findSpan(const float* lengths, size_t count, float& p) {
     size_t i = 0;
-    while (i + 1 < count && p > lengths[i])
-        ++i;
+    while (i + 1 < count && p > lengths[i]) ++i;
     float start = i == 0 ? 0 : lengths[i - 1], span = lengths[i] - start;
     p = span > 0 ? (p - start) / span : 0;
     return i;
@@ -27,8 +26,7 @@ size_t findSpan(const float* lengths, size_t count, float& p) {
 
 PathConstraint::PathConstraint(const PathConstraintData& data, Skeleton& skeleton)
     : target(skeleton.slots()[data.target->index].get()), data_(data) {
-    for (const BoneData* boneData : data.bones)
-        bones.push_back(skeleton.bones()[boneData->index].get());
+    for (const BoneData* boneData : data.bones) bones.push_back(skeleton.bones()[boneData->index].get());
     setToSetupPose();
 }
 
@@ -59,10 +57,8 @@ void PathConstraint::update(Physics) {
     switch (data_.spacingMode) {
     case SpacingMode::Percent:
         if (scale)
-            for (int i = 0; i < spacesCount - 1; ++i)
-                lengths_[i] = boneLength(*bones[i]);
-        for (int i = 1; i < spacesCount; ++i)
-            spaces_[i] = spacing;
+            for (int i = 0; i < spacesCount - 1; ++i) lengths_[i] = boneLength(*bones[i]);
+        for (int i = 1; i < spacesCount; ++i) spaces_[i] = spacing;
         break;
     case SpacingMode::Proportional: {
         float sum = 0;
@@ -80,8 +76,7 @@ void PathConstraint::update(Physics) {
         }
         if (sum > 0) {
             sum = static_cast<float>(spacesCount) / sum * spacing;
-            for (int i = 1; i < spacesCount; ++i)
-                spaces_[i] *= sum;
+            for (int i = 1; i < spacesCount; ++i) spaces_[i] *= sum;
         }
         break;
     }
@@ -129,12 +124,9 @@ void PathConstraint::update(Physics) {
         boneY = y;
         if (mixRotate > 0) {
             float a = bone.a, b = bone.b, c = bone.c, d = bone.d, r;
-            if (tangents)
-                r = positions[p - 1];
-            else if (spaces_[i + 1] < Epsilon)
-                r = positions[p + 2];
-            else
-                r = MathUtil::atan2(dy, dx);
+            if (tangents) r = positions[p - 1];
+            else if (spaces_[i + 1] < Epsilon) r = positions[p + 2];
+            else r = MathUtil::atan2(dy, dx);
             r -= MathUtil::atan2(c, a);
             if (tip) {
                 float cosR = MathUtil::cos(r), sinR = MathUtil::sin(r), length = bone.data().length;
@@ -143,10 +135,8 @@ void PathConstraint::update(Physics) {
             } else {
                 r += offsetRotation;
             }
-            if (r > MathUtil::Pi)
-                r -= 2 * MathUtil::Pi;
-            else if (r < -MathUtil::Pi)
-                r += 2 * MathUtil::Pi;
+            if (r > MathUtil::Pi) r -= 2 * MathUtil::Pi;
+            else if (r < -MathUtil::Pi) r += 2 * MathUtil::Pi;
             r *= mixRotate;
             float cosR = MathUtil::cos(r), sinR = MathUtil::sin(r);
             bone.a = cosR * a - sinR * c;
@@ -170,8 +160,7 @@ float* PathConstraint::computeWorldPositions(PathAttachment& path, int spacesCou
         if (verticesLength >= 2) {
             world_.assign(2, 0.f);
             path.computeWorldVertices(slot, 0, 2, world_.data(), 0, 2);
-            for (int i = 0; i < spacesCount; ++i)
-                out[i * 3] = world_[0], out[i * 3 + 1] = world_[1];
+            for (int i = 0; i < spacesCount; ++i) out[i * 3] = world_[0], out[i * 3 + 1] = world_[1];
         }
         return out;
     }
@@ -228,8 +217,8 @@ float* PathConstraint::computeWorldPositions(PathAttachment& path, int spacesCou
                     path.computeWorldVertices(slot, curve * 6 + 2, 8, world, 0, 2);
                 }
             }
-            addCurvePosition(p, world[0], world[1], world[2], world[3], world[4], world[5], world[6],
-                             world[7], out, o, tangents || (i > 0 && space < Epsilon));
+            addCurvePosition(p, world[0], world[1], world[2], world[3], world[4], world[5], world[6], world[7], out, o,
+                             tangents || (i > 0 && space < Epsilon));
         }
         return out;
     }
@@ -318,34 +307,30 @@ float* PathConstraint::computeWorldPositions(PathAttachment& path, int spacesCou
         }
         // Arc length within the curve, then the curve parameter via its ten measured segments.
         p *= curveLength;
-        while (segment < 9 && p > segments[segment])
-            ++segment;
+        while (segment < 9 && p > segments[segment]) ++segment;
         float start = segment == 0 ? 0 : segments[segment - 1], span = segments[segment] - start;
         p = static_cast<float>(segment) + (span > 0 ? (p - start) / span : 0);
-        addCurvePosition(p * 0.1f, x1, y1, cx1, cy1, cx2, cy2, x2, y2, out, o,
-                         tangents || (i > 0 && space < Epsilon));
+        addCurvePosition(p * 0.1f, x1, y1, cx1, cy1, cx2, cy2, x2, y2, out, o, tangents || (i > 0 && space < Epsilon));
     }
     return out;
 }
 
 void PathConstraint::addBeforePosition(float p, const float* temp, int i, float* out, int o) {
-    float x1 = temp[i], y1 = temp[i + 1], dx = temp[i + 2] - x1, dy = temp[i + 3] - y1,
-          r = MathUtil::atan2(dy, dx);
+    float x1 = temp[i], y1 = temp[i + 1], dx = temp[i + 2] - x1, dy = temp[i + 3] - y1, r = MathUtil::atan2(dy, dx);
     out[o] = x1 + p * MathUtil::cos(r);
     out[o + 1] = y1 + p * MathUtil::sin(r);
     out[o + 2] = r;
 }
 
 void PathConstraint::addAfterPosition(float p, const float* temp, int i, float* out, int o) {
-    float x1 = temp[i + 2], y1 = temp[i + 3], dx = x1 - temp[i], dy = y1 - temp[i + 1],
-          r = MathUtil::atan2(dy, dx);
+    float x1 = temp[i + 2], y1 = temp[i + 3], dx = x1 - temp[i], dy = y1 - temp[i + 1], r = MathUtil::atan2(dy, dx);
     out[o] = x1 + p * MathUtil::cos(r);
     out[o + 1] = y1 + p * MathUtil::sin(r);
     out[o + 2] = r;
 }
 
-void PathConstraint::addCurvePosition(float p, float x1, float y1, float cx1, float cy1, float cx2, float cy2,
-                                      float x2, float y2, float* out, int o, bool tangents) {
+void PathConstraint::addCurvePosition(float p, float x1, float y1, float cx1, float cy1, float cx2, float cy2, float x2,
+                                      float y2, float* out, int o, bool tangents) {
     if (p < Epsilon || std::isnan(p)) {
         out[o] = x1;
         out[o + 1] = y1;
@@ -354,13 +339,11 @@ void PathConstraint::addCurvePosition(float p, float x1, float y1, float cx1, fl
     }
     float tt = p * p, ttt = tt * p, u = 1 - p, uu = u * u, uuu = uu * u;
     float ut = u * p, ut3 = ut * 3, uut3 = u * ut3, utt3 = ut3 * p;
-    float x = x1 * uuu + cx1 * uut3 + cx2 * utt3 + x2 * ttt,
-          y = y1 * uuu + cy1 * uut3 + cy2 * utt3 + y2 * ttt;
+    float x = x1 * uuu + cx1 * uut3 + cx2 * utt3 + x2 * ttt, y = y1 * uuu + cy1 * uut3 + cy2 * utt3 + y2 * ttt;
     out[o] = x;
     out[o + 1] = y;
     if (tangents) {
-        if (p < 0.001f)
-            out[o + 2] = MathUtil::atan2(cy1 - y1, cx1 - x1);
+        if (p < 0.001f) out[o + 2] = MathUtil::atan2(cy1 - y1, cx1 - x1);
         else
             out[o + 2] = MathUtil::atan2(y - (y1 * uu + cy1 * ut * 2 + cy2 * tt),
                                          x - (x1 * uu + cx1 * ut * 2 + cx2 * tt));

@@ -14,7 +14,7 @@ class Slot;
 
 /// Places and rotates bones along the path attachment shown by the target slot.
 class PathConstraint : public Updatable {
-public:
+  public:
     PathConstraint(const PathConstraintData& data, Skeleton& skeleton);
 
     const PathConstraintData& data() const { return data_; }
@@ -27,7 +27,7 @@ public:
     void setActive(bool active) { active_ = active; }
     void setToSetupPose();
 
-private:
+  private:
     float* computeWorldPositions(PathAttachment& path, int spacesCount, bool tangents);
     static void addBeforePosition(float p, const float* temp, int i, float* out, int o);
     static void addAfterPosition(float p, const float* temp, int i, float* out, int o);

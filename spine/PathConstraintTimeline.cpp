@@ -13,8 +13,8 @@ void PathConstraintTimeline::setFrame(std::size_t frame, float time, const float
     setValues(frame, time, values);
 }
 
-void PathConstraintTimeline::apply(Skeleton& skeleton, float, float time, std::vector<const Event*>*,
-                                   float alpha, MixBlend blend, MixDirection) const {
+void PathConstraintTimeline::apply(Skeleton& skeleton, float, float time, std::vector<const Event*>*, float alpha,
+                                   MixBlend blend, MixDirection) const {
     PathConstraint& c = *skeleton.pathConstraints()[static_cast<std::size_t>(constraintIndex_)];
     if (!c.isActive()) return;
     const PathConstraintData& d = c.data();
@@ -31,8 +31,7 @@ void PathConstraintTimeline::apply(Skeleton& skeleton, float, float time, std::v
     float* values[3] = {&c.mixRotate, &c.mixX, &c.mixY};
     const float setup[3] = {d.mixRotate, d.mixX, d.mixY};
     if (time < frames_[0]) {
-        for (std::size_t k = 0; k < 3; ++k)
-            *values[k] = beforeFirstKey(alpha, blend, *values[k], setup[k]);
+        for (std::size_t k = 0; k < 3; ++k) *values[k] = beforeFirstKey(alpha, blend, *values[k], setup[k]);
         return;
     }
     const std::size_t i = search(time);

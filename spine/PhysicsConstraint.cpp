@@ -11,9 +11,7 @@
 namespace spine {
 
 namespace {
-float clampAbs(float v, float limit) {
-    return v > limit ? limit : (v < -limit ? -limit : v);
-}
+float clampAbs(float v, float limit) { return v > limit ? limit : (v < -limit ? -limit : v); }
 
 void rotateColumn(float& x, float& y, float c, float s) {
     float a = x;
@@ -63,8 +61,7 @@ void PhysicsConstraint::update(Physics physics) {
     const float mixValue = mix;
     if (mixValue == 0 || physics == Physics::None) return;
     const PhysicsConstraintData& d0 = data_;
-    const bool x = d0.x > 0, y = d0.y > 0, rotateOrShearX = d0.rotate > 0 || d0.shearX > 0,
-               scaleX = d0.scaleX > 0;
+    const bool x = d0.x > 0, y = d0.y > 0, rotateOrShearX = d0.rotate > 0 || d0.shearX > 0, scaleX = d0.scaleX > 0;
     Bone& b = *bone;
     const float length = b.data().length;
     const float step = d0.step > 0 ? d0.step : 1.f / 60;

@@ -6,9 +6,7 @@ namespace spine {
 
 namespace {
 
-uint32_t ownerOf(int constraintIndex) {
-    return static_cast<uint32_t>(constraintIndex);
-}
+uint32_t ownerOf(int constraintIndex) { return static_cast<uint32_t>(constraintIndex); }
 
 bool isGlobal(Property p, const PhysicsConstraintData& d) {
     switch (p) {
@@ -31,8 +29,7 @@ bool isGlobal(Property p, const PhysicsConstraintData& d) {
 
 } // namespace
 
-PhysicsConstraintTimeline::PhysicsConstraintTimeline(Property property, std::size_t frameCount,
-                                                     int constraintIndex)
+PhysicsConstraintTimeline::PhysicsConstraintTimeline(Property property, std::size_t frameCount, int constraintIndex)
     : CurveTimeline(Kind::Other, frameCount, 2, {makePropertyId(property, ownerOf(constraintIndex))}),
       property_(property), constraintIndex_(constraintIndex) {}
 
@@ -73,8 +70,8 @@ void PhysicsConstraintTimeline::applyTo(PhysicsConstraint& c, float time, float 
     *value = absoluteValue(time, alpha, blend, *value, setup);
 }
 
-void PhysicsConstraintTimeline::apply(Skeleton& skeleton, float, float time, std::vector<const Event*>*,
-                                      float alpha, MixBlend blend, MixDirection) const {
+void PhysicsConstraintTimeline::apply(Skeleton& skeleton, float, float time, std::vector<const Event*>*, float alpha,
+                                      MixBlend blend, MixDirection) const {
     const auto& constraints = skeleton.physicsConstraints();
     if (constraintIndex_ >= 0) {
         PhysicsConstraint& c = *constraints[static_cast<std::size_t>(constraintIndex_)];
@@ -86,12 +83,11 @@ void PhysicsConstraintTimeline::apply(Skeleton& skeleton, float, float time, std
 }
 
 PhysicsResetTimeline::PhysicsResetTimeline(std::size_t frameCount, int constraintIndex)
-    : Timeline(Kind::Other, frameCount, 1,
-               {makePropertyId(Property::PhysicsReset, ownerOf(constraintIndex))}),
+    : Timeline(Kind::Other, frameCount, 1, {makePropertyId(Property::PhysicsReset, ownerOf(constraintIndex))}),
       constraintIndex_(constraintIndex) {}
 
-void PhysicsResetTimeline::apply(Skeleton& skeleton, float lastTime, float time, std::vector<const Event*>*,
-                                 float, MixBlend, MixDirection) const {
+void PhysicsResetTimeline::apply(Skeleton& skeleton, float lastTime, float time, std::vector<const Event*>*, float,
+                                 MixBlend, MixDirection) const {
     bool crossed = false;
     forEachCrossedKey(lastTime, time, [&](std::size_t) { crossed = true; });
     if (!crossed) return;

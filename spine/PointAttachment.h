@@ -9,7 +9,7 @@ class Bone;
 
 /// A position and direction in bone space (spawn points, muzzles).
 class PointAttachment : public Attachment {
-public:
+  public:
     using Attachment::Attachment;
     AttachmentType type() const override { return AttachmentType::Point; }
     std::shared_ptr<Attachment> copy() const override;

@@ -14,7 +14,7 @@ class Slot;
 
 /// A textured quad placed in the slot bone's space. Corner order everywhere is BR, BL, UL, UR.
 class RegionAttachment : public Attachment {
-public:
+  public:
     explicit RegionAttachment(std::string name) : Attachment(std::move(name)) {}
 
     AttachmentType type() const override { return AttachmentType::Region; }
@@ -40,7 +40,7 @@ public:
     /// World corners through a bone, using the current region.
     void computeWorldVertices(const Bone& bone, float* out, int offset = 0, int stride = 2) const;
 
-private:
+  private:
     float offset_[8] = {};
     float uvs_[8] = {};
     AtlasRegion* uvRegion_ = nullptr; // region the offsets/uvs were computed from

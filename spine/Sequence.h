@@ -11,7 +11,7 @@ class Slot;
 
 /// A frame-by-frame image list of a region or mesh attachment: regions path + zero-padded(start + i, digits).
 class Sequence {
-public:
+  public:
     explicit Sequence(int count);
 
     int id() const { return id_; }
@@ -29,7 +29,7 @@ public:
     /// The frame the slot shows: its sequenceIndex, -1 meaning setupIndex, clamped to the frame range.
     int resolveIndex(const Slot& slot) const;
 
-private:
+  private:
     int id_;
 };
 

@@ -10,9 +10,9 @@ namespace spine {
 
 SequenceTimeline::SequenceTimeline(std::size_t frameCount, int slotIndex, const Attachment& attachment,
                                    const Sequence& sequence)
-    : Timeline(Kind::Other, frameCount, Entries,
-               {makePropertyId(Property::Sequence, static_cast<uint32_t>(slotIndex),
-                               static_cast<uint64_t>(sequence.id()))}),
+    : Timeline(
+          Kind::Other, frameCount, Entries,
+          {makePropertyId(Property::Sequence, static_cast<uint32_t>(slotIndex), static_cast<uint64_t>(sequence.id()))}),
       slotIndex_(slotIndex), attachment_(&attachment), sequence_(&sequence) {}
 
 void SequenceTimeline::setFrame(std::size_t frame, float time, SequenceMode mode, int index, float delay) {
@@ -24,8 +24,8 @@ void SequenceTimeline::setFrame(std::size_t frame, float time, SequenceMode mode
     f[3] = delay;
 }
 
-void SequenceTimeline::apply(Skeleton& skeleton, float, float time, std::vector<const Event*>*, float,
-                             MixBlend blend, MixDirection direction) const {
+void SequenceTimeline::apply(Skeleton& skeleton, float, float time, std::vector<const Event*>*, float, MixBlend blend,
+                             MixDirection direction) const {
     Slot& slot = *skeleton.slots()[static_cast<std::size_t>(slotIndex_)];
     if (!slot.bone().isActive()) return;
     const Attachment* shown = slot.attachment();

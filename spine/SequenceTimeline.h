@@ -13,8 +13,7 @@ class Sequence;
 class SequenceTimeline : public Timeline {
   public:
     /// `attachment` (a region or mesh with `sequence`) must outlive the timeline.
-    SequenceTimeline(std::size_t frameCount, int slotIndex, const Attachment& attachment,
-                     const Sequence& sequence);
+    SequenceTimeline(std::size_t frameCount, int slotIndex, const Attachment& attachment, const Sequence& sequence);
 
     void setFrame(std::size_t frame, float time, SequenceMode mode, int index, float delay);
     int slotIndex() const { return slotIndex_; }

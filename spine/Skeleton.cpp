@@ -42,40 +42,26 @@ Skeleton::Skeleton(const SkeletonData& data) : data_(data) {
         slots_.push_back(std::make_unique<Slot>(*slotData, *bones_[slotData->boneData->index]));
         drawOrder_.push_back(slots_.back().get());
     }
-    for (const auto& c : data.ikConstraints)
-        ik_.push_back(std::make_unique<IkConstraint>(*c, *this));
+    for (const auto& c : data.ikConstraints) ik_.push_back(std::make_unique<IkConstraint>(*c, *this));
     for (const auto& c : data.transformConstraints)
         transform_.push_back(std::make_unique<TransformConstraint>(*c, *this));
-    for (const auto& c : data.pathConstraints)
-        path_.push_back(std::make_unique<PathConstraint>(*c, *this));
-    for (const auto& c : data.physicsConstraints)
-        physics_.push_back(std::make_unique<PhysicsConstraint>(*c, *this));
+    for (const auto& c : data.pathConstraints) path_.push_back(std::make_unique<PathConstraint>(*c, *this));
+    for (const auto& c : data.physicsConstraints) physics_.push_back(std::make_unique<PhysicsConstraint>(*c, *this));
     updateCache();
     // Setup attachments need the skins, so slots are posed once the skeleton exists.
-    for (auto& slot : slots_)
-        slot->setToSetupPose();
+    for (auto& slot : slots_) slot->setToSetupPose();
 }
 
 Skeleton::~Skeleton() = default;
 
-Bone* Skeleton::findBone(std::string_view name) const {
-    return findByName(bones_, name);
-}
-Slot* Skeleton::findSlot(std::string_view name) const {
-    return findByName(slots_, name);
-}
-IkConstraint* Skeleton::findIkConstraint(std::string_view name) const {
-    return findByName(ik_, name);
-}
+Bone* Skeleton::findBone(std::string_view name) const { return findByName(bones_, name); }
+Slot* Skeleton::findSlot(std::string_view name) const { return findByName(slots_, name); }
+IkConstraint* Skeleton::findIkConstraint(std::string_view name) const { return findByName(ik_, name); }
 TransformConstraint* Skeleton::findTransformConstraint(std::string_view name) const {
     return findByName(transform_, name);
 }
-PathConstraint* Skeleton::findPathConstraint(std::string_view name) const {
-    return findByName(path_, name);
-}
-PhysicsConstraint* Skeleton::findPhysicsConstraint(std::string_view name) const {
-    return findByName(physics_, name);
-}
+PathConstraint* Skeleton::findPathConstraint(std::string_view name) const { return findByName(path_, name); }
+PhysicsConstraint* Skeleton::findPhysicsConstraint(std::string_view name) const { return findByName(physics_, name); }
 
 void Skeleton::setSkin(Skin* skin) {
     if (skin == skin_) return;
@@ -138,24 +124,17 @@ void Skeleton::setToSetupPose() {
 }
 
 void Skeleton::setBonesToSetupPose() {
-    for (auto& bone : bones_)
-        bone->setToSetupPose();
-    for (auto& c : ik_)
-        c->setToSetupPose();
-    for (auto& c : transform_)
-        c->setToSetupPose();
-    for (auto& c : path_)
-        c->setToSetupPose();
-    for (auto& c : physics_)
-        c->setToSetupPose();
+    for (auto& bone : bones_) bone->setToSetupPose();
+    for (auto& c : ik_) c->setToSetupPose();
+    for (auto& c : transform_) c->setToSetupPose();
+    for (auto& c : path_) c->setToSetupPose();
+    for (auto& c : physics_) c->setToSetupPose();
 }
 
 void Skeleton::setSlotsToSetupPose() {
     drawOrder_.clear();
-    for (auto& slot : slots_)
-        drawOrder_.push_back(slot.get());
-    for (auto& slot : slots_)
-        slot->setToSetupPose();
+    for (auto& slot : slots_) drawOrder_.push_back(slot.get());
+    for (auto& slot : slots_) slot->setToSetupPose();
 }
 
 void Skeleton::updateCache() {
@@ -182,20 +161,14 @@ void Skeleton::updateCache() {
         std::function<void()> sort;
     };
     std::vector<Entry> constraints;
-    for (auto& c : ik_)
-        constraints.push_back({c->data().order, [this, p = c.get()] { sortIk(*p); }});
-    for (auto& c : transform_)
-        constraints.push_back({c->data().order, [this, p = c.get()] { sortTransform(*p); }});
-    for (auto& c : path_)
-        constraints.push_back({c->data().order, [this, p = c.get()] { sortPath(*p); }});
-    for (auto& c : physics_)
-        constraints.push_back({c->data().order, [this, p = c.get()] { sortPhysics(*p); }});
+    for (auto& c : ik_) constraints.push_back({c->data().order, [this, p = c.get()] { sortIk(*p); }});
+    for (auto& c : transform_) constraints.push_back({c->data().order, [this, p = c.get()] { sortTransform(*p); }});
+    for (auto& c : path_) constraints.push_back({c->data().order, [this, p = c.get()] { sortPath(*p); }});
+    for (auto& c : physics_) constraints.push_back({c->data().order, [this, p = c.get()] { sortPhysics(*p); }});
     std::stable_sort(constraints.begin(), constraints.end(),
                      [](const Entry& a, const Entry& b) { return a.order < b.order; });
-    for (const Entry& e : constraints)
-        e.sort();
-    for (auto& bone : bones_)
-        sortBone(bone.get());
+    for (const Entry& e : constraints) e.sort();
+    for (auto& bone : bones_) sortBone(bone.get());
 }
 
 void Skeleton::sortIk(IkConstraint& c) {
@@ -225,10 +198,8 @@ void Skeleton::sortTransform(TransformConstraint& c) {
         sortBone(bone);
     }
     cache_.push_back(&c);
-    for (Bone* bone : c.bones)
-        sortReset(bone->children_);
-    for (Bone* bone : c.bones)
-        bone->sorted = true;
+    for (Bone* bone : c.bones) sortReset(bone->children_);
+    for (Bone* bone : c.bones) bone->sorted = true;
 }
 
 void Skeleton::sortPath(PathConstraint& c) {
@@ -238,18 +209,13 @@ void Skeleton::sortPath(PathConstraint& c) {
     int slotIndex = slot.data().index;
     Bone& slotBone = slot.bone();
     if (skin_) sortPathSlot(*skin_, slotIndex, slotBone);
-    if (data_.defaultSkin && data_.defaultSkin != skin_)
-        sortPathSlot(*data_.defaultSkin, slotIndex, slotBone);
-    for (const auto& skin : data_.skins)
-        sortPathSlot(*skin, slotIndex, slotBone);
+    if (data_.defaultSkin && data_.defaultSkin != skin_) sortPathSlot(*data_.defaultSkin, slotIndex, slotBone);
+    for (const auto& skin : data_.skins) sortPathSlot(*skin, slotIndex, slotBone);
     sortPathAttachment(slot.attachment(), slotBone);
-    for (Bone* bone : c.bones)
-        sortBone(bone);
+    for (Bone* bone : c.bones) sortBone(bone);
     cache_.push_back(&c);
-    for (Bone* bone : c.bones)
-        sortReset(bone->children_);
-    for (Bone* bone : c.bones)
-        bone->sorted = true;
+    for (Bone* bone : c.bones) sortReset(bone->children_);
+    for (Bone* bone : c.bones) bone->sorted = true;
 }
 
 void Skeleton::sortPhysics(PhysicsConstraint& c) {
@@ -262,8 +228,7 @@ void Skeleton::sortPhysics(PhysicsConstraint& c) {
 }
 
 void Skeleton::sortPathSlot(const Skin& skin, int slotIndex, Bone& slotBone) {
-    for (const Skin::Entry& e : skin.entriesForSlot(slotIndex))
-        sortPathAttachment(e.attachment.get(), slotBone);
+    for (const Skin::Entry& e : skin.entriesForSlot(slotIndex)) sortPathAttachment(e.attachment.get(), slotBone);
 }
 
 void Skeleton::sortPathAttachment(Attachment* attachment, Bone& slotBone) {
@@ -314,8 +279,7 @@ void Skeleton::resetApplied() {
 
 void Skeleton::updateWorldTransform(Physics physics) {
     resetApplied();
-    for (Updatable* item : cache_)
-        item->update(physics);
+    for (Updatable* item : cache_) item->update(physics);
 }
 
 void Skeleton::updateWorldTransform(Physics physics, const Bone& parent) {
@@ -374,13 +338,11 @@ void Skeleton::getBounds(float& outX, float& outY, float& outWidth, float& outHe
 }
 
 void Skeleton::physicsTranslate(float px, float py) {
-    for (auto& c : physics_)
-        c->translate(px, py);
+    for (auto& c : physics_) c->translate(px, py);
 }
 
 void Skeleton::physicsRotate(float px, float py, float degrees) {
-    for (auto& c : physics_)
-        c->rotate(px, py, degrees);
+    for (auto& c : physics_) c->rotate(px, py, degrees);
 }
 
 } // namespace spine

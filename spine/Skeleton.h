@@ -35,9 +35,7 @@ class Skeleton {
     std::vector<Slot*>& drawOrder() { return drawOrder_; }
     const std::vector<Slot*>& drawOrder() const { return drawOrder_; }
     const std::vector<std::unique_ptr<IkConstraint>>& ikConstraints() const { return ik_; }
-    const std::vector<std::unique_ptr<TransformConstraint>>& transformConstraints() const {
-        return transform_;
-    }
+    const std::vector<std::unique_ptr<TransformConstraint>>& transformConstraints() const { return transform_; }
     const std::vector<std::unique_ptr<PathConstraint>>& pathConstraints() const { return path_; }
     const std::vector<std::unique_ptr<PhysicsConstraint>>& physicsConstraints() const { return physics_; }
     Bone* rootBone() const { return bones_.empty() ? nullptr : bones_[0].get(); }

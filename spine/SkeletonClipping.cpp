@@ -11,8 +11,7 @@ namespace {
 float polygonArea(const std::vector<float>& v) {
     float area = 0;
     size_t n = v.size() / 2;
-    for (size_t i = 0, j = n - 1; i < n; j = i++)
-        area += v[j * 2] * v[i * 2 + 1] - v[i * 2] * v[j * 2 + 1];
+    for (size_t i = 0, j = n - 1; i < n; j = i++) area += v[j * 2] * v[i * 2 + 1] - v[i * 2] * v[j * 2 + 1];
     return area;
 }
 
@@ -100,8 +99,8 @@ void SkeletonClipping::clipTriangles(const float* vertices, size_t vertexCount, 
                 // Clear of this part's bounds: cutting would leave nothing (touching still goes through).
                 if (maxX < box.minX || minX > box.maxX || maxY < box.minY || minY > box.maxY) continue;
                 const float* cut;
-                const long n = clipConvex(x1, y1, x2, y2, x3, y3, polygons[p].data(), polygons[p].size() / 2,
-                                          signs_[p], clipOutput_.data(), scratch_.data(), sides_.data(), cut);
+                const long n = clipConvex(x1, y1, x2, y2, x3, y3, polygons[p].data(), polygons[p].size() / 2, signs_[p],
+                                          clipOutput_.data(), scratch_.data(), sides_.data(), cut);
                 const size_t base = points;
                 if (n < 0) {
                     // Wholly inside this part, so outside every other: keep the triangle as it is.
@@ -150,9 +149,9 @@ void SkeletonClipping::clipTriangles(const float* vertices, size_t vertexCount, 
     clippedTriangles_.resize(indices);
 }
 
-long SkeletonClipping::clipConvex(float x1, float y1, float x2, float y2, float x3, float y3,
-                                  const float* polygon, size_t edges, float sign, float* bufferA,
-                                  float* bufferB, float* sides, const float*& result) {
+long SkeletonClipping::clipConvex(float x1, float y1, float x2, float y2, float x3, float y3, const float* polygon,
+                                  size_t edges, float sign, float* bufferA, float* bufferB, float* sides,
+                                  const float*& result) {
     // Sutherland-Hodgman: cut the triangle by each edge of the convex polygon.
     float* input = bufferA;
     float* output = bufferB;
@@ -209,9 +208,8 @@ long SkeletonClipping::clipConvex(float x1, float y1, float x2, float y2, float 
     return static_cast<long>(n);
 }
 
-bool SkeletonClipping::clip(float x1, float y1, float x2, float y2, float x3, float y3,
-                            const std::vector<float>& clip, std::vector<float>& out,
-                            std::vector<float>& scratch) {
+bool SkeletonClipping::clip(float x1, float y1, float x2, float y2, float x3, float y3, const std::vector<float>& clip,
+                            std::vector<float>& out, std::vector<float>& scratch) {
     const size_t edges = clip.size() / 2, room = 2 * (edges + 3);
     if (scratch.size() < 3 * room) scratch.resize(3 * room);
     const float* points;

@@ -26,8 +26,8 @@ class SkeletonClipping {
 
     /// Clips triangles (world positions x, y; uvs u, v; both `vertexCount` long) against the current
     /// polygon. Results are in clippedVertices()/clippedUVs()/clippedTriangles(); UVs are interpolated.
-    void clipTriangles(const float* vertices, size_t vertexCount, const uint16_t* triangles,
-                       size_t triangleIndexCount, const float* uvs);
+    void clipTriangles(const float* vertices, size_t vertexCount, const uint16_t* triangles, size_t triangleIndexCount,
+                       const float* uvs);
 
     const std::vector<float>& clippedVertices() const { return clippedVertices_; }
     const std::vector<float>& clippedUVs() const { return clippedUVs_; }
@@ -35,8 +35,8 @@ class SkeletonClipping {
 
     /// Clips the convex polygon `clip` (x, y pairs, any winding) against triangle (x1..y3) into `out`.
     /// Returns false when the triangle lies entirely inside (out then untouched).
-    static bool clip(float x1, float y1, float x2, float y2, float x3, float y3,
-                     const std::vector<float>& clip, std::vector<float>& out, std::vector<float>& scratch);
+    static bool clip(float x1, float y1, float x2, float y2, float x3, float y3, const std::vector<float>& clip,
+                     std::vector<float>& out, std::vector<float>& scratch);
 
   private:
     /// clip() on raw buffers for a convex polygon of `edges` points whose winding sign is `sign`: the number
@@ -50,7 +50,7 @@ class SkeletonClipping {
     const ClippingAttachment* clipAttachment_ = nullptr;
     std::vector<float> clippingPolygon_;
     const std::vector<std::vector<float>>* clippingPolygons_ = nullptr; // the triangulator's parts
-    std::vector<float> signs_; // winding sign of each part
+    std::vector<float> signs_;                                          // winding sign of each part
     struct Box {
         float minX, minY, maxX, maxY;
     };

@@ -22,7 +22,9 @@ IkConstraintData* SkeletonData::findIkConstraint(std::string_view n) const { ret
 TransformConstraintData* SkeletonData::findTransformConstraint(std::string_view n) const {
     return findByName(transformConstraints, n);
 }
-PathConstraintData* SkeletonData::findPathConstraint(std::string_view n) const { return findByName(pathConstraints, n); }
+PathConstraintData* SkeletonData::findPathConstraint(std::string_view n) const {
+    return findByName(pathConstraints, n);
+}
 PhysicsConstraintData* SkeletonData::findPhysicsConstraint(std::string_view n) const {
     return findByName(physicsConstraints, n);
 }

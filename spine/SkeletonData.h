@@ -21,7 +21,7 @@ class Animation;
 /// Everything loaded from one skeleton file: immutable setup data shared by any number of Skeletons.
 /// Owns all of it; the raw pointers handed out stay valid for its lifetime.
 class SkeletonData {
-public:
+  public:
     SkeletonData();
     ~SkeletonData();
     SkeletonData(const SkeletonData&) = delete;

@@ -31,32 +31,21 @@ struct LinkedMesh {
 };
 
 bool parseInherit(std::string_view s, Inherit& out) {
-    if (s == "normal")
-        out = Inherit::Normal;
-    else if (s == "onlyTranslation")
-        out = Inherit::OnlyTranslation;
-    else if (s == "noRotationOrReflection")
-        out = Inherit::NoRotationOrReflection;
-    else if (s == "noScale")
-        out = Inherit::NoScale;
-    else if (s == "noScaleOrReflection")
-        out = Inherit::NoScaleOrReflection;
-    else
-        return false;
+    if (s == "normal") out = Inherit::Normal;
+    else if (s == "onlyTranslation") out = Inherit::OnlyTranslation;
+    else if (s == "noRotationOrReflection") out = Inherit::NoRotationOrReflection;
+    else if (s == "noScale") out = Inherit::NoScale;
+    else if (s == "noScaleOrReflection") out = Inherit::NoScaleOrReflection;
+    else return false;
     return true;
 }
 
 bool parseBlend(std::string_view s, BlendMode& out) {
-    if (s == "normal")
-        out = BlendMode::Normal;
-    else if (s == "additive")
-        out = BlendMode::Additive;
-    else if (s == "multiply")
-        out = BlendMode::Multiply;
-    else if (s == "screen")
-        out = BlendMode::Screen;
-    else
-        return false;
+    if (s == "normal") out = BlendMode::Normal;
+    else if (s == "additive") out = BlendMode::Additive;
+    else if (s == "multiply") out = BlendMode::Multiply;
+    else if (s == "screen") out = BlendMode::Screen;
+    else return false;
     return true;
 }
 
@@ -94,14 +83,12 @@ class Reader {
     bool readTransform(const JsonValue& root);
     bool readPath(const JsonValue& root);
     bool readPhysics(const JsonValue& root);
-    bool readConstraintBase(const JsonValue& map, ConstraintData& data, const std::string& kind,
-                            std::string& where);
+    bool readConstraintBase(const JsonValue& map, ConstraintData& data, const std::string& kind, std::string& where);
     bool readBoneList(const JsonValue& map, std::vector<BoneData*>& out, const std::string& where);
     bool readSkins(const JsonValue& root);
-    bool readSkin(const JsonValue& map, const std::string& skinName, const JsonValue& attachments,
-                  Skin& skin);
-    std::shared_ptr<Attachment> readAttachment(const JsonValue& map, Skin& skin, int slotIndex,
-                                               const std::string& key, const std::string& where);
+    bool readSkin(const JsonValue& map, const std::string& skinName, const JsonValue& attachments, Skin& skin);
+    std::shared_ptr<Attachment> readAttachment(const JsonValue& map, Skin& skin, int slotIndex, const std::string& key,
+                                               const std::string& where);
     bool readVertices(const JsonValue& map, VertexAttachment& attachment, size_t verticesLength,
                       const std::string& where);
     std::unique_ptr<Sequence> readSequence(const JsonValue* map, const std::string& where, bool& ok);
@@ -120,9 +107,8 @@ std::unique_ptr<SkeletonData> Reader::read(const JsonValue& root, std::string& e
     data_ = std::make_unique<SkeletonData>();
     data_->name = stem(file_);
     bool ok = root.isObject() ? true : fail("document", "the top level is not a JSON object");
-    ok = ok && readSkeleton(root) && readBones(root) && readSlots(root) && readIk(root) &&
-         readTransform(root) && readPath(root) && readPhysics(root) && readSkins(root) && linkMeshes() &&
-         readEvents(root);
+    ok = ok && readSkeleton(root) && readBones(root) && readSlots(root) && readIk(root) && readTransform(root) &&
+         readPath(root) && readPhysics(root) && readSkins(root) && linkMeshes() && readEvents(root);
     if (ok) {
         if (const JsonValue* animations = root.find("animations"); animations && !animations->isNull()) {
             if (!animations->isObject()) {
@@ -152,8 +138,7 @@ bool Reader::readSkeleton(const JsonValue& root) {
     if (!v.empty()) {
         int major = 0;
         size_t i = 0;
-        while (i < v.size() && v[i] >= '0' && v[i] <= '9')
-            major = major * 10 + (v[i++] - '0');
+        while (i < v.size() && v[i] >= '0' && v[i] <= '9') major = major * 10 + (v[i++] - '0');
         if (i == 0 || major != 4)
             return fail("skeleton", "unsupported version '" + v + "' (this runtime reads 4.x exports)");
     }
@@ -228,20 +213,17 @@ bool Reader::readSlots(const JsonValue& root) {
         if (data_->findSlot(*name)) return fail(where, "duplicate slot name");
         const std::string* boneName = map.getStringPtr("bone");
         BoneData* bone = boneName ? data_->findBone(*boneName) : nullptr;
-        if (!bone)
-            return fail(where, boneName ? "unknown bone '" + *boneName + "'" : std::string("has no bone"));
+        if (!bone) return fail(where, boneName ? "unknown bone '" + *boneName + "'" : std::string("has no bone"));
         auto slot = std::make_unique<SlotData>(static_cast<int>(i), *name, bone);
         if (!readColor(map, "color", slot->color, where)) return false;
         if (const JsonValue* dark = map.find("dark"); dark && !dark->isNull()) {
             Color c;
-            if (!dark->isString() || !Color::parseHex(dark->asString(), c))
-                return fail(where, "bad colour 'dark'");
+            if (!dark->isString() || !Color::parseHex(dark->asString(), c)) return fail(where, "bad colour 'dark'");
             slot->darkColor = Color(c.r, c.g, c.b, 1);
             slot->hasDarkColor = true;
         }
         slot->attachmentName = map.getString("attachment");
-        if (const std::string* blend = map.getStringPtr("blend");
-            blend && !parseBlend(*blend, slot->blendMode))
+        if (const std::string* blend = map.getStringPtr("blend"); blend && !parseBlend(*blend, slot->blendMode))
             return fail(where, "unknown blend mode '" + *blend + "'");
         slot->visible = map.getBool("visible", true);
         data_->slots.push_back(std::move(slot));
@@ -295,8 +277,7 @@ bool Reader::readIk(const JsonValue& root) {
             return fail(where, "the second bone is not a child of the first");
         const std::string* target = map.getStringPtr("target");
         c->target = target ? data_->findBone(*target) : nullptr;
-        if (!c->target)
-            return fail(where, "unknown target bone '" + (target ? *target : std::string()) + "'");
+        if (!c->target) return fail(where, "unknown target bone '" + (target ? *target : std::string()) + "'");
         c->mix = map.getFloat("mix", 1);
         c->softness = map.getFloat("softness") * scale_;
         c->bendDirection = map.getBool("bendPositive", true) ? 1 : -1;
@@ -322,8 +303,7 @@ bool Reader::readTransform(const JsonValue& root) {
         if (!readBoneList(map, c->bones, where)) return false;
         const std::string* target = map.getStringPtr("target");
         c->target = target ? data_->findBone(*target) : nullptr;
-        if (!c->target)
-            return fail(where, "unknown target bone '" + (target ? *target : std::string()) + "'");
+        if (!c->target) return fail(where, "unknown target bone '" + (target ? *target : std::string()) + "'");
         c->local = map.getBool("local");
         c->relative = map.getBool("relative");
         c->offsetRotation = map.getFloat("rotation");
@@ -357,41 +337,27 @@ bool Reader::readPath(const JsonValue& root) {
         if (!readBoneList(map, c->bones, where)) return false;
         const std::string* target = map.getStringPtr("target");
         c->target = target ? data_->findSlot(*target) : nullptr;
-        if (!c->target)
-            return fail(where, "unknown target slot '" + (target ? *target : std::string()) + "'");
+        if (!c->target) return fail(where, "unknown target slot '" + (target ? *target : std::string()) + "'");
         std::string mode = map.getString("positionMode", "percent");
-        if (mode == "fixed")
-            c->positionMode = PositionMode::Fixed;
-        else if (mode == "percent")
-            c->positionMode = PositionMode::Percent;
-        else
-            return fail(where, "unknown position mode '" + mode + "'");
+        if (mode == "fixed") c->positionMode = PositionMode::Fixed;
+        else if (mode == "percent") c->positionMode = PositionMode::Percent;
+        else return fail(where, "unknown position mode '" + mode + "'");
         mode = map.getString("spacingMode", "length");
-        if (mode == "length")
-            c->spacingMode = SpacingMode::Length;
-        else if (mode == "fixed")
-            c->spacingMode = SpacingMode::Fixed;
-        else if (mode == "percent")
-            c->spacingMode = SpacingMode::Percent;
-        else if (mode == "proportional")
-            c->spacingMode = SpacingMode::Proportional;
-        else
-            return fail(where, "unknown spacing mode '" + mode + "'");
+        if (mode == "length") c->spacingMode = SpacingMode::Length;
+        else if (mode == "fixed") c->spacingMode = SpacingMode::Fixed;
+        else if (mode == "percent") c->spacingMode = SpacingMode::Percent;
+        else if (mode == "proportional") c->spacingMode = SpacingMode::Proportional;
+        else return fail(where, "unknown spacing mode '" + mode + "'");
         mode = map.getString("rotateMode", "tangent");
-        if (mode == "tangent")
-            c->rotateMode = RotateMode::Tangent;
-        else if (mode == "chain")
-            c->rotateMode = RotateMode::Chain;
-        else if (mode == "chainScale")
-            c->rotateMode = RotateMode::ChainScale;
-        else
-            return fail(where, "unknown rotate mode '" + mode + "'");
+        if (mode == "tangent") c->rotateMode = RotateMode::Tangent;
+        else if (mode == "chain") c->rotateMode = RotateMode::Chain;
+        else if (mode == "chainScale") c->rotateMode = RotateMode::ChainScale;
+        else return fail(where, "unknown rotate mode '" + mode + "'");
         c->offsetRotation = map.getFloat("rotation");
         c->position = map.getFloat("position");
         if (c->positionMode == PositionMode::Fixed) c->position *= scale_;
         c->spacing = map.getFloat("spacing");
-        if (c->spacingMode == SpacingMode::Length || c->spacingMode == SpacingMode::Fixed)
-            c->spacing *= scale_;
+        if (c->spacingMode == SpacingMode::Length || c->spacingMode == SpacingMode::Fixed) c->spacing *= scale_;
         c->mixRotate = map.getFloat("mixRotate", map.getFloat("rotateMix", 1));
         c->mixX = map.getFloat("mixX", map.getFloat("translateMix", 1));
         c->mixY = map.getFloat("mixY", c->mixX);
@@ -471,8 +437,7 @@ bool Reader::readSkins(const JsonValue& root) {
     return true;
 }
 
-bool Reader::readSkin(const JsonValue& map, const std::string& skinName, const JsonValue& attachments,
-                      Skin& skin) {
+bool Reader::readSkin(const JsonValue& map, const std::string& skinName, const JsonValue& attachments, Skin& skin) {
     std::string where = "skin '" + skinName + "'";
     if (const JsonValue* bones = map.find("bones")) {
         for (const JsonValue& b : bones->items()) {
@@ -486,22 +451,18 @@ bool Reader::readSkin(const JsonValue& map, const std::string& skinName, const J
         if (!list) return true;
         for (const JsonValue& c : list->items()) {
             ConstraintData* data = c.isString() ? find(c.asString()) : nullptr;
-            if (!data)
-                return fail(where, std::string("unknown ") + key + " constraint '" + c.asString() + "'");
+            if (!data) return fail(where, std::string("unknown ") + key + " constraint '" + c.asString() + "'");
             skin.constraints.push_back(data);
         }
         return true;
     };
-    if (!readConstraints(
-            "ik", [&](const std::string& n) -> ConstraintData* { return data_->findIkConstraint(n); }) ||
-        !readConstraints(
-            "transform",
-            [&](const std::string& n) -> ConstraintData* { return data_->findTransformConstraint(n); }) ||
-        !readConstraints(
-            "path", [&](const std::string& n) -> ConstraintData* { return data_->findPathConstraint(n); }) ||
-        !readConstraints("physics", [&](const std::string& n) -> ConstraintData* {
-            return data_->findPhysicsConstraint(n);
-        }))
+    if (!readConstraints("ik", [&](const std::string& n) -> ConstraintData* { return data_->findIkConstraint(n); }) ||
+        !readConstraints("transform",
+                         [&](const std::string& n) -> ConstraintData* { return data_->findTransformConstraint(n); }) ||
+        !readConstraints("path",
+                         [&](const std::string& n) -> ConstraintData* { return data_->findPathConstraint(n); }) ||
+        !readConstraints("physics",
+                         [&](const std::string& n) -> ConstraintData* { return data_->findPhysicsConstraint(n); }))
         return false;
     if (attachments.isNull()) return true;
     if (!attachments.isObject()) return fail(where, "'attachments' is not an object");
@@ -548,8 +509,7 @@ bool Reader::readVertices(const JsonValue& map, VertexAttachment& attachment, si
     const auto& v = list->items();
     if (v.size() == verticesLength) {
         attachment.vertices.resize(v.size());
-        for (size_t i = 0; i < v.size(); ++i)
-            attachment.vertices[i] = v[i].asFloat() * scale_;
+        for (size_t i = 0; i < v.size(); ++i) attachment.vertices[i] = v[i].asFloat() * scale_;
         return true;
     }
     // Weighted: per vertex a bone count, then (bone index, x, y, weight) per influence.
@@ -559,14 +519,12 @@ bool Reader::readVertices(const JsonValue& map, VertexAttachment& attachment, si
     size_t vertexCount = 0;
     for (size_t i = 0; i < v.size();) {
         int n = v[i++].asInt(-1);
-        if (n < 0 || i + static_cast<size_t>(n) * 4 > v.size())
-            return fail(where, "truncated weighted vertices");
+        if (n < 0 || i + static_cast<size_t>(n) * 4 > v.size()) return fail(where, "truncated weighted vertices");
         attachment.bones.push_back(n);
         for (int k = 0; k < n; ++k, i += 4) {
             int bone = v[i].asInt(-1);
             if (bone < 0 || static_cast<size_t>(bone) >= boneCount)
-                return fail(where,
-                            "weighted vertex uses bone index " + std::to_string(bone) + " out of range");
+                return fail(where, "weighted vertex uses bone index " + std::to_string(bone) + " out of range");
             attachment.bones.push_back(bone);
             attachment.vertices.push_back(v[i + 1].asFloat() * scale_);
             attachment.vertices.push_back(v[i + 2].asFloat() * scale_);
@@ -625,8 +583,8 @@ std::shared_ptr<Attachment> Reader::readAttachment(const JsonValue& map, Skin& s
         mesh->height = map.getFloat("height", 32) * scale_;
         mesh->sequence = std::move(sequence);
         if (mesh->sequence && !mesh->sequence->regions.empty())
-            mesh->region = mesh->sequence->regions[std::clamp(
-                mesh->sequence->setupIndex, 0, static_cast<int>(mesh->sequence->regions.size()) - 1)];
+            mesh->region = mesh->sequence->regions[std::clamp(mesh->sequence->setupIndex, 0,
+                                                              static_cast<int>(mesh->sequence->regions.size()) - 1)];
         if (type == "linkedmesh") {
             const std::string* parent = map.getStringPtr("parent");
             if (!parent) {
@@ -643,8 +601,7 @@ std::shared_ptr<Attachment> Reader::readAttachment(const JsonValue& map, Skin& s
             return nullptr;
         }
         mesh->regionUVs.resize(uvs->size());
-        for (size_t i = 0; i < uvs->size(); ++i)
-            mesh->regionUVs[i] = (*uvs)[i].asFloat();
+        for (size_t i = 0; i < uvs->size(); ++i) mesh->regionUVs[i] = (*uvs)[i].asFloat();
         if (!readVertices(map, *mesh, uvs->size(), where)) return nullptr;
         size_t vertexCount = uvs->size() / 2;
         const JsonValue* triangles = map.find("triangles");
@@ -663,8 +620,7 @@ std::shared_ptr<Attachment> Reader::readAttachment(const JsonValue& map, Skin& s
         }
         mesh->hullLength = map.getInt("hull");
         if (const JsonValue* edges = map.find("edges"); edges && edges->isArray())
-            for (const JsonValue& e : edges->items())
-                mesh->edges.push_back(static_cast<uint16_t>(e.asInt()));
+            for (const JsonValue& e : edges->items()) mesh->edges.push_back(static_cast<uint16_t>(e.asInt()));
         mesh->updateRegion();
         return mesh;
     }
@@ -688,8 +644,7 @@ std::shared_ptr<Attachment> Reader::readAttachment(const JsonValue& map, Skin& s
             fail(where, "path lengths do not match its vertex count");
             return nullptr;
         }
-        for (const JsonValue& l : lengths->items())
-            path->lengths.push_back(l.asFloat() * scale_);
+        for (const JsonValue& l : lengths->items()) path->lengths.push_back(l.asFloat() * scale_);
         if (!readColor(map, "color", path->color, where)) return nullptr;
         return path;
     }
@@ -725,15 +680,13 @@ bool Reader::linkMeshes() {
     for (LinkedMesh& link : linked_) {
         Skin* skin = link.skin.empty() ? data_->defaultSkin : data_->findSkin(link.skin);
         if (!skin)
-            return fail(link.where,
-                        "linked mesh skin '" + (link.skin.empty() ? "default" : link.skin) + "' not found");
+            return fail(link.where, "linked mesh skin '" + (link.skin.empty() ? "default" : link.skin) + "' not found");
         Attachment* parent = skin->getAttachment(link.slotIndex, link.parent);
         if (!parent || parent->type() != AttachmentType::Mesh)
-            return fail(link.where, "linked mesh parent '" + link.parent + "' is not a mesh of skin '" +
-                                        skin->name() + "'");
+            return fail(link.where,
+                        "linked mesh parent '" + link.parent + "' is not a mesh of skin '" + skin->name() + "'");
         auto* parentMesh = static_cast<MeshAttachment*>(parent);
-        link.mesh->setTimelineAttachment(link.inheritTimelines ? parentMesh->timelineAttachment()
-                                                               : link.mesh.get());
+        link.mesh->setTimelineAttachment(link.inheritTimelines ? parentMesh->timelineAttachment() : link.mesh.get());
         link.mesh->setParentMesh(parentMesh);
         link.mesh->updateRegion();
     }

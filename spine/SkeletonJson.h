@@ -14,7 +14,7 @@ class SkeletonData;
 /// Loads skeleton JSON (4.2 exports; other 4.x and 3.8 layouts are read where they differ only in key
 /// names). On failure the read functions return null and error() says which file, which item and why.
 class SkeletonJson {
-public:
+  public:
     /// Regions come from `atlas` (kept by reference; it must outlive the loaded data).
     explicit SkeletonJson(const Atlas& atlas);
     /// Attachments come from a custom loader (kept by reference).
@@ -33,7 +33,7 @@ public:
     /// The last error, empty after a successful read.
     const std::string& error() const { return error_; }
 
-private:
+  private:
     std::unique_ptr<AttachmentLoader> ownedLoader_;
     AttachmentLoader* loader_;
     float scale_ = 1;

@@ -54,8 +54,7 @@ template <class T> T* room(std::vector<T>& v, size_t end) {
 }
 
 void fill4(float* p, size_t count, float x, float y, float z, float w) {
-    for (size_t i = 0; i < count; ++i, p += 4)
-        p[0] = x, p[1] = y, p[2] = z, p[3] = w;
+    for (size_t i = 0; i < count; ++i, p += 4) p[0] = x, p[1] = y, p[2] = z, p[3] = w;
 }
 
 // out[i] = base + in[i] for `count` indices; false when some index is `vertexCount` or more (out is then
@@ -85,7 +84,6 @@ bool copyIndices(const uint16_t* in, size_t count, uint16_t base, uint16_t* out,
     }
     return count == 0 || most < vertexCount;
 }
-
 
 } // namespace
 
@@ -193,10 +191,8 @@ const std::vector<DrawBatch>& SkeletonRenderer::render(const Skeleton& skeleton)
         }
         fill.indices += indexCount;
         float* xy = room(batch->positions, vertexEnd * 2) + base * 2;
-        if (positions)
-            std::copy(positions, positions + vertexCount * 2, xy);
-        else
-            static_cast<MeshAttachment*>(attachment)->computeWorldVertices(*slot, xy);
+        if (positions) std::copy(positions, positions + vertexCount * 2, xy);
+        else static_cast<MeshAttachment*>(attachment)->computeWorldVertices(*slot, xy);
         std::copy(uvs, uvs + vertexCount * 2, room(batch->uvs, vertexEnd * 2) + base * 2);
         fill4(room(batch->colors, vertexEnd * 4) + base * 4, vertexCount, r, g, b, a);
         fill4(room(batch->darkColors, vertexEnd * 4) + base * 4, vertexCount, dr, dg, db, 1.f);

@@ -15,7 +15,7 @@ class Skeleton;
 /// Attachments by (slot index, key), plus the skin-required bones and constraints this skin activates.
 /// Attachments are shared: adding a skin to another shares its attachment objects.
 class Skin {
-public:
+  public:
     struct Entry {
         int slotIndex;
         std::string key;
@@ -49,7 +49,7 @@ public:
     /// attachment with the same key, when this skin has one.
     void attachAll(Skeleton& skeleton, const Skin& oldSkin) const;
 
-private:
+  private:
     std::string name_;
     std::vector<std::vector<Entry>> slots_;
 };

@@ -27,9 +27,7 @@ Slot::Slot(const SlotData& data, Bone& bone) : data_(data), bone_(bone) {
     if (data.hasDarkColor) darkColor = data.darkColor;
 }
 
-Skeleton& Slot::skeleton() const {
-    return bone_.skeleton();
-}
+Skeleton& Slot::skeleton() const { return bone_.skeleton(); }
 
 void Slot::setAttachment(Attachment* attachment) {
     if (attachment == attachment_) return;

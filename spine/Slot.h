@@ -13,7 +13,7 @@ class Skeleton;
 
 /// Per-skeleton state of one slot.
 class Slot {
-public:
+  public:
     Slot(const SlotData& data, Bone& bone);
 
     const SlotData& data() const { return data_; }
@@ -41,7 +41,7 @@ public:
     /// Colour, dark colour and setup attachment from the data (looked up in the skeleton's skins).
     void setToSetupPose();
 
-private:
+  private:
     const SlotData& data_;
     Bone& bone_;
     Attachment* attachment_ = nullptr;

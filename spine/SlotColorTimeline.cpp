@@ -42,25 +42,20 @@ std::vector<PropertyId> idsOf(SlotColorTimeline::Channels c, int slot) {
     return {};
 }
 
-float clamp01(float v) {
-    return std::clamp(v, 0.f, 1.f);
-}
+float clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
 
 // Blends `n` channels of `color` (r, g, b, a order) toward `target`.
 void blendChannels(float* color, const float* target, int n, float alpha) {
-    for (int k = 0; k < n; ++k)
-        color[k] = clamp01(color[k] + (target[k] - color[k]) * alpha);
+    for (int k = 0; k < n; ++k) color[k] = clamp01(color[k] + (target[k] - color[k]) * alpha);
 }
 
 } // namespace
 
 SlotColorTimeline::SlotColorTimeline(Channels channels, std::size_t frameCount, int slotIndex)
-    : CurveTimeline(Kind::Other, frameCount, entriesOf(channels), idsOf(channels, slotIndex)),
-      channels_(channels), slotIndex_(slotIndex) {}
+    : CurveTimeline(Kind::Other, frameCount, entriesOf(channels), idsOf(channels, slotIndex)), channels_(channels),
+      slotIndex_(slotIndex) {}
 
-void SlotColorTimeline::setFrame(std::size_t frame, float time, const float* values) {
-    setValues(frame, time, values);
-}
+void SlotColorTimeline::setFrame(std::size_t frame, float time, const float* values) { setValues(frame, time, values); }
 
 void SlotColorTimeline::apply(Skeleton& skeleton, float, float time, std::vector<const Event*>*, float alpha,
                               MixBlend blend, MixDirection) const {
@@ -72,8 +67,7 @@ void SlotColorTimeline::apply(Skeleton& skeleton, float, float time, std::vector
     const float setupLight[4] = {data.color.r, data.color.g, data.color.b, data.color.a};
     const float setupDark[3] = {data.darkColor.r, data.darkColor.g, data.darkColor.b};
     const bool hasLightRgb = channels_ != Channels::Alpha;
-    const bool hasAlpha =
-        channels_ == Channels::Rgba || channels_ == Channels::Alpha || channels_ == Channels::Rgba2;
+    const bool hasAlpha = channels_ == Channels::Rgba || channels_ == Channels::Alpha || channels_ == Channels::Rgba2;
     const bool hasDark = channels_ == Channels::Rgba2 || channels_ == Channels::Rgb2;
 
     if (time < frames_[0]) {
@@ -92,8 +86,7 @@ void SlotColorTimeline::apply(Skeleton& skeleton, float, float time, std::vector
         const std::size_t i = search(time);
         float key[7];
         const int n = static_cast<int>(frameEntries()) - 1;
-        for (int k = 0; k < n; ++k)
-            key[k] = sample(i, static_cast<std::size_t>(k), time);
+        for (int k = 0; k < n; ++k) key[k] = sample(i, static_cast<std::size_t>(k), time);
         float keyLight[4] = {light[0], light[1], light[2], light[3]};
         float keyDark[3] = {dark[0], dark[1], dark[2]};
         int k = 0;
@@ -109,10 +102,8 @@ void SlotColorTimeline::apply(Skeleton& skeleton, float, float time, std::vector
             keyDark[2] = key[k++];
         }
         if (alpha == 1) {
-            for (int c = 0; c < 4; ++c)
-                light[c] = clamp01(keyLight[c]);
-            for (int c = 0; c < 3; ++c)
-                dark[c] = clamp01(keyDark[c]);
+            for (int c = 0; c < 4; ++c) light[c] = clamp01(keyLight[c]);
+            for (int c = 0; c < 3; ++c) dark[c] = clamp01(keyDark[c]);
         } else {
             if (blend == MixBlend::Setup) {
                 if (hasLightRgb) std::copy(setupLight, setupLight + 3, light);

@@ -10,7 +10,7 @@ struct AtlasPage;
 /// fill page.width/height when the atlas lacks them). Failures are the loader's to report; a page without a
 /// texture still parses and renders with a null handle.
 class TextureLoader {
-public:
+  public:
     virtual ~TextureLoader() = default;
     virtual void load(AtlasPage& page, const std::string& path) = 0;
     /// Called once per page with its rendererObject when the atlas is destroyed.

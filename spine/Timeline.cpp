@@ -8,8 +8,7 @@ PropertyId makePropertyId(Property property, uint32_t index, uint64_t extra) {
            (extra & 0xffffffffu);
 }
 
-Timeline::Timeline(Kind kind, std::size_t frameCount, std::size_t frameEntries,
-                   std::vector<PropertyId> propertyIds)
+Timeline::Timeline(Kind kind, std::size_t frameCount, std::size_t frameEntries, std::vector<PropertyId> propertyIds)
     : frames_(frameCount * frameEntries), kind_(kind), frameEntries_(frameEntries),
       propertyIds_(std::move(propertyIds)) {}
 

@@ -41,8 +41,7 @@ class Timeline {
     /// The few kinds AnimationState treats specially.
     enum class Kind { Other, Rotate, Attachment, DrawOrder, Event };
 
-    Timeline(Kind kind, std::size_t frameCount, std::size_t frameEntries,
-             std::vector<PropertyId> propertyIds);
+    Timeline(Kind kind, std::size_t frameCount, std::size_t frameEntries, std::vector<PropertyId> propertyIds);
     virtual ~Timeline() = default;
     Timeline(const Timeline&) = delete;
     Timeline& operator=(const Timeline&) = delete;
@@ -50,8 +49,8 @@ class Timeline {
     /// Poses `skeleton` at `time` (seconds of animation time). `lastTime` is the time of the previous apply
     /// (-1 before the first one); only event timelines use it, firing keys in (lastTime, time] into `events`
     /// (null = collect nothing). `alpha` in 0..1 weighs the result against the blend's base value.
-    virtual void apply(Skeleton& skeleton, float lastTime, float time, std::vector<const Event*>* events,
-                       float alpha, MixBlend blend, MixDirection direction) const = 0;
+    virtual void apply(Skeleton& skeleton, float lastTime, float time, std::vector<const Event*>* events, float alpha,
+                       MixBlend blend, MixDirection direction) const = 0;
 
     Kind kind() const { return kind_; }
     std::size_t frameEntries() const { return frameEntries_; }
@@ -75,10 +74,8 @@ class Timeline {
         std::size_t lo = 0, hi = n / e;
         while (hi - lo > 1) {
             const std::size_t mid = (lo + hi) / 2;
-            if (f[mid * e] > time)
-                hi = mid;
-            else
-                lo = mid;
+            if (f[mid * e] > time) hi = mid;
+            else lo = mid;
         }
         return lo * e;
     }
@@ -96,10 +93,8 @@ class Timeline {
             lastTime = -1;
             i = 0;
         }
-        while (i < n && frames_[i] <= lastTime)
-            ++i;
-        for (; i < n && frames_[i] <= time; ++i)
-            f(i);
+        while (i < n && frames_[i] <= lastTime) ++i;
+        for (; i < n && frames_[i] <= time; ++i) f(i);
     }
 
   protected:

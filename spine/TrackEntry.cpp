@@ -31,8 +31,6 @@ void TrackEntry::setMixDuration(float mixDuration, float delay) {
     delay_ = delay;
 }
 
-void TrackEntry::reset() {
-    *this = TrackEntry();
-}
+void TrackEntry::reset() { *this = TrackEntry(); }
 
 } // namespace spine

@@ -36,8 +36,7 @@ void rotateBasis(Bone& bone, float r) {
 
 TransformConstraint::TransformConstraint(const TransformConstraintData& data, Skeleton& skeleton)
     : target(skeleton.bones()[data.target->index].get()), data_(data) {
-    for (const BoneData* boneData : data.bones)
-        bones.push_back(skeleton.bones()[boneData->index].get());
+    for (const BoneData* boneData : data.bones) bones.push_back(skeleton.bones()[boneData->index].get());
     setToSetupPose();
 }
 
@@ -51,18 +50,13 @@ void TransformConstraint::setToSetupPose() {
 }
 
 void TransformConstraint::update(Physics) {
-    if (mixRotate == 0 && mixX == 0 && mixY == 0 && mixScaleX == 0 && mixScaleY == 0 && mixShearY == 0)
-        return;
+    if (mixRotate == 0 && mixX == 0 && mixY == 0 && mixScaleX == 0 && mixScaleY == 0 && mixShearY == 0) return;
     if (data_.local) {
-        if (data_.relative)
-            applyRelativeLocal();
-        else
-            applyAbsoluteLocal();
+        if (data_.relative) applyRelativeLocal();
+        else applyAbsoluteLocal();
     } else {
-        if (data_.relative)
-            applyRelativeWorld();
-        else
-            applyAbsoluteWorld();
+        if (data_.relative) applyRelativeWorld();
+        else applyAbsoluteWorld();
     }
 }
 
@@ -71,8 +65,7 @@ void TransformConstraint::applyAbsoluteWorld() {
     float ta = t.a, tb = t.b, tc = t.c, td = t.d;
     // A reflected target turns the other way.
     float degRadReflect = ta * td - tb * tc > 0 ? MathUtil::DegRad : -MathUtil::DegRad;
-    float offsetRotation = data_.offsetRotation * degRadReflect,
-          offsetShearY = data_.offsetShearY * degRadReflect;
+    float offsetRotation = data_.offsetRotation * degRadReflect, offsetShearY = data_.offsetShearY * degRadReflect;
     bool translate = mixX != 0 || mixY != 0;
     for (Bone* bone : bones) {
         if (mixRotate != 0) {
@@ -87,21 +80,18 @@ void TransformConstraint::applyAbsoluteWorld() {
         }
         if (mixScaleX != 0) {
             float s = MathUtil::sqrt(bone->a * bone->a + bone->c * bone->c);
-            if (s != 0)
-                s = (s + (MathUtil::sqrt(ta * ta + tc * tc) - s + data_.offsetScaleX) * mixScaleX) / s;
+            if (s != 0) s = (s + (MathUtil::sqrt(ta * ta + tc * tc) - s + data_.offsetScaleX) * mixScaleX) / s;
             scaleAxis(*bone, false, s);
         }
         if (mixScaleY != 0) {
             float s = MathUtil::sqrt(bone->b * bone->b + bone->d * bone->d);
-            if (s != 0)
-                s = (s + (MathUtil::sqrt(tb * tb + td * td) - s + data_.offsetScaleY) * mixScaleY) / s;
+            if (s != 0) s = (s + (MathUtil::sqrt(tb * tb + td * td) - s + data_.offsetScaleY) * mixScaleY) / s;
             scaleAxis(*bone, true, s);
         }
         if (mixShearY > 0) {
             float b = bone->b, d = bone->d;
             float by = MathUtil::atan2(d, b);
-            float r =
-                MathUtil::atan2(td, tb) - MathUtil::atan2(tc, ta) - (by - MathUtil::atan2(bone->c, bone->a));
+            float r = MathUtil::atan2(td, tb) - MathUtil::atan2(tc, ta) - (by - MathUtil::atan2(bone->c, bone->a));
             r = by + (wrapRad(r) + offsetShearY) * mixShearY;
             float s = MathUtil::sqrt(b * b + d * d);
             bone->b = MathUtil::cos(r) * s;
@@ -115,8 +105,7 @@ void TransformConstraint::applyRelativeWorld() {
     const Bone& t = *target;
     float ta = t.a, tb = t.b, tc = t.c, td = t.d;
     float degRadReflect = ta * td - tb * tc > 0 ? MathUtil::DegRad : -MathUtil::DegRad;
-    float offsetRotation = data_.offsetRotation * degRadReflect,
-          offsetShearY = data_.offsetShearY * degRadReflect;
+    float offsetRotation = data_.offsetRotation * degRadReflect, offsetShearY = data_.offsetShearY * degRadReflect;
     bool translate = mixX != 0 || mixY != 0;
     for (Bone* bone : bones) {
         if (mixRotate != 0) rotateBasis(*bone, wrapRad(MathUtil::atan2(tc, ta) + offsetRotation) * mixRotate);
@@ -127,12 +116,10 @@ void TransformConstraint::applyRelativeWorld() {
             bone->worldY += ty * mixY;
         }
         if (mixScaleX != 0) {
-            scaleAxis(*bone, false,
-                      (MathUtil::sqrt(ta * ta + tc * tc) - 1 + data_.offsetScaleX) * mixScaleX + 1);
+            scaleAxis(*bone, false, (MathUtil::sqrt(ta * ta + tc * tc) - 1 + data_.offsetScaleX) * mixScaleX + 1);
         }
         if (mixScaleY != 0) {
-            scaleAxis(*bone, true,
-                      (MathUtil::sqrt(tb * tb + td * td) - 1 + data_.offsetScaleY) * mixScaleY + 1);
+            scaleAxis(*bone, true, (MathUtil::sqrt(tb * tb + td * td) - 1 + data_.offsetScaleY) * mixScaleY + 1);
         }
         if (mixShearY > 0) {
             float r = wrapRad(MathUtil::atan2(td, tb) - MathUtil::atan2(tc, ta));

@@ -12,7 +12,7 @@ class Skeleton;
 
 /// Blends bones' transforms toward (absolute) or by (relative) a target bone, in world or local space.
 class TransformConstraint : public Updatable {
-public:
+  public:
     TransformConstraint(const TransformConstraintData& data, Skeleton& skeleton);
 
     const TransformConstraintData& data() const { return data_; }
@@ -25,7 +25,7 @@ public:
     void setActive(bool active) { active_ = active; }
     void setToSetupPose();
 
-private:
+  private:
     void applyAbsoluteWorld();
     void applyRelativeWorld();
     void applyAbsoluteLocal();

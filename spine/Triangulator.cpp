@@ -13,8 +13,7 @@ float cross(float ax, float ay, float bx, float by, float cx, float cy) {
 float signedArea(const std::vector<float>& v) {
     float area = 0;
     size_t n = v.size() / 2;
-    for (size_t i = 0, j = n - 1; i < n; j = i++)
-        area += v[j * 2] * v[i * 2 + 1] - v[i * 2] * v[j * 2 + 1];
+    for (size_t i = 0, j = n - 1; i < n; j = i++) area += v[j * 2] * v[i * 2 + 1] - v[i * 2] * v[j * 2 + 1];
     return area / 2;
 }
 
@@ -27,9 +26,7 @@ bool leftTurn(const std::vector<float>& v, uint16_t a, uint16_t b, uint16_t c) {
     return cross(v[a * 2], v[a * 2 + 1], v[b * 2], v[b * 2 + 1], v[c * 2], v[c * 2 + 1]) >= 0;
 }
 
-uint32_t edgeKey(uint16_t from, uint16_t to) {
-    return static_cast<uint32_t>(from) << 16 | to;
-}
+uint32_t edgeKey(uint16_t from, uint16_t to) { return static_cast<uint32_t>(from) << 16 | to; }
 
 constexpr uint32_t NoOwner = 0xffffffffu;
 } // namespace
@@ -53,8 +50,7 @@ const std::vector<uint16_t>& Triangulator::triangulate(const std::vector<float>&
     // Only reflex vertices can lie inside an ear, so only they are tested; a convex polygon has none.
     std::vector<char>& reflex = reflex_;
     reflex.resize(n);
-    for (size_t i = 0; i < n; ++i)
-        reflex[i] = reflexAt(i);
+    for (size_t i = 0; i < n; ++i) reflex[i] = reflexAt(i);
 
     size_t i = 0;
     while (ring.size() > 3) {
@@ -92,8 +88,7 @@ const std::vector<uint16_t>& Triangulator::triangulate(const std::vector<float>&
 
 uint32_t* Triangulator::ownerOf(uint16_t from, uint16_t to) {
     const uint32_t key = edgeKey(from, to);
-    auto it = std::lower_bound(edges_.begin(), edges_.end(), key,
-                               [](const Edge& e, uint32_t k) { return e.key < k; });
+    auto it = std::lower_bound(edges_.begin(), edges_.end(), key, [](const Edge& e, uint32_t k) { return e.key < k; });
     if (it == edges_.end() || it->key != key || it->owner == NoOwner) return nullptr;
     return &it->owner;
 }
@@ -106,8 +101,7 @@ const std::vector<std::vector<float>>& Triangulator::decompose(const std::vector
     for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
         uint16_t i0 = triangles[t], i1 = triangles[t + 1], i2 = triangles[t + 2];
         if (i0 >= pointCount || i1 >= pointCount || i2 >= pointCount) continue;
-        if (cross(v[i0 * 2], v[i0 * 2 + 1], v[i1 * 2], v[i1 * 2 + 1], v[i2 * 2], v[i2 * 2 + 1]) < 0)
-            std::swap(i1, i2);
+        if (cross(v[i0 * 2], v[i0 * 2 + 1], v[i1 * 2], v[i1 * 2 + 1], v[i2 * 2], v[i2 * 2 + 1]) < 0) std::swap(i1, i2);
         if (partCount_ == parts_.size()) parts_.emplace_back();
         std::vector<uint16_t>& part = parts_[partCount_++];
         part.resize(3);
@@ -149,10 +143,8 @@ const std::vector<std::vector<float>>& Triangulator::decompose(const std::vector
                     continue;
                 // Walk A from w round to u, then B's vertices strictly between u and w.
                 joined_.clear();
-                for (size_t k = 0; k < na; ++k)
-                    joined_.push_back(A[(ea + 1 + k) % na]);
-                for (size_t k = 2; k < nb; ++k)
-                    joined_.push_back(B[(eb + k) % nb]);
+                for (size_t k = 0; k < na; ++k) joined_.push_back(A[(ea + 1 + k) % na]);
+                for (size_t k = 2; k < nb; ++k) joined_.push_back(B[(eb + k) % nb]);
                 if (uint32_t* shared = ownerOf(u, w)) *shared = NoOwner;
                 if (uint32_t* shared = ownerOf(w, u)) *shared = NoOwner;
                 for (size_t k = 0; k < B.size(); ++k)

@@ -10,14 +10,14 @@ namespace spine {
 /// the clipper needs for concave clipping polygons. Keeps its working buffers, so clipping with a polygon of
 /// the same size again allocates nothing.
 class Triangulator {
-public:
+  public:
     /// `vertices`: x, y pairs. Returns triangle indices (3 each).
     const std::vector<uint16_t>& triangulate(const std::vector<float>& vertices);
     /// Groups the triangles into convex polygons (x, y pairs each, counter-clockwise).
     const std::vector<std::vector<float>>& decompose(const std::vector<float>& vertices,
                                                      const std::vector<uint16_t>& triangles);
 
-private:
+  private:
     struct Edge {
         uint32_t key;
         uint32_t owner;

@@ -5,10 +5,9 @@
 
 namespace spine {
 
-std::shared_ptr<RegionAttachment> UntexturedAttachmentLoader::newRegionAttachment(Skin&,
-                                                                                  const std::string& name,
-                                                                                  const std::string&,
-                                                                                  Sequence*, std::string&) {
+std::shared_ptr<RegionAttachment> UntexturedAttachmentLoader::newRegionAttachment(Skin&, const std::string& name,
+                                                                                  const std::string&, Sequence*,
+                                                                                  std::string&) {
     return std::make_shared<RegionAttachment>(name);
 }
 

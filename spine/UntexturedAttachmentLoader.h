@@ -8,12 +8,10 @@ namespace spine {
 /// loaded and posed without its atlas: inspection tools, bounds and hit tests, fuzzing.
 class UntexturedAttachmentLoader : public AttachmentLoader {
   public:
-    std::shared_ptr<RegionAttachment> newRegionAttachment(Skin& skin, const std::string& name,
-                                                          const std::string& path, Sequence* sequence,
-                                                          std::string& error) override;
-    std::shared_ptr<MeshAttachment> newMeshAttachment(Skin& skin, const std::string& name,
-                                                      const std::string& path, Sequence* sequence,
-                                                      std::string& error) override;
+    std::shared_ptr<RegionAttachment> newRegionAttachment(Skin& skin, const std::string& name, const std::string& path,
+                                                          Sequence* sequence, std::string& error) override;
+    std::shared_ptr<MeshAttachment> newMeshAttachment(Skin& skin, const std::string& name, const std::string& path,
+                                                      Sequence* sequence, std::string& error) override;
 };
 
 } // namespace spine

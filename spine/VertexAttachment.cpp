@@ -14,9 +14,8 @@ VertexAttachment::VertexAttachment(std::string name)
     : Attachment(std::move(name)), id_(nextAttachmentId++), timelineAttachment_(this) {}
 
 VertexAttachment::VertexAttachment(const VertexAttachment& other)
-    : Attachment(other), bones(other.bones), vertices(other.vertices),
-      worldVerticesLength(other.worldVerticesLength), id_(nextAttachmentId++),
-      timelineAttachment_(other.timelineAttachment_) {}
+    : Attachment(other), bones(other.bones), vertices(other.vertices), worldVerticesLength(other.worldVerticesLength),
+      id_(nextAttachmentId++), timelineAttachment_(other.timelineAttachment_) {}
 
 void VertexAttachment::copyTo(VertexAttachment& other) const {
     other.bones = bones;

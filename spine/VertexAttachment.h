@@ -11,7 +11,7 @@ class Slot;
 /// An attachment made of vertices that are either in the slot bone's space (unweighted) or weighted over
 /// several bones.
 class VertexAttachment : public Attachment {
-public:
+  public:
     explicit VertexAttachment(std::string name);
 
     /// Empty = unweighted. Weighted: per vertex its influence count, then that many skeleton bone indices.
@@ -49,11 +49,11 @@ public:
         computeWorldVertices(slot, 0, worldVerticesLength, out, 0, 2);
     }
 
-protected:
+  protected:
     VertexAttachment(const VertexAttachment& other);
     void copyTo(VertexAttachment& other) const;
 
-private:
+  private:
     int id_;
     const VertexAttachment* timelineAttachment_;
 };

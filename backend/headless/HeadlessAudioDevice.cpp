@@ -2,7 +2,6 @@
 
 #include "engine/services/AudioFileInfo.h"
 
-
 namespace stage {
 
 bool HeadlessAudioDevice::load(const std::string& fullPath, std::string* error) {

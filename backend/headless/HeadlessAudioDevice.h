@@ -14,15 +14,15 @@ namespace stage {
 /// count and looping sounds never end, so "is it still playing" is exact and repeatable.
 /// Every play, stop, pause and resume is kept in `events()`.
 class HeadlessAudioDevice : public AudioDevice {
-public:
+  public:
     struct Event {
         enum class Kind { Play, Stop, Pause, Resume, End };
         Kind kind;
         int id;
-        std::string path;   ///< full path of the sound
-        bool loop = false;  ///< Play only
-        float volume = 1;   ///< Play only
-        double time = 0;    ///< game-clock seconds since the device was made
+        std::string path;  ///< full path of the sound
+        bool loop = false; ///< Play only
+        float volume = 1;  ///< Play only
+        double time = 0;   ///< game-clock seconds since the device was made
     };
 
     const char* name() const override { return "headless"; }
@@ -49,7 +49,7 @@ public:
     /// Ids playing or paused right now, ascending.
     std::vector<int> activeIds() const;
 
-private:
+  private:
     struct Voice {
         std::string path;
         float volume = 1;

@@ -41,15 +41,14 @@ RefPtr<Texture> HeadlessRenderer::createTextureFromFile(const std::string& fullP
         logError("HeadlessRenderer: \"%s\" has an unusable size %ux%u", fullPath.c_str(), w, h);
         return nullptr;
     }
-    return RefPtr<Texture>::adopt(
-        new HeadlessTexture(static_cast<int>(w), static_cast<int>(h), false, fullPath));
+    return RefPtr<Texture>::adopt(new HeadlessTexture(static_cast<int>(w), static_cast<int>(h), false, fullPath));
 }
 
 RefPtr<Texture> HeadlessRenderer::createTextureFromPixels(int width, int height, const uint8_t* rgba,
                                                           bool premultiplied, const std::string& name) {
     if (width <= 0 || height <= 0 || !rgba) {
-        logError("HeadlessRenderer: texture \"%s\" needs pixels and a positive size (got %dx%d)",
-                 name.c_str(), width, height);
+        logError("HeadlessRenderer: texture \"%s\" needs pixels and a positive size (got %dx%d)", name.c_str(), width,
+                 height);
         return nullptr;
     }
     return RefPtr<Texture>::adopt(new HeadlessTexture(width, height, premultiplied, name));
@@ -86,15 +85,11 @@ void HeadlessRenderer::draw(const DrawCommand& command) {
     current_.push_back(std::move(d));
 }
 
-void HeadlessRenderer::pushClip(const Rect& worldRect) {
-    clips_.push_back(worldRect);
-}
+void HeadlessRenderer::pushClip(const Rect& worldRect) { clips_.push_back(worldRect); }
 
 void HeadlessRenderer::popClip() {
-    if (clips_.empty())
-        ++clipErrors_;
-    else
-        clips_.pop_back();
+    if (clips_.empty()) ++clipErrors_;
+    else clips_.pop_back();
 }
 
 void HeadlessRenderer::endFrame() {

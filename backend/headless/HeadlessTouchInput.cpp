@@ -5,9 +5,7 @@
 
 namespace stage {
 
-View* HeadlessTouchInput::target() const {
-    return view_ ? view_ : Director::getInstance()->getView();
-}
+View* HeadlessTouchInput::target() const { return view_ ? view_ : Director::getInstance()->getView(); }
 
 void HeadlessTouchInput::began(intptr_t id, float x, float y) {
     if (View* v = target()) v->handleTouchesBegin(1, &id, &x, &y);

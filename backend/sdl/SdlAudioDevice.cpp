@@ -131,7 +131,8 @@ bool SdlAudioDevice::play(int id, const std::string& fullPath, bool loop, float 
     }
     if (ch < 0) return false;
     Mix_Volume(ch, static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
-    if (static_cast<std::size_t>(ch) >= m.channelOwner.size()) m.channelOwner.resize(static_cast<std::size_t>(ch) + 1, 0);
+    if (static_cast<std::size_t>(ch) >= m.channelOwner.size())
+        m.channelOwner.resize(static_cast<std::size_t>(ch) + 1, 0);
     int previous = m.channelOwner[static_cast<std::size_t>(ch)];
     if (previous) m.voices.erase(previous);
     m.channelOwner[static_cast<std::size_t>(ch)] = id;

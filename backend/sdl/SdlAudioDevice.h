@@ -12,7 +12,7 @@ namespace stage {
 /// If no output can be opened (no sound card, CI) it warns once and goes on silently, timing voices on
 /// the game clock from the files' true lengths so the game behaves the same.
 class SdlAudioDevice : public AudioDevice {
-public:
+  public:
     /// Opens the output now (44.1 kHz stereo). Never fails; see `isSilent()`.
     SdlAudioDevice();
     ~SdlAudioDevice() override;
@@ -36,7 +36,7 @@ public:
     void update(double dt) override;
     void shutdown() override;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

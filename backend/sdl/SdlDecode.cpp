@@ -89,8 +89,9 @@ std::optional<double> SdlDecoders::decodeSound(const std::string& path, std::str
     Uint16 format = 0;
     Mix_QuerySpec(&frequency, &format, &channels);
     const int bytesPerFrame = channels * (SDL_AUDIO_BITSIZE(format) / 8);
-    const double seconds =
-        frequency > 0 && bytesPerFrame > 0 ? static_cast<double>(chunk->alen) / bytesPerFrame / frequency : 0;
+    const double seconds = frequency > 0 && bytesPerFrame > 0
+                               ? static_cast<double>(chunk->alen) / bytesPerFrame / frequency
+                               : 0;
     Mix_FreeChunk(chunk);
     return seconds;
 }

@@ -14,7 +14,7 @@ namespace stage {
 /// a font the way the text rasteriser opens it. Holds what they need while it lives: SDL2_ttf, and the
 /// mixer (opened on the silent dummy output when nobody has opened it). Main thread only.
 class SdlDecoders {
-public:
+  public:
     SdlDecoders();
     ~SdlDecoders();
     SdlDecoders(const SdlDecoders&) = delete;
@@ -38,7 +38,7 @@ public:
     /// Opens a font and draws the printable ASCII characters with it. False with `*error` set.
     [[nodiscard]] bool checkFont(const std::string& path, std::string* error) const;
 
-private:
+  private:
     bool ttfReady_ = false;
     bool mixerReady_ = false;
     bool mixerOpenedHere_ = false;

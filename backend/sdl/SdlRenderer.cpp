@@ -58,10 +58,10 @@ uint8_t luminance(uint8_t r, uint8_t g, uint8_t b) {
 struct SdlRenderer::Impl {
     SDL_Renderer* renderer = nullptr;
     SDL_Surface* surface = nullptr; // offscreen target, owned
-    SDL_Texture* scratch = nullptr;  // offscreen: where multiply/screen are drawn before compositing, made on first use
+    SDL_Texture* scratch = nullptr; // offscreen: where multiply/screen are drawn before compositing, made on first use
     bool scratchFailed = false;
     bool premultipliedPipeline = false;
-    bool software = false; // SDL's software renderer: see `geometry`
+    bool software = false;  // SDL's software renderer: see `geometry`
     bool toScratch = false; // drawing into the scratch target (composite), not the picture
     float scaleX = 1, scaleY = 1;
     int outW = 0, outH = 0;
@@ -132,7 +132,7 @@ bool loadRgbaFile(const std::string& path, std::vector<uint8_t>& px, int& w, int
 }
 
 class SdlTexture : public Texture {
-public:
+  public:
     SdlTexture(SdlRenderer::Impl* owner, SDL_Texture* tex, std::vector<uint8_t> pixels, int w, int h,
                bool premultiplied, const std::string& name, bool opaque)
         : Texture(w, h, premultiplied, name), owner_(owner), tex_(tex), pixels_(std::move(pixels)), opaque_(opaque) {
@@ -157,14 +157,15 @@ public:
             std::vector<uint8_t> g = pixels_;
             if (g.empty()) g = readBack();
             if (g.empty()) g = reloaded();
-            for (std::size_t i = 0; i + 3 < g.size(); i += 4) g[i] = g[i + 1] = g[i + 2] = luminance(g[i], g[i + 1], g[i + 2]);
+            for (std::size_t i = 0; i + 3 < g.size(); i += 4)
+                g[i] = g[i + 1] = g[i + 2] = luminance(g[i], g[i + 1], g[i + 2]);
             if (!g.empty()) grey_ = owner_->upload(getPixelsWide(), getPixelsHigh(), g.data(), getPath() + " (grey)");
             greyFailed_ = grey_ == nullptr;
         }
         return grey_ ? grey_ : tex_;
     }
 
-private:
+  private:
     SdlRenderer::Impl* owner_;
     SDL_Texture* tex_;
     SDL_Texture* grey_ = nullptr;
@@ -196,7 +197,7 @@ private:
     bool greyFailed_ = false;
     bool opaque_;
 
-public:
+  public:
     /// Every texel fully opaque (so is the grey twin).
     bool isOpaque() const { return opaque_; }
 };
@@ -239,17 +240,22 @@ bool SdlRenderer::Impl::ensureScratch() {
     if (scratch || scratchFailed) return scratch != nullptr;
     scratch = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, outW, outH);
     scratchFailed = scratch == nullptr;
-    if (scratchFailed) logWarning("offscreen renderer: no scratch picture (%s); multiply and screen fall back", SDL_GetError());
+    if (scratchFailed)
+        logWarning("offscreen renderer: no scratch picture (%s); multiply and screen fall back", SDL_GetError());
     return scratch != nullptr;
 }
 
 SDL_BlendMode SdlRenderer::Impl::modeFor(BlendMode mode) const {
     if (!premultipliedPipeline) {
         switch (mode) {
-        case BlendMode::Additive: return SDL_BLENDMODE_ADD;
-        case BlendMode::Multiply: return SDL_BLENDMODE_MUL;
-        case BlendMode::Screen: return SDL_BLENDMODE_ADD;
-        default: return SDL_BLENDMODE_BLEND;
+        case BlendMode::Additive:
+            return SDL_BLENDMODE_ADD;
+        case BlendMode::Multiply:
+            return SDL_BLENDMODE_MUL;
+        case BlendMode::Screen:
+            return SDL_BLENDMODE_ADD;
+        default:
+            return SDL_BLENDMODE_BLEND;
         }
     }
     auto custom = [](SDL_BlendFactor src, SDL_BlendFactor dst) {
@@ -257,10 +263,14 @@ SDL_BlendMode SdlRenderer::Impl::modeFor(BlendMode mode) const {
                                           SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
     };
     switch (mode) {
-    case BlendMode::Additive: return custom(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE);
-    case BlendMode::Multiply: return custom(SDL_BLENDFACTOR_DST_COLOR, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA);
-    case BlendMode::Screen: return custom(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR);
-    default: return custom(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA);
+    case BlendMode::Additive:
+        return custom(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE);
+    case BlendMode::Multiply:
+        return custom(SDL_BLENDFACTOR_DST_COLOR, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA);
+    case BlendMode::Screen:
+        return custom(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR);
+    default:
+        return custom(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA);
     }
 }
 
@@ -322,14 +332,14 @@ void SdlRenderer::Impl::composite(const DrawCommand& c, SDL_Texture* tex, const 
 // one-colour quads are copied with their exact source rectangle (also the fastest way), and other
 // triangles get vertices of their own (SDL then never merges them into a copy of its own making)
 // and are split until small.
-void SdlRenderer::Impl::geometry(SDL_Texture* tex, Texture* texture, const uint16_t* indices, int indexCount, bool grey) {
+void SdlRenderer::Impl::geometry(SDL_Texture* tex, Texture* texture, const uint16_t* indices, int indexCount,
+                                 bool grey) {
     const int n = static_cast<int>(verts.size());
     if (!software) {
         for (const SDL_Vertex& v : verts)
             if (!std::isfinite(v.position.x) || !std::isfinite(v.position.y)) return; // a broken transform
         SDL_RenderGeometryRaw(renderer, tex, &verts[0].position.x, sizeof(SDL_Vertex), &verts[0].color,
-                              sizeof(SDL_Vertex), &verts[0].tex_coord.x, sizeof(SDL_Vertex), n, indices, indexCount,
-                              2);
+                              sizeof(SDL_Vertex), &verts[0].tex_coord.x, sizeof(SDL_Vertex), n, indices, indexCount, 2);
         return;
     }
     SDL_Rect bounds{0, 0, outW, outH};
@@ -379,7 +389,8 @@ void SdlRenderer::Impl::geometry(SDL_Texture* tex, Texture* texture, const uint1
                 continue;
             }
         }
-        if (a[0] < n && a[1] < n && a[2] < n) loose.add(tileVertex(verts[a[0]]), tileVertex(verts[a[1]]), tileVertex(verts[a[2]]));
+        if (a[0] < n && a[1] < n && a[2] < n)
+            loose.add(tileVertex(verts[a[0]]), tileVertex(verts[a[1]]), tileVertex(verts[a[2]]));
     }
     flush();
 }
@@ -407,8 +418,8 @@ void SdlRenderer::Impl::fillOwn(SDL_Texture* tex, const SDL_Rect& clip, bool gre
     const std::vector<TileVertex>& v = loose.vertices();
     const FillBlend blend = mode == SDL_BLENDMODE_ADD ? FillBlend::Add : FillBlend::Blend;
     for (std::size_t i = 0; i + 2 < v.size(); i += 3)
-        fillTexturedTriangle(dst, clip.x, clip.y, clip.x + clip.w, clip.y + clip.h, src, v[i], v[i + 1], v[i + 2], blend,
-                             grey);
+        fillTexturedTriangle(dst, clip.x, clip.y, clip.x + clip.w, clip.y + clip.h, src, v[i], v[i + 1], v[i + 2],
+                             blend, grey);
     SDL_UnlockTexture(tex);
 }
 
@@ -472,8 +483,8 @@ bool SdlRenderer::Impl::asRect(SDL_Texture* tex, const Texture* texture, const u
     sy0 += (flipY ? cb : ct) * perY;
     sy1 -= (flipY ? ct : cb) * perY;
     auto whole = [](float f) { return std::abs(f - std::round(f)) < 0.01f; };
-    if (!whole(sx0) || !whole(sx1) || !whole(sy0) || !whole(sy1) || sx0 < -0.01f || sy0 < -0.01f ||
-        sx1 > tw + 0.01f || sy1 > th + 0.01f || sx1 - sx0 < 0.5f || sy1 - sy0 < 0.5f)
+    if (!whole(sx0) || !whole(sx1) || !whole(sy0) || !whole(sy1) || sx0 < -0.01f || sy0 < -0.01f || sx1 > tw + 0.01f ||
+        sy1 > th + 0.01f || sx1 - sx0 < 0.5f || sy1 - sy0 < 0.5f)
         return false;
     out.src = SDL_Rect{static_cast<int>(std::lround(sx0)), static_cast<int>(std::lround(sy0)),
                        static_cast<int>(std::lround(sx1 - sx0)), static_cast<int>(std::lround(sy1 - sy0))};
@@ -495,8 +506,9 @@ void SdlRenderer::Impl::drawRect(SDL_Texture* tex, const RectCopy& r, bool opaqu
         SDL_Rect clip{0, 0, outW, outH};
         if (SDL_RenderIsClipEnabled(renderer)) SDL_RenderGetClipRect(renderer, &clip);
         const PixelRows dst{static_cast<uint8_t*>(surface->pixels), surface->w, surface->h, surface->pitch};
-        blendRect(dst, clip.x, clip.y, clip.x + clip.w, clip.y + clip.h, static_cast<int>(r.dst.x), static_cast<int>(r.dst.y),
-                  std::max(static_cast<int>(r.dst.w), 1), std::max(static_cast<int>(r.dst.h), 1), c.r, c.g, c.b, c.a);
+        blendRect(dst, clip.x, clip.y, clip.x + clip.w, clip.y + clip.h, static_cast<int>(r.dst.x),
+                  static_cast<int>(r.dst.y), std::max(static_cast<int>(r.dst.w), 1),
+                  std::max(static_cast<int>(r.dst.h), 1), c.r, c.g, c.b, c.a);
         return;
     }
     if (!tex) {
@@ -680,10 +692,8 @@ void SdlRenderer::draw(const DrawCommand& c) {
         logWarning("window renderer has no custom blend modes: screen is drawn additive");
     }
     SDL_BlendMode mode = m.modeFor(c.blend);
-    if (tex)
-        SDL_SetTextureBlendMode(tex, mode);
-    else
-        SDL_SetRenderDrawBlendMode(m.renderer, mode);
+    if (tex) SDL_SetTextureBlendMode(tex, mode);
+    else SDL_SetRenderDrawBlendMode(m.renderer, mode);
     m.geometry(tex, c.texture, c.indices, c.indexCount, greyLater && tex);
 }
 
@@ -724,7 +734,8 @@ Image SdlRenderer::readPixels() {
     if (m.surface) {
         for (int y = 0; y < m.outH; ++y)
             std::copy_n(static_cast<uint8_t*>(m.surface->pixels) + y * m.surface->pitch, m.outW * 4, img.at(0, y));
-    } else if (SDL_RenderReadPixels(m.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, img.pixels().data(), m.outW * 4) != 0) {
+    } else if (SDL_RenderReadPixels(m.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, img.pixels().data(), m.outW * 4) !=
+               0) {
         logError("screenshot: cannot read the window's pixels (%s)", SDL_GetError());
         return Image();
     }

@@ -21,7 +21,7 @@ namespace stage {
 /// of the texture, made on first use. Textures stay valid after the renderer is gone (they then
 /// draw nothing).
 class SdlRenderer : public Renderer {
-public:
+  public:
     /// Draws into `window` (not owned). Returns null and logs SDL's reason on failure.
     [[nodiscard]] static std::unique_ptr<SdlRenderer> createForWindow(SDL_Window* window, bool vsync);
     /// Draws into a `width` × `height` pixel picture. Returns null and logs on failure.
@@ -56,7 +56,7 @@ public:
 
     struct Impl;
 
-private:
+  private:
     explicit SdlRenderer(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;
 };

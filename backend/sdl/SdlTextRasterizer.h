@@ -14,7 +14,7 @@ namespace stage {
 /// TrueType text through SDL2_ttf. Fonts are opened once per (file, pixel size) and kept until
 /// the rasteriser is destroyed. Initialises SDL2_ttf itself.
 class SdlTextRasterizer : public TextRasterizer {
-public:
+  public:
     SdlTextRasterizer();
     ~SdlTextRasterizer() override;
     SdlTextRasterizer(const SdlTextRasterizer&) = delete;
@@ -24,7 +24,7 @@ public:
     int lineHeight(const std::string& fontPath, float fontSize) override;
     GlyphMask renderLine(const std::string& fontPath, float fontSize, int outline, const std::string& text) override;
 
-private:
+  private:
     TTF_Font* font(const std::string& path, float size, int outline);
     bool ready_ = false;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_; // key: path, size × 16 + outline

@@ -56,16 +56,25 @@ bool startVideo(std::string* error) {
 KeyCode keyCode(SDL_Keycode sym) {
     switch (sym) {
     case SDLK_ESCAPE:
-    case SDLK_AC_BACK: return KeyCode::Back;
+    case SDLK_AC_BACK:
+        return KeyCode::Back;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return KeyCode::Enter;
-    case SDLK_SPACE: return KeyCode::Space;
-    case SDLK_TAB: return KeyCode::Tab;
-    case SDLK_LEFT: return KeyCode::Left;
-    case SDLK_RIGHT: return KeyCode::Right;
-    case SDLK_UP: return KeyCode::Up;
-    case SDLK_DOWN: return KeyCode::Down;
-    default: return KeyCode::Unknown;
+    case SDLK_KP_ENTER:
+        return KeyCode::Enter;
+    case SDLK_SPACE:
+        return KeyCode::Space;
+    case SDLK_TAB:
+        return KeyCode::Tab;
+    case SDLK_LEFT:
+        return KeyCode::Left;
+    case SDLK_RIGHT:
+        return KeyCode::Right;
+    case SDLK_UP:
+        return KeyCode::Up;
+    case SDLK_DOWN:
+        return KeyCode::Down;
+    default:
+        return KeyCode::Unknown;
     }
 }
 
@@ -119,7 +128,10 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, const Choos
 std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, int height,
                                            const GLContextAttrs& surface, std::string* error) {
     return open(
-        title, [width, height](const DesktopRect&, const WindowBorders&) { return WindowPlacement{0, 0, width, height}; },
+        title,
+        [width, height](const DesktopRect&, const WindowBorders&) {
+            return WindowPlacement{0, 0, width, height};
+        },
         surface, error);
 }
 
@@ -177,8 +189,8 @@ void SdlWindow::key(View& view, int sym, int mod, bool pressed, bool repeat) {
     const KeyCode code = keyCode(sym);
     if (code == KeyCode::Unknown || alt) return;
     // Held keys repeat only where repeating means something: moving the focus.
-    const bool moves = code == KeyCode::Tab || code == KeyCode::Left || code == KeyCode::Right ||
-                       code == KeyCode::Up || code == KeyCode::Down;
+    const bool moves = code == KeyCode::Tab || code == KeyCode::Left || code == KeyCode::Right || code == KeyCode::Up ||
+                       code == KeyCode::Down;
     if (repeat && !moves) return;
     view.handleKey({code, pressed, (mod & KMOD_SHIFT) != 0});
 }
@@ -190,7 +202,9 @@ bool SdlWindow::pumpEvents(View& view, const WindowEvents& events) {
         intptr_t id = 0;
         float x = 0, y = 0;
         switch (e.type) {
-        case SDL_QUIT: open = false; break;
+        case SDL_QUIT:
+            open = false;
+            break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             key(view, e.key.keysym.sym, e.key.keysym.mod, e.type == SDL_KEYDOWN, e.key.repeat != 0);
@@ -227,7 +241,8 @@ bool SdlWindow::pumpEvents(View& view, const WindowEvents& events) {
                 view.setFrameSize({static_cast<float>(width_), static_cast<float>(height_)});
                 if (events.onResized) events.onResized(width_, height_);
                 break;
-            default: break;
+            default:
+                break;
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -261,7 +276,8 @@ bool SdlWindow::pumpEvents(View& view, const WindowEvents& events) {
             else if (e.type == SDL_FINGERMOTION) view.handleTouchesMove(1, &id, &x, &y);
             else view.handleTouchesEnd(1, &id, &x, &y);
             break;
-        default: break;
+        default:
+            break;
         }
     }
     return open;

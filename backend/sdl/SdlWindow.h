@@ -43,7 +43,7 @@ struct WindowEvents {
 /// fingers as fingers 1, 2, ..., keys go to the view as engine keys. Touches go to the view in frame
 /// pixels, y down. F11 and Alt+Enter switch fullscreen (the desktop's size, no mode change).
 class SdlWindow {
-public:
+  public:
     /// Chooses the placement from the usable desktop area and the window manager's borders (a usual
     /// frame's: the real one is known only once the window shows).
     using Chooser = std::function<WindowPlacement(const DesktopRect& usable, const WindowBorders& borders)>;
@@ -52,10 +52,10 @@ public:
     /// Returns null with `*error` set to SDL's reason (no display, for instance). SDL's display-less
     /// drivers ("offscreen", "dummy") count as no display unless SDL_VIDEODRIVER asks for them.
     [[nodiscard]] static std::unique_ptr<SdlWindow> open(const std::string& title, const Chooser& choose,
-                                           const GLContextAttrs& surface, std::string* error);
+                                                         const GLContextAttrs& surface, std::string* error);
     /// The same at a fixed size, centred.
     [[nodiscard]] static std::unique_ptr<SdlWindow> open(const std::string& title, int width, int height,
-                                           const GLContextAttrs& surface, std::string* error);
+                                                         const GLContextAttrs& surface, std::string* error);
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
@@ -74,7 +74,7 @@ public:
     /// Delivers every pending event. Returns false once the window was asked to close.
     bool pumpEvents(View& view, const WindowEvents& events = {});
 
-private:
+  private:
     explicit SdlWindow(SDL_Window* window);
     void noteWindowedPlacement();
     void key(View& view, int sym, int mod, bool pressed, bool repeat);

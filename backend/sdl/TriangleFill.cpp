@@ -65,7 +65,8 @@ void span(i64 row, i64 dx, i64 bias, int width, int& first, int& last) {
 } // namespace
 
 void fillTexturedTriangle(const PixelRows& dst, int clipX0, int clipY0, int clipX1, int clipY1, const PixelRows& src,
-                          const TileVertex& va, const TileVertex& vb, const TileVertex& vc, FillBlend blend, bool grey) {
+                          const TileVertex& va, const TileVertex& vb, const TileVertex& vc, FillBlend blend,
+                          bool grey) {
     if (!dst.pixels || !src.pixels || src.width <= 0 || src.height <= 0) return;
     const TileVertex* v[3] = {&va, &vb, &vc};
     Point d[3], s[3];
@@ -101,9 +102,11 @@ void fillTexturedTriangle(const PixelRows& dst, int clipX0, int clipY0, int clip
     const bool clockwise = area > 0;
     area = std::llabs(area);
     const int sign = clockwise ? 1 : -1;
-    const i64 d2d1y = sign * static_cast<i64>(d[1].y - d[2].y) * 2, d0d2y = sign * static_cast<i64>(d[2].y - d[0].y) * 2;
+    const i64 d2d1y = sign * static_cast<i64>(d[1].y - d[2].y) * 2,
+              d0d2y = sign * static_cast<i64>(d[2].y - d[0].y) * 2;
     const i64 d1d0y = sign * static_cast<i64>(d[0].y - d[1].y) * 2;
-    const i64 d1d2x = sign * static_cast<i64>(d[2].x - d[1].x) * 2, d2d0x = sign * static_cast<i64>(d[0].x - d[2].x) * 2;
+    const i64 d1d2x = sign * static_cast<i64>(d[2].x - d[1].x) * 2,
+              d2d0x = sign * static_cast<i64>(d[0].x - d[2].x) * 2;
     const i64 d0d1x = sign * static_cast<i64>(d[1].x - d[0].x) * 2;
     const int px = rx * 2 + 1, py = ry * 2 + 1; // the first pixel's centre
     i64 w0Row = sign * cross(d[1], d[2], px, py), w1Row = sign * cross(d[2], d[0], px, py);
@@ -135,9 +138,10 @@ void fillTexturedTriangle(const PixelRows& dst, int clipX0, int clipY0, int clip
         unsigned mod[4] = {c[0][0], c[0][1], c[0][2], c[0][3]};
         if (!uniform)
             for (int k = 0; k < 4; ++k)
-                col[k].start(w0 * c[0][k] + w1 * c[1][k] + w2 * c[2][k], d2d1y * c[0][k] + d0d2y * c[1][k] + d1d0y * c[2][k],
-                             area);
-        uint8_t* out = dst.pixels + static_cast<std::ptrdiff_t>(ry + y) * dst.pitch + static_cast<std::ptrdiff_t>(rx + first) * 4;
+                col[k].start(w0 * c[0][k] + w1 * c[1][k] + w2 * c[2][k],
+                             d2d1y * c[0][k] + d0d2y * c[1][k] + d1d0y * c[2][k], area);
+        uint8_t* out = dst.pixels + static_cast<std::ptrdiff_t>(ry + y) * dst.pitch +
+                       static_cast<std::ptrdiff_t>(rx + first) * 4;
         for (int x = first; x <= last; ++x, out += 4) {
             const int tx = std::clamp(sx.value(), 0, src.width - 1), ty = std::clamp(sy.value(), 0, src.height - 1);
             sx.next();

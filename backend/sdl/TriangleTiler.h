@@ -30,7 +30,7 @@ void cutPolygon(const std::vector<TileVertex>& poly, int axis, float at, std::ve
 /// Triangles with a non-numeric or infinite corner (a broken transform) are dropped, as are pieces that
 /// cutting turns non-numeric; triangles wholly outside the box give nothing.
 class TriangleTiler {
-public:
+  public:
     static constexpr float kTile = 256;
 
     /// The box triangles are cut to, in pixels (x0 < x1, y0 < y1). Keeps the triangles already added.
@@ -42,7 +42,7 @@ public:
     bool empty() const { return out_.empty(); }
     void clear() { out_.clear(); }
 
-private:
+  private:
     void addTiles(const std::vector<TileVertex>& poly);
 
     float lo_[2] = {0, 0}, hi_[2] = {0, 0};

@@ -10,7 +10,7 @@ class Ref;
 /// director calls once after every frame. Pools nest: a pool made on the stack becomes current
 /// until it is destroyed (useful in tests and tools that run no frame loop).
 class AutoreleasePool {
-public:
+  public:
     AutoreleasePool();
     ~AutoreleasePool();
     AutoreleasePool(const AutoreleasePool&) = delete;
@@ -25,7 +25,7 @@ public:
     /// The innermost live pool (a process-wide one exists from first use).
     static AutoreleasePool& current();
 
-private:
+  private:
     std::vector<Ref*> objects_;
     AutoreleasePool* previous_ = nullptr;
 };

@@ -35,16 +35,16 @@ std::string vformat(const char* fmt, va_list args) {
 
 void logLine(LogLevel level, const std::string& line) { sink()(level, line); }
 
-#define STAGE_LOG_BODY(level)                                                                                \
-    va_list args;                                                                                            \
-    va_start(args, fmt);                                                                                     \
-    std::string line = vformat(fmt, args);                                                                   \
-    va_end(args);                                                                                            \
+#define STAGE_LOG_BODY(level)                                                                                          \
+    va_list args;                                                                                                      \
+    va_start(args, fmt);                                                                                               \
+    std::string line = vformat(fmt, args);                                                                             \
+    va_end(args);                                                                                                      \
     logLine(level, line);
 
 void log(const char* fmt, ...) { STAGE_LOG_BODY(LogLevel::Debug) }
 void logWarning(const char* fmt, ...) { STAGE_LOG_BODY(LogLevel::Warning) }
-void logError(const char* fmt, ...) { STAGE_LOG_BODY(LogLevel::Error) }
+void logError(const char* fmt, ...){STAGE_LOG_BODY(LogLevel::Error)}
 
 LogSink setLogSink(LogSink s) {
     LogSink old = sink();

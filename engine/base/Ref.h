@@ -9,7 +9,7 @@ namespace stage {
 /// `autorelease()` hands that reference to the current autorelease pool, which drops it
 /// after the frame. Containers and `RefPtr` retain what they hold.
 class Ref {
-public:
+  public:
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
     virtual ~Ref();
@@ -21,10 +21,10 @@ public:
     Ref* autorelease();
     unsigned getReferenceCount() const { return refCount_; }
 
-protected:
+  protected:
     Ref() = default;
 
-private:
+  private:
     unsigned refCount_ = 1;
 };
 

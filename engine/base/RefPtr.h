@@ -7,7 +7,7 @@ namespace stage {
 
 /// Owning handle to a `Ref`-derived object: retains on copy, releases on destruction.
 template <class T> class RefPtr {
-public:
+  public:
     RefPtr() = default;
     RefPtr(std::nullptr_t) {}
     /// Retains `p` (the usual case: `p` came from `create()` and is autoreleased).
@@ -41,7 +41,7 @@ public:
     bool operator==(const RefPtr& o) const { return p_ == o.p_; }
     bool operator==(const T* o) const { return p_ == o; }
 
-private:
+  private:
     T* p_ = nullptr;
 };
 

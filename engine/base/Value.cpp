@@ -40,22 +40,29 @@ int64_t saturate(double d) {
 
 bool Value::asBool() const {
     switch (getType()) {
-    case Type::Boolean: return std::get<bool>(v_);
-    case Type::Integer: return std::get<int64_t>(v_) != 0;
-    case Type::Real: return std::get<double>(v_) != 0;
+    case Type::Boolean:
+        return std::get<bool>(v_);
+    case Type::Integer:
+        return std::get<int64_t>(v_) != 0;
+    case Type::Real:
+        return std::get<double>(v_) != 0;
     case Type::String: {
         const auto& s = std::get<std::string>(v_);
         return !(s.empty() || s == "0" || s == "false" || s == "NO" || s == "no");
     }
-    default: return false;
+    default:
+        return false;
     }
 }
 
 int64_t Value::asInt64() const {
     switch (getType()) {
-    case Type::Boolean: return std::get<bool>(v_) ? 1 : 0;
-    case Type::Integer: return std::get<int64_t>(v_);
-    case Type::Real: return saturate(std::get<double>(v_));
+    case Type::Boolean:
+        return std::get<bool>(v_) ? 1 : 0;
+    case Type::Integer:
+        return std::get<int64_t>(v_);
+    case Type::Real:
+        return saturate(std::get<double>(v_));
     case Type::String: {
         // Whole numbers keep every digit; anything else goes through the real conversion.
         const auto& str = std::get<std::string>(v_);
@@ -65,7 +72,8 @@ int64_t Value::asInt64() const {
         if (ec == std::errc() && (end == e || (*end != '.' && *end != 'e' && *end != 'E'))) return whole;
         return saturate(parseDouble(str));
     }
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
@@ -76,12 +84,18 @@ int Value::asInt() const {
 
 double Value::asDouble() const {
     switch (getType()) {
-    case Type::Boolean: return std::get<bool>(v_) ? 1 : 0;
-    case Type::Integer: return static_cast<double>(std::get<int64_t>(v_));
-    case Type::Real: return std::get<double>(v_);
-    case Type::String: return parseDouble(std::get<std::string>(v_));
-    case Type::Date: return std::get<Date>(v_).seconds;
-    default: return 0;
+    case Type::Boolean:
+        return std::get<bool>(v_) ? 1 : 0;
+    case Type::Integer:
+        return static_cast<double>(std::get<int64_t>(v_));
+    case Type::Real:
+        return std::get<double>(v_);
+    case Type::String:
+        return parseDouble(std::get<std::string>(v_));
+    case Type::Date:
+        return std::get<Date>(v_).seconds;
+    default:
+        return 0;
     }
 }
 
@@ -89,21 +103,23 @@ float Value::asFloat() const { return static_cast<float>(asDouble()); }
 
 std::string Value::asString() const {
     switch (getType()) {
-    case Type::Boolean: return std::get<bool>(v_) ? "true" : "false";
-    case Type::Integer: return std::to_string(std::get<int64_t>(v_));
+    case Type::Boolean:
+        return std::get<bool>(v_) ? "true" : "false";
+    case Type::Integer:
+        return std::to_string(std::get<int64_t>(v_));
     case Type::Real: {
         char buf[32];
         auto r = std::to_chars(buf, buf + sizeof buf, std::get<double>(v_));
         return std::string(buf, r.ptr);
     }
-    case Type::String: return std::get<std::string>(v_);
-    default: return {};
+    case Type::String:
+        return std::get<std::string>(v_);
+    default:
+        return {};
     }
 }
 
-const ValueMap& Value::asValueMap() const {
-    return getType() == Type::Map ? std::get<ValueMap>(v_) : kEmptyMap;
-}
+const ValueMap& Value::asValueMap() const { return getType() == Type::Map ? std::get<ValueMap>(v_) : kEmptyMap; }
 const ValueVector& Value::asValueVector() const {
     return getType() == Type::Vector ? std::get<ValueVector>(v_) : kEmptyVector;
 }
@@ -123,15 +139,24 @@ bool Value::operator==(const Value& o) const { return v_ == o.v_; }
 
 const char* valueTypeName(Value::Type type) {
     switch (type) {
-    case Value::Type::Null: return "null";
-    case Value::Type::Boolean: return "boolean";
-    case Value::Type::Integer: return "integer";
-    case Value::Type::Real: return "real";
-    case Value::Type::String: return "string";
-    case Value::Type::Date: return "date";
-    case Value::Type::Data: return "data";
-    case Value::Type::Vector: return "array";
-    case Value::Type::Map: return "dict";
+    case Value::Type::Null:
+        return "null";
+    case Value::Type::Boolean:
+        return "boolean";
+    case Value::Type::Integer:
+        return "integer";
+    case Value::Type::Real:
+        return "real";
+    case Value::Type::String:
+        return "string";
+    case Value::Type::Date:
+        return "date";
+    case Value::Type::Data:
+        return "data";
+    case Value::Type::Vector:
+        return "array";
+    case Value::Type::Map:
+        return "dict";
     }
     return "?";
 }

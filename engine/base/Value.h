@@ -15,7 +15,7 @@ using ValueMap = std::map<std::string, Value>;
 
 /// A dynamically typed value, as read from a property list.
 class Value {
-public:
+  public:
     enum class Type { Null, Boolean, Integer, Real, String, Date, Data, Vector, Map };
 
     /// Seconds since 2001-01-01T00:00:00Z, the epoch of property-list dates.
@@ -60,7 +60,7 @@ public:
 
     bool operator==(const Value&) const;
 
-private:
+  private:
     std::variant<std::monostate, bool, int64_t, double, std::string, Date, Data, ValueVector, ValueMap> v_;
 };
 

@@ -75,8 +75,7 @@ template <class T> class Vector {
     void clear() {
         std::vector<T> old;
         old.swap(items_);
-        for (T obj : old)
-            obj->release();
+        for (T obj : old) obj->release();
     }
     void swap(Vector& o) noexcept { items_.swap(o.items_); }
 
@@ -99,8 +98,7 @@ template <class T> class Vector {
 
   private:
     void retainAll() {
-        for (T obj : items_)
-            obj->retain();
+        for (T obj : items_) obj->retain();
     }
     std::vector<T> items_;
 };

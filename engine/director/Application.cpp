@@ -19,17 +19,11 @@ Application::~Application() {
     if (g_instance == this) g_instance = nullptr;
 }
 
-Application* Application::getInstance() {
-    return g_instance;
-}
+Application* Application::getInstance() { return g_instance; }
 
-GLContextAttrs Application::initGLContextAttrs() {
-    return {};
-}
+GLContextAttrs Application::initGLContextAttrs() { return {}; }
 
-void Application::setAnimationInterval(float seconds) {
-    Director::getInstance()->setAnimationInterval(seconds);
-}
+void Application::setAnimationInterval(float seconds) { Director::getInstance()->setAnimationInterval(seconds); }
 
 int Application::run(Clock& clock, long maxFrames, const std::function<bool()>& beforeFrame) {
     if (!applicationDidFinishLaunching()) {

@@ -175,8 +175,7 @@ void Director::mainLoop(float dt) {
     scheduler_->update(dt);
     // Sounds follow the game clock, not the scheduler's time scale.
     AudioEngine::update(dt);
-    if (auto* fade = dynamic_cast<TransitionFade*>(running_.get());
-        fade && fade->finished_ && !fade->handedOver_)
+    if (auto* fade = dynamic_cast<TransitionFade*>(running_.get()); fade && fade->finished_ && !fade->handedOver_)
         handOver(fade);
     drawScene();
     AutoreleasePool::current().clear();
@@ -202,9 +201,7 @@ void Director::drawScene() {
     renderer_->endFrame();
 }
 
-void Director::startAnimation() {
-    animating_ = true;
-}
+void Director::startAnimation() { animating_ = true; }
 
 void Director::setAnimationInterval(float seconds) {
     if (!(seconds > 0) || !std::isfinite(seconds)) {
@@ -215,21 +212,11 @@ void Director::setAnimationInterval(float seconds) {
     animationInterval_ = seconds;
 }
 
-void Director::setView(View* view) {
-    view_ = view;
-}
+void Director::setView(View* view) { view_ = view; }
 
-Size Director::getWinSize() const {
-    return view_ ? view_->getDesignResolutionSize() : Size{};
-}
-Size Director::getWinSizeInPixels() const {
-    return view_ ? view_->getFrameSize() : Size{};
-}
-Size Director::getVisibleSize() const {
-    return view_ ? view_->getVisibleSize() : Size{};
-}
-Vec2 Director::getVisibleOrigin() const {
-    return view_ ? view_->getVisibleOrigin() : Vec2{};
-}
+Size Director::getWinSize() const { return view_ ? view_->getDesignResolutionSize() : Size{}; }
+Size Director::getWinSizeInPixels() const { return view_ ? view_->getFrameSize() : Size{}; }
+Size Director::getVisibleSize() const { return view_ ? view_->getVisibleSize() : Size{}; }
+Vec2 Director::getVisibleOrigin() const { return view_ ? view_->getVisibleOrigin() : Vec2{}; }
 
 } // namespace stage

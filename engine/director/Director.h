@@ -26,8 +26,8 @@ class View;
 ///
 /// A replaced scene (or a finished transition with the scene it left) is held until nothing else holds
 /// it, at most `kLeavingFrames` frames, then let go at the start of a frame; what it alone used is then
-/// released (`releaseUnusedResources`), while what the running scene shares stays loaded. Touches are dispatched by the view as the
-/// host delivers them, before the frame they belong to.
+/// released (`releaseUnusedResources`), while what the running scene shares stays loaded. Touches are dispatched by the
+/// view as the host delivers them, before the frame they belong to.
 class Director {
   public:
     static Director* getInstance();

@@ -25,9 +25,7 @@ bool TransitionFade::init(float duration, Scene* scene, const Color3B& color) {
     return true;
 }
 
-void TransitionFade::setOutScene(Scene* scene) {
-    out_ = scene;
-}
+void TransitionFade::setOutScene(Scene* scene) { out_ = scene; }
 
 void TransitionFade::onEnter() {
     Scene::onEnter();

@@ -14,15 +14,11 @@ namespace stage {
 
 namespace {
 
-bool validSize(float w, float h) {
-    return w > 0 && h > 0 && std::isfinite(w) && std::isfinite(h);
-}
+bool validSize(float w, float h) { return w > 0 && h > 0 && std::isfinite(w) && std::isfinite(h); }
 
 } // namespace
 
-View* View::create(const std::string& title, Size frameSize) {
-    return createWithInit<View>(title, frameSize);
-}
+View* View::create(const std::string& title, Size frameSize) { return createWithInit<View>(title, frameSize); }
 
 bool View::init(const std::string& title, Size frameSize) {
     if (!validSize(frameSize.width, frameSize.height)) {
@@ -38,15 +34,14 @@ bool View::init(const std::string& title, Size frameSize) {
 }
 
 View::~View() {
-    for (auto& [id, touch] : touches_)
-        touch->release();
+    for (auto& [id, touch] : touches_) touch->release();
 }
 
 void View::setFrameSize(Size pixels) {
     if (!validSize(pixels.width, pixels.height)) {
-        logError("View::setFrameSize: %gx%g is not positive; keeping %gx%g",
-                 static_cast<double>(pixels.width), static_cast<double>(pixels.height),
-                 static_cast<double>(frameSize_.width), static_cast<double>(frameSize_.height));
+        logError("View::setFrameSize: %gx%g is not positive; keeping %gx%g", static_cast<double>(pixels.width),
+                 static_cast<double>(pixels.height), static_cast<double>(frameSize_.width),
+                 static_cast<double>(frameSize_.height));
         return;
     }
     frameSize_ = pixels;
@@ -55,9 +50,9 @@ void View::setFrameSize(Size pixels) {
 
 void View::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
     if (!validSize(width, height)) {
-        logError("View::setDesignResolutionSize: %gx%g is not positive; keeping %gx%g",
-                 static_cast<double>(width), static_cast<double>(height),
-                 static_cast<double>(designSize_.width), static_cast<double>(designSize_.height));
+        logError("View::setDesignResolutionSize: %gx%g is not positive; keeping %gx%g", static_cast<double>(width),
+                 static_cast<double>(height), static_cast<double>(designSize_.width),
+                 static_cast<double>(designSize_.height));
         return;
     }
     designSize_ = {width, height};
@@ -116,8 +111,7 @@ void View::handleTouchesBegin(int count, const intptr_t ids[], const float xs[],
         if (touches_.count(ids[i]) || !std::isfinite(xs[i]) || !std::isfinite(ys[i])) continue;
         // Listeners see small ids: the lowest one no finger holds now.
         int id = 0;
-        while (std::any_of(touches_.begin(), touches_.end(),
-                           [id](const auto& e) { return e.second->getId() == id; }))
+        while (std::any_of(touches_.begin(), touches_.end(), [id](const auto& e) { return e.second->getId() == id; }))
             ++id;
         Touch* touch = Touch::create(id, screenToPoint(xs[i], ys[i]));
         touch->retain();
@@ -126,8 +120,7 @@ void View::handleTouchesBegin(int count, const intptr_t ids[], const float xs[],
         began.push_back(touch);
     }
     if (!began.empty())
-        Director::getInstance()->getEventDispatcher()->dispatchTouches(EventDispatcher::TouchPhase::Began,
-                                                                       began);
+        Director::getInstance()->getEventDispatcher()->dispatchTouches(EventDispatcher::TouchPhase::Began, began);
 }
 
 void View::handleTouchesMove(int count, const intptr_t ids[], const float xs[], const float ys[]) {
@@ -142,8 +135,7 @@ void View::handleTouchesMove(int count, const intptr_t ids[], const float xs[], 
         moved.push_back(it->second);
     }
     if (!moved.empty())
-        Director::getInstance()->getEventDispatcher()->dispatchTouches(EventDispatcher::TouchPhase::Moved,
-                                                                       moved);
+        Director::getInstance()->getEventDispatcher()->dispatchTouches(EventDispatcher::TouchPhase::Moved, moved);
 }
 
 void View::handleTouchesEnd(int count, const intptr_t ids[], const float xs[], const float ys[]) {
@@ -164,8 +156,7 @@ void View::handleEnd(int count, const intptr_t ids[], const float xs[], const fl
         Touch* touch = it->second;
         // The map forgets it first, so a handler that starts a new touch cannot meet this one.
         touches_.erase(it);
-        if (xs && ys && std::isfinite(xs[i]) && std::isfinite(ys[i]))
-            touch->moveTo(screenToPoint(xs[i], ys[i]));
+        if (xs && ys && std::isfinite(xs[i]) && std::isfinite(ys[i])) touch->moveTo(screenToPoint(xs[i], ys[i]));
         keep.push_back(RefPtr<Touch>::adopt(touch));
         ended.push_back(touch);
     }
@@ -176,8 +167,7 @@ void View::handleEnd(int count, const intptr_t ids[], const float xs[], const fl
 
 void View::cancelAllTouches() {
     std::vector<intptr_t> ids;
-    for (auto& [id, touch] : touches_)
-        ids.push_back(id);
+    for (auto& [id, touch] : touches_) ids.push_back(id);
     if (ids.empty()) return;
     handleEnd(static_cast<int>(ids.size()), ids.data(), nullptr, nullptr, true);
 }

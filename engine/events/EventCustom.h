@@ -6,11 +6,11 @@ namespace stage {
 
 /// A custom event as its listeners see it: a name and no payload.
 class EventCustom {
-public:
+  public:
     explicit EventCustom(std::string name) : name_(std::move(name)) {}
     const std::string& getEventName() const { return name_; }
 
-private:
+  private:
     std::string name_;
 };
 

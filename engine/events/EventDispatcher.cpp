@@ -13,19 +13,15 @@ namespace stage {
 
 EventDispatcher::EventDispatcher() = default;
 
-EventDispatcher::~EventDispatcher() {
-    removeAllEventListeners();
-}
+EventDispatcher::~EventDispatcher() { removeAllEventListeners(); }
 
 void EventDispatcher::add(EventListener* listener) {
     listener->registered_ = true;
     listener->serial_ = ++serial_;
     // A listener added mid-dispatch hears the next event, not the one being delivered. One removed and
     // added again within a dispatch is still in the list; a second entry would make it hear twice.
-    if (!dispatching_)
-        listeners_.pushBack(listener);
-    else if (!listeners_.contains(listener) && !pending_.contains(listener))
-        pending_.pushBack(listener);
+    if (!dispatching_) listeners_.pushBack(listener);
+    else if (!listeners_.contains(listener) && !pending_.contains(listener)) pending_.pushBack(listener);
 }
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
@@ -63,8 +59,7 @@ void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener,
 }
 
 EventListenerCustom* EventDispatcher::addCustomEventListener(const std::string& eventName,
-                                                             EventListenerCustom::Callback callback,
-                                                             Node* node) {
+                                                             EventListenerCustom::Callback callback, Node* node) {
     auto* l = EventListenerCustom::create(eventName, std::move(callback));
     addEventListenerWithSceneGraphPriority(l, node);
     return l;
@@ -93,8 +88,7 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
     if (listener) unregister(listener);
 }
 
-void EventDispatcher::forEachTarget(Node* node, bool recursive,
-                                    const std::function<void(EventListener*)>& fn) {
+void EventDispatcher::forEachTarget(Node* node, bool recursive, const std::function<void(EventListener*)>& fn) {
     if (!node) return;
     std::unordered_set<const Node*> nodes{node};
     if (recursive) {
@@ -112,8 +106,7 @@ void EventDispatcher::forEachTarget(Node* node, bool recursive,
     for (const auto* list : {&listeners_, &pending_})
         for (EventListener* l : *list)
             if (l->registered_ && l->node_ && nodes.count(l->node_)) hits.push_back(l);
-    for (EventListener* l : hits)
-        fn(l);
+    for (EventListener* l : hits) fn(l);
 }
 
 void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) {
@@ -124,18 +117,15 @@ void EventDispatcher::removeCustomEventListeners(const std::string& eventName) {
     std::vector<EventListener*> hits;
     for (const auto* list : {&listeners_, &pending_})
         for (EventListener* l : *list)
-            if (l->kind_ == EventListener::Kind::Custom &&
-                static_cast<EventListenerCustom*>(l)->name_ == eventName)
+            if (l->kind_ == EventListener::Kind::Custom && static_cast<EventListenerCustom*>(l)->name_ == eventName)
                 hits.push_back(l);
-    for (EventListener* l : hits)
-        unregister(l);
+    for (EventListener* l : hits) unregister(l);
 }
 
 void EventDispatcher::removeAllEventListeners() {
     std::vector<EventListener*> all(listeners_.begin(), listeners_.end());
     all.insert(all.end(), pending_.begin(), pending_.end());
-    for (EventListener* l : all)
-        unregister(l);
+    for (EventListener* l : all) unregister(l);
 }
 
 void EventDispatcher::pauseEventListenersForTarget(Node* node, bool recursive) {
@@ -146,13 +136,11 @@ void EventDispatcher::resumeEventListenersForTarget(Node* node, bool recursive) 
     forEachTarget(node, recursive, [](EventListener* l) { l->paused_ = false; });
 }
 
-bool EventDispatcher::isLive(const EventListener* l) const {
-    return l->registered_ && l->enabled_ && !l->paused_;
-}
+bool EventDispatcher::isLive(const EventListener* l) const { return l->registered_ && l->enabled_ && !l->paused_; }
 
 std::size_t EventDispatcher::getListenerCount() const {
-    return static_cast<std::size_t>(std::count_if(listeners_.begin(), listeners_.end(),
-                                                  [](const EventListener* l) { return l->registered_; }));
+    return static_cast<std::size_t>(
+        std::count_if(listeners_.begin(), listeners_.end(), [](const EventListener* l) { return l->registered_; }));
 }
 
 Vector<EventListener*> EventDispatcher::ordered(EventListener::Kind kind, const std::string* name) {
@@ -160,14 +148,11 @@ Vector<EventListener*> EventDispatcher::ordered(EventListener::Kind kind, const 
     for (EventListener* l : listeners_) {
         if (!isLive(l) || l->kind_ != kind) continue;
         if (name && static_cast<EventListenerCustom*>(l)->name_ != *name) continue;
-        if (l->node_)
-            bound.push_back(l);
-        else
-            (l->fixedPriority_ < 0 ? fixedLow : fixedHigh).push_back(l);
+        if (l->node_) bound.push_back(l);
+        else (l->fixedPriority_ < 0 ? fixedLow : fixedHigh).push_back(l);
     }
     auto byPriority = [](const EventListener* a, const EventListener* b) {
-        return a->fixedPriority_ != b->fixedPriority_ ? a->fixedPriority_ < b->fixedPriority_
-                                                      : a->serial_ < b->serial_;
+        return a->fixedPriority_ != b->fixedPriority_ ? a->fixedPriority_ < b->fixedPriority_ : a->serial_ < b->serial_;
     };
     std::sort(fixedLow.begin(), fixedLow.end(), byPriority);
     std::sort(fixedHigh.begin(), fixedHigh.end(), byPriority);
@@ -176,8 +161,7 @@ Vector<EventListener*> EventDispatcher::ordered(EventListener::Kind kind, const 
         // Rank the bound nodes by visit order (children below zero, the node, the rest); the node drawn
         // last is in front and hears first. Nodes outside the running tree come last.
         std::unordered_map<const Node*, long> rank;
-        for (EventListener* l : bound)
-            rank.emplace(l->node_, -1);
+        for (EventListener* l : bound) rank.emplace(l->node_, -1);
         long next = 0;
         if (root_) {
             std::vector<std::pair<Node*, bool>> stack{{root_, false}};
@@ -194,11 +178,9 @@ Vector<EventListener*> EventDispatcher::ordered(EventListener::Kind kind, const 
                 std::size_t firstNonNegative = 0;
                 while (firstNonNegative < kids.size() && kids[firstNonNegative]->getLocalZOrder() < 0)
                     ++firstNonNegative;
-                for (std::size_t i = kids.size(); i-- > firstNonNegative;)
-                    stack.push_back({kids[i], false});
+                for (std::size_t i = kids.size(); i-- > firstNonNegative;) stack.push_back({kids[i], false});
                 stack.push_back({n, true});
-                for (std::size_t i = firstNonNegative; i-- > 0;)
-                    stack.push_back({kids[i], false});
+                for (std::size_t i = firstNonNegative; i-- > 0;) stack.push_back({kids[i], false});
             }
         }
         std::stable_sort(bound.begin(), bound.end(), [&rank](const EventListener* a, const EventListener* b) {
@@ -210,8 +192,7 @@ Vector<EventListener*> EventDispatcher::ordered(EventListener::Kind kind, const 
 
     Vector<EventListener*> out;
     for (auto* list : {&fixedLow, &bound, &fixedHigh})
-        for (EventListener* l : *list)
-            out.pushBack(l);
+        for (EventListener* l : *list) out.pushBack(l);
     return out;
 }
 

@@ -23,7 +23,7 @@ class Touch;
 /// from inside a handler is safe: removed or paused listeners get nothing more, even from the event
 /// being delivered; listeners added during a dispatch hear the next event.
 class EventDispatcher {
-public:
+  public:
     enum class TouchPhase { Began, Moved, Ended, Cancelled };
 
     EventDispatcher();
@@ -37,11 +37,10 @@ public:
     /// `priority` must not be 0 (0 is the scene-graph band); ignored with an error log.
     void addEventListenerWithFixedPriority(EventListener* listener, int priority);
     /// A custom-event listener bound to `node`; returns it (not retained for the caller).
-    EventListenerCustom* addCustomEventListener(const std::string& eventName,
-                                                EventListenerCustom::Callback callback, Node* node);
+    EventListenerCustom* addCustomEventListener(const std::string& eventName, EventListenerCustom::Callback callback,
+                                                Node* node);
     /// Same, with fixed priority 1: lives until removed. Prefer the node-bound form.
-    EventListenerCustom* addCustomEventListener(const std::string& eventName,
-                                                EventListenerCustom::Callback callback);
+    EventListenerCustom* addCustomEventListener(const std::string& eventName, EventListenerCustom::Callback callback);
 
     void removeEventListener(EventListener* listener);
     /// Removes the listeners bound to `node` (and, when `recursive`, to its descendants).
@@ -75,7 +74,7 @@ public:
     /// The director sets it to the running scene; null ranks all bound listeners in order of adding.
     void setSceneRoot(Node* root) { root_ = root; }
 
-private:
+  private:
     void add(EventListener* listener);
     void unregister(EventListener* listener);
     Vector<EventListener*> ordered(EventListener::Kind kind, const std::string* name);

@@ -11,7 +11,7 @@ class Node;
 /// removed when the node is cleaned up or destroyed) or with a fixed priority (lower first, before
 /// scene-graph listeners when negative, after them when positive).
 class EventListener : public Ref {
-public:
+  public:
     enum class Kind { TouchOneByOne, Custom, Keyboard };
     Kind getKind() const { return kind_; }
 
@@ -25,10 +25,10 @@ public:
     Node* getAssociatedNode() const { return node_; }
     int getFixedPriority() const { return fixedPriority_; }
 
-protected:
+  protected:
     explicit EventListener(Kind kind) : kind_(kind) {}
 
-private:
+  private:
     friend class EventDispatcher;
     Kind kind_;
     bool enabled_ = true;

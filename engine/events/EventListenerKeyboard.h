@@ -11,14 +11,14 @@ namespace stage {
 /// bound node first); a callback that returns true has used the key and the listeners behind it
 /// hear nothing of it. An empty callback passes the key on.
 class EventListenerKeyboard : public EventListener {
-public:
+  public:
     using Callback = std::function<bool(const EventKeyboard&)>;
     static EventListenerKeyboard* create();
 
     Callback onKeyPressed;
     Callback onKeyReleased;
 
-private:
+  private:
     EventListenerKeyboard() : EventListener(Kind::Keyboard) {}
     bool init() { return true; }
     template <class T, class... A> friend T* createWithInit(A&&...);

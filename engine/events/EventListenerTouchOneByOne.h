@@ -13,7 +13,7 @@ class Touch;
 /// touch's moved / ended / cancelled calls. A swallowing claimer hides the touch from every listener
 /// after it. Without `onTouchBegan` the listener claims nothing.
 class EventListenerTouchOneByOne : public EventListener {
-public:
+  public:
     static EventListenerTouchOneByOne* create();
 
     std::function<bool(Touch*)> onTouchBegan;
@@ -27,7 +27,7 @@ public:
     /// Ids of the touches this listener has claimed and not yet seen end.
     const std::vector<int>& getClaimedTouches() const { return claimed_; }
 
-private:
+  private:
     EventListenerTouchOneByOne() : EventListener(Kind::TouchOneByOne) {}
     bool init() { return true; }
     template <class T, class... A> friend T* createWithInit(A&&...);

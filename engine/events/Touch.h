@@ -8,7 +8,7 @@ namespace stage {
 /// One finger on the screen. Locations are in world points (y up), already converted by the view.
 /// The same Touch object is passed to every phase of one finger's contact.
 class Touch : public Ref {
-public:
+  public:
     static Touch* create(int id, const Vec2& location);
 
     int getId() const { return id_; }
@@ -22,7 +22,7 @@ public:
     /// Moves the touch: the current location becomes the previous one.
     void moveTo(const Vec2& location);
 
-private:
+  private:
     Touch() = default;
     bool init(int id, const Vec2& location);
     template <class T, class... A> friend T* createWithInit(A&&...);

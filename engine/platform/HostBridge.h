@@ -16,13 +16,13 @@ namespace stage {
 /// that answers lookups through its native bridge. Lookups try the registered table first, then the
 /// resolver. Nothing here knows what a host is. Main thread only.
 class HostBridge {
-public:
+  public:
     /// A host method. Arguments arrive as Values in signature order (strings as String values);
     /// the result is a Value of the signature's result type (Null for V).
     using Method = std::function<Value(const ValueVector& args)>;
     /// Answers a lookup the table could not: an empty Method means "no such method".
-    using Resolver = std::function<Method(const std::string& classPath, const std::string& name,
-                                          const std::string& signature)>;
+    using Resolver =
+        std::function<Method(const std::string& classPath, const std::string& name, const std::string& signature)>;
 
     /// Adds or replaces a method. An empty `method` or a malformed signature is refused with an error log.
     static void registerStaticMethod(const std::string& classPath, const std::string& name,
@@ -36,8 +36,7 @@ public:
 
     /// The method registered under exactly this class path, name and signature, else the resolver's
     /// answer; empty when neither knows it (not logged: callers fall back to their default).
-    static Method findStaticMethod(const std::string& classPath, const std::string& name,
-                                   const std::string& signature);
+    static Method findStaticMethod(const std::string& classPath, const std::string& name, const std::string& signature);
 
     /// True when `signature` has the shape "(" codes ")" code with known codes.
     static bool isValidSignature(const std::string& signature);

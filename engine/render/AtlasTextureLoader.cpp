@@ -86,8 +86,8 @@ Texture* AtlasTextureLoader::textureFor(void* rendererObject) {
     Image image;
     RefPtr<Texture> texture;
     if (image.loadPngFile(record->path))
-        texture = renderer->createTextureFromPixels(image.getWidth(), image.getHeight(),
-                                                    image.pixels().data(), true, record->path);
+        texture = renderer->createTextureFromPixels(image.getWidth(), image.getHeight(), image.pixels().data(), true,
+                                                    record->path);
     if (!texture) {
         record->failedWith = renderer;
         return nullptr;

@@ -15,7 +15,7 @@ class Renderer;
 /// loaded before the renderer exists (or under another renderer) draw with the current one.
 /// Pages marked premultiplied are uploaded as premultiplied textures.
 class AtlasTextureLoader : public spine::TextureLoader {
-public:
+  public:
     /// The loader the skeleton data cache uses; lives for the process.
     static AtlasTextureLoader* getInstance();
 

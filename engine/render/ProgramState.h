@@ -13,7 +13,7 @@ namespace stage {
 /// A shader program with values for its named uniforms; what a node carries (`Node::setProgramState`).
 /// Several nodes may share one state.
 class ProgramState : public Ref {
-public:
+  public:
     /// A state of `program` (retained). Null when `program` is null.
     static ProgramState* create(ShaderProgram* program);
     bool init(ShaderProgram* program);
@@ -28,7 +28,7 @@ public:
     bool getUniformVec4(const std::string& name, Color4F* out) const;
     std::size_t getUniformCount() const { return floats_.size() + vec4s_.size(); }
 
-private:
+  private:
     RefPtr<ShaderProgram> program_;
     std::map<std::string, float> floats_;
     std::map<std::string, Color4F> vec4s_;

@@ -32,21 +32,21 @@ struct DrawCommand {
     const uint16_t* indices = nullptr;
     int indexCount = 0;
     BlendMode blend = BlendMode::Normal;
-    bool grey = false; ///< the built-in grey-scale look
+    bool grey = false;         ///< the built-in grey-scale look
     AffineTransform transform; ///< node space to world points
     float opacity = 1;         ///< displayed opacity 0..1
 };
 
 /// The drawing device. One renderer per view; every call happens on the main thread.
 class Renderer {
-public:
+  public:
     virtual ~Renderer() = default;
 
     /// Loads a picture file (PNG). Returns null and logs the path and reason on failure.
     virtual RefPtr<Texture> createTextureFromFile(const std::string& fullPath) = 0;
     /// Makes a texture from tightly packed RGBA8 pixels.
-    virtual RefPtr<Texture> createTextureFromPixels(int width, int height, const uint8_t* rgba,
-                                                    bool premultiplied, const std::string& name) = 0;
+    virtual RefPtr<Texture> createTextureFromPixels(int width, int height, const uint8_t* rgba, bool premultiplied,
+                                                    const std::string& name) = 0;
 
     /// `designSize` is the world in points; `pixelSize` the frame it is drawn into.
     virtual void beginFrame(Size designSize, Size pixelSize, Color4F clear) = 0;

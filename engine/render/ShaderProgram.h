@@ -10,7 +10,7 @@ namespace stage {
 /// The desktop renderers cannot run custom shaders, so a program is kept as data only: nodes that
 /// carry one are drawn with the default look (see the README).
 class ShaderProgram : public Ref {
-public:
+  public:
     /// Reads both files (content names or full paths). Returns null, with the missing file logged,
     /// when either cannot be read.
     static ShaderProgram* createWithFilenames(const std::string& vertexFile, const std::string& fragmentFile);
@@ -21,7 +21,7 @@ public:
     const std::string& getVertexSource() const { return vertexSource_; }
     const std::string& getFragmentSource() const { return fragmentSource_; }
 
-private:
+  private:
     std::string vertexFile_, fragmentFile_;
     std::string vertexSource_, fragmentSource_;
 };

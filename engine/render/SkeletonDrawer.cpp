@@ -22,9 +22,7 @@ const bool runtimeLogRouted = [] {
     return true;
 }();
 
-uint8_t toByte(float v) {
-    return static_cast<uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f);
-}
+uint8_t toByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
 
 } // namespace
 
@@ -59,8 +57,7 @@ Texture* SkeletonDrawer::invertedTwin(Renderer& renderer, Texture* texture) {
         const bool pma = texture->hasPremultipliedAlpha();
         for (std::size_t i = 0; i + 3 < px.size(); i += 4) {
             const uint8_t full = pma ? px[i + 3] : 255;
-            for (int k = 0; k < 3; ++k)
-                px[i + k] = static_cast<uint8_t>(full - std::min(full, px[i + k]));
+            for (int k = 0; k < 3; ++k) px[i + k] = static_cast<uint8_t>(full - std::min(full, px[i + k]));
         }
         twin = renderer.createTextureFromPixels(image.getWidth(), image.getHeight(), px.data(), pma, key);
     }
@@ -72,8 +69,7 @@ Texture* SkeletonDrawer::invertedTwin(Renderer& renderer, Texture* texture) {
     return twin.get();
 }
 
-void SkeletonDrawer::draw(Renderer& renderer, const spine::Skeleton& skeleton,
-                          const TriangleBatch::Look& look) {
+void SkeletonDrawer::draw(Renderer& renderer, const spine::Skeleton& skeleton, const TriangleBatch::Look& look) {
     if (look.tint.a == 0) return;
     const std::vector<spine::DrawBatch>& batches = batcher_.render(skeleton);
     const AffineTransform& m = look.toWorld;

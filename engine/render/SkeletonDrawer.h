@@ -22,7 +22,7 @@ class Texture;
 /// opacity). Slots with a dark colour get a second, additive pass over an inverted twin of the page,
 /// which adds dark × (1 − texel) and so gives the two-colour tint. Keeps its buffers between frames.
 class SkeletonDrawer {
-public:
+  public:
     /// `look.texture` and `look.blend` are ignored (they come from each batch). Call the skeleton's
     /// updateWorldTransform first; skeleton world space must be the look's node space.
     void draw(Renderer& renderer, const spine::Skeleton& skeleton, const TriangleBatch::Look& look);
@@ -30,7 +30,7 @@ public:
     /// Maps a slot blend mode to the engine's.
     static BlendMode blendFor(spine::BlendMode mode);
 
-private:
+  private:
     Texture* invertedTwin(Renderer& renderer, Texture* texture);
 
     spine::SkeletonRenderer batcher_;

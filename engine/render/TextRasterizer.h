@@ -17,7 +17,7 @@ struct GlyphMask {
 /// breaking and alignment themselves, so a backend only needs these three calls. Sizes are in
 /// pixels; `fontPath` is a full path.
 class TextRasterizer {
-public:
+  public:
     virtual ~TextRasterizer() = default;
 
     /// Width of one line in pixels; -1 when the font cannot be opened (logged once per font).
@@ -26,8 +26,7 @@ public:
     virtual int lineHeight(const std::string& fontPath, float fontSize) = 0;
     /// The ink of one line, `lineHeight` high. With `outline` > 0 the glyphs are grown by that many
     /// pixels on every side, so the mask is 2 × outline wider and higher. Empty on failure.
-    virtual GlyphMask renderLine(const std::string& fontPath, float fontSize, int outline,
-                                 const std::string& text) = 0;
+    virtual GlyphMask renderLine(const std::string& fontPath, float fontSize, int outline, const std::string& text) = 0;
 
     /// The rasteriser labels use. Never null: until a backend installs one, a stub that measures
     /// every character as 0.5 × size wide and draws nothing.

@@ -10,7 +10,7 @@ namespace stage {
 /// Triangles in a node's own space, ready to be tinted, moved to world points and handed to the
 /// renderer as one draw command. Nodes that draw build one (or keep one) and call `submit`.
 class TriangleBatch {
-public:
+  public:
     void clear() {
         vertices_.clear();
         indices_.clear();
@@ -51,7 +51,7 @@ public:
     /// `color` tinted by `tint`, as submit does it.
     static Color4B tinted(Color4B color, Color4B tint);
 
-private:
+  private:
     std::vector<Vertex> vertices_;
     std::vector<uint16_t> indices_;
 };

@@ -7,7 +7,7 @@ namespace stage {
 /// Draws its subtree only inside a rectangle of its own space (the axis-aligned hull of that
 /// rectangle in world space, when the node is rotated). Clips nest: an inner clip never shows more.
 class ClippingRectangleNode : public Node {
-public:
+  public:
     /// Clips to `region` (points, node space).
     static ClippingRectangleNode* create(const Rect& region);
     /// Clips to an empty region until `setClippingRegion`.
@@ -22,11 +22,11 @@ public:
 
     void visit(Renderer& renderer, const AffineTransform& parentToWorld) override;
 
-protected:
+  protected:
     ClippingRectangleNode() = default;
     template <class T, class... A> friend T* createWithInit(A&&...);
 
-private:
+  private:
     Rect region_;
     bool enabled_ = true;
 };

@@ -35,8 +35,10 @@ void paint(Image& img, const GlyphMask& mask, int x, int y, Color4B color) {
             uint8_t* d = img.at(ix, iy);
             float da = d[3] / 255.f;
             float oa = sa + da * (1 - sa);
-            const float src[3] = {static_cast<float>(color.r), static_cast<float>(color.g), static_cast<float>(color.b)};
-            for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>(std::lround((src[c] * sa + d[c] * da * (1 - sa)) / oa));
+            const float src[3] = {static_cast<float>(color.r), static_cast<float>(color.g),
+                                  static_cast<float>(color.b)};
+            for (int c = 0; c < 3; ++c)
+                d[c] = static_cast<uint8_t>(std::lround((src[c] * sa + d[c] * da * (1 - sa)) / oa));
             d[3] = static_cast<uint8_t>(std::lround(oa * 255));
         }
     }
@@ -46,8 +48,8 @@ void paint(Image& img, const GlyphMask& mask, int x, int y, Color4B color) {
 
 Label::Label() { setAnchorPoint(Vec2(0.5f, 0.5f)); }
 
-Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize, const Size& dimensions,
-                            TextHAlignment hAlignment, TextVAlignment vAlignment) {
+Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
+                            const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
     auto* l = createWithInit<Label>();
     if (!l) return nullptr;
     l->text_ = text;
@@ -141,7 +143,9 @@ void Label::layout() {
         lh = r->lineHeight(font, fontSize_);
     }
     lineHeight_ = static_cast<float>(lh);
-    auto width = [&](const std::string& s) { return static_cast<float>(std::max(0, r->measureLine(font, fontSize_, s))); };
+    auto width = [&](const std::string& s) {
+        return static_cast<float>(std::max(0, r->measureLine(font, fontSize_, s)));
+    };
 
     lines_.clear();
     lineWidths_.clear();
@@ -210,7 +214,9 @@ void Label::render(Renderer& renderer) {
     const std::string font = resolvedFont();
     const float innerW = cs.width - 2.f * outline_, innerH = cs.height - 2.f * outline_;
     const float blockH = lines_.size() * lineHeight_;
-    float top = vAlign_ == TextVAlignment::TOP ? 0 : vAlign_ == TextVAlignment::CENTER ? (innerH - blockH) / 2 : innerH - blockH;
+    float top = vAlign_ == TextVAlignment::TOP      ? 0
+                : vAlign_ == TextVAlignment::CENTER ? (innerH - blockH) / 2
+                                                    : innerH - blockH;
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         if (lines_[i].empty()) continue;
         float free = innerW - lineWidths_[i];
@@ -221,10 +227,8 @@ void Label::render(Renderer& renderer) {
         GlyphMask ring;
         if (outline_ > 0) ring = r.renderLine(font, fontSize_, outline_, lines_[i]);
         if (shadow_) {
-            if (outline_ > 0)
-                paint(img, ring, x - outline_ + sx, y - outline_ - sy, shadowColor_);
-            else
-                paint(img, fill, x + sx, y - sy, shadowColor_);
+            if (outline_ > 0) paint(img, ring, x - outline_ + sx, y - outline_ - sy, shadowColor_);
+            else paint(img, fill, x + sx, y - sy, shadowColor_);
         }
         if (outline_ > 0) paint(img, ring, x - outline_, y - outline_, outlineColor_);
         paint(img, fill, x, y, textColor_);

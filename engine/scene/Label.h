@@ -24,7 +24,7 @@ enum class TextVAlignment { TOP, CENTER, BOTTOM };
 /// cannot be opened is logged by the text rasteriser; the label then keeps stub metrics and draws
 /// nothing.
 class Label : public Node {
-public:
+  public:
     /// `fontFile` is a content name (looked up through FileUtils) or a full path; `fontSize` in points.
     static Label* createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
                                 const Size& dimensions = Size::ZERO, TextHAlignment hAlignment = TextHAlignment::LEFT,
@@ -70,11 +70,11 @@ public:
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
 
-protected:
+  protected:
     Label();
     template <class T, class... A> friend T* createWithInit(A&&...);
 
-private:
+  private:
     void layout();
     void render(Renderer& renderer);
     std::string resolvedFont() const;

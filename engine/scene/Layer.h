@@ -7,11 +7,11 @@ namespace stage {
 /// A full-window grouping node: content size = window size in points at creation, anchor (0, 0),
 /// no cascading of opacity or colour (turn it on with `setCascadeOpacityEnabled`).
 class Layer : public Node {
-public:
+  public:
     static Layer* create();
     bool init() override;
 
-protected:
+  protected:
     Layer();
     template <class T, class... A> friend T* createWithInit(A&&...);
 };

@@ -100,9 +100,7 @@ Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
     return toWorld.inverse().apply(worldPoint);
 }
 
-Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
-    return getNodeToWorldTransform().apply(nodePoint);
-}
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }
 
 Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
     return convertToNodeSpace(worldPoint) - getAnchorPointInPoints();
@@ -116,9 +114,7 @@ Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const {
     return touch ? convertToNodeSpace(touch->getLocation()) : Vec2{};
 }
 
-Rect Node::getBoundingBox() const {
-    return getNodeToParentTransform().applyToRect(Rect(Vec2{}, contentSize_));
-}
+Rect Node::getBoundingBox() const { return getNodeToParentTransform().applyToRect(Rect(Vec2{}, contentSize_)); }
 
 // --- visual state ----------------------------------------------------------------------------------
 

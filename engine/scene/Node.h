@@ -29,7 +29,7 @@ class Touch;
 /// listeners; `cleanup()` (run by `removeFromParent()` and the other removals with cleanup) stops them
 /// for good. A destroyed node always drops its actions, timers and listeners, so nothing outlives it.
 class Node : public Ref {
-public:
+  public:
     /// Value for `getTag()` when none was set.
     static constexpr int INVALID_TAG = -1;
 
@@ -192,8 +192,7 @@ public:
     /// `repeat + 1` times (`repeat` = `REPEAT_FOREVER` never stops). The callback gets the time since
     /// its previous call as the scheduler counts it: the interval, the delay for a delayed first call,
     /// the frame's time for interval 0. Scheduling an existing key replaces its interval, repeat and delay.
-    void schedule(const TimerCallback& callback, float interval, unsigned repeat, float delay,
-                  const std::string& key);
+    void schedule(const TimerCallback& callback, float interval, unsigned repeat, float delay, const std::string& key);
     /// Every `interval` seconds, forever.
     void schedule(const TimerCallback& callback, float interval, const std::string& key);
     /// Once, after `delay` seconds.
@@ -248,7 +247,7 @@ public:
     ActionManager* getActionManager() const;
     EventDispatcher* getEventDispatcher() const;
 
-protected:
+  protected:
     Node();
     template <class T, class... A> friend T* createWithInit(A&&...);
 
@@ -258,7 +257,7 @@ protected:
     /// Called when the transform changed (position, anchor, size, scale or rotation).
     void markTransformDirty() { transformDirty_ = true; }
 
-private:
+  private:
     void insertChild(Node* child, int z);
     void detachChild(Node* child, std::size_t index, bool cleanup);
 

@@ -71,7 +71,8 @@ void ParticleSystem::purgeCachedConfigs() { configCache().clear(); }
 
 void ParticleSystem::purgeUnusedConfigs() {
     auto& cache = configCache();
-    for (auto it = cache.begin(); it != cache.end();) it = it->second.use_count() == 1 ? cache.erase(it) : std::next(it);
+    for (auto it = cache.begin(); it != cache.end();)
+        it = it->second.use_count() == 1 ? cache.erase(it) : std::next(it);
 }
 
 bool ParticleSystem::initWithFile(const std::string& plistFile) {
@@ -142,8 +143,8 @@ void ParticleSystem::loadTexture() {
         Image img;
         std::string error;
         if (ParticleSystemTexture::decode(c.textureImageData, source, img, &error)) {
-            RefPtr<Texture> t =
-                renderer->createTextureFromPixels(img.getWidth(), img.getHeight(), img.pixels().data(), false, key);
+            RefPtr<Texture> t = renderer->createTextureFromPixels(img.getWidth(), img.getHeight(), img.pixels().data(),
+                                                                  false, key);
             if (t) {
                 cache->addTexture(t.get(), key);
                 texture_ = t;
@@ -171,9 +172,12 @@ void ParticleSystem::resetSystem() { simulation_->reset(); }
 
 Vec2 ParticleSystem::emitterOrigin() const {
     switch (positionType_) {
-    case ParticleSystemConfig::PositionType::Free: return getNodeToWorldTransform().apply({0, 0});
-    case ParticleSystemConfig::PositionType::Relative: return getNodeToParentTransform().apply({0, 0});
-    case ParticleSystemConfig::PositionType::Grouped: break;
+    case ParticleSystemConfig::PositionType::Free:
+        return getNodeToWorldTransform().apply({0, 0});
+    case ParticleSystemConfig::PositionType::Relative:
+        return getNodeToParentTransform().apply({0, 0});
+    case ParticleSystemConfig::PositionType::Grouped:
+        break;
     }
     return {};
 }
@@ -195,8 +199,8 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld
     AffineTransform toNode;
     Vec2 now;
     if (compensate) {
-        AffineTransform frame =
-            positionType_ == ParticleSystemConfig::PositionType::Free ? nodeToWorld : getNodeToParentTransform();
+        AffineTransform frame = positionType_ == ParticleSystemConfig::PositionType::Free ? nodeToWorld
+                                                                                          : getNodeToParentTransform();
         now = frame.apply({0, 0});
         toNode = frame.inverse();
         toNode.tx = toNode.ty = 0;
@@ -218,8 +222,8 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld
                       static_cast<uint8_t>(std::clamp(p.color.a, 0.f, 1.f) * 255 + 0.5f));
         if (color.a == 0 || h <= 0) continue;
         Vec2 bl = corner(-h, -h), br = corner(h, -h), tr = corner(h, h), tl = corner(-h, h);
-        const Vertex q[4] = {{bl.x, bl.y, 0, 1, color}, {br.x, br.y, 1, 1, color}, {tr.x, tr.y, 1, 0, color},
-                             {tl.x, tl.y, 0, 0, color}};
+        const Vertex q[4] = {
+            {bl.x, bl.y, 0, 1, color}, {br.x, br.y, 1, 1, color}, {tr.x, tr.y, 1, 0, color}, {tl.x, tl.y, 0, 0, color}};
         batch_.addQuad(q);
     }
     batch_.submit(renderer, TriangleBatch::Look::of(*this, texture_.get(), nodeToWorld, blend_));

@@ -22,7 +22,7 @@ class Texture;
 /// relative to the file's folder (or, failing that, its base name there), else the embedded picture,
 /// else a built-in soft dot; every fallback is logged with the file and the reason.
 class ParticleSystem : public Node {
-public:
+  public:
     /// Null (and a logged error naming the file and the fault) when the file is missing or malformed.
     static ParticleSystem* create(const std::string& plistFile);
     static ParticleSystem* createWithConfig(std::shared_ptr<const ParticleSystemConfig> config);
@@ -65,11 +65,11 @@ public:
     /// run; the director has this done once the scene it replaced is gone.
     static void purgeUnusedConfigs();
 
-protected:
+  protected:
     ParticleSystem();
     template <class T, class... A> friend T* createWithInit(A&&...);
 
-private:
+  private:
     void loadTexture();
     Vec2 emitterOrigin() const;
 

@@ -10,7 +10,7 @@ namespace {
 
 // Reads keys with the format's lenient typing and keeps the first fault.
 class KeyReader {
-public:
+  public:
     KeyReader(const ValueMap& map, const std::string& name) : map_(map), name_(name) {}
 
     bool has(const char* key) const { return map_.count(key) != 0; }
@@ -23,8 +23,11 @@ public:
         case Value::Type::Boolean:
         case Value::Type::Integer:
         case Value::Type::Real:
-        case Value::Type::String: break;
-        default: fault(key, std::string("is a ") + valueTypeName(v.getType()) + ", not a number"); return fallback;
+        case Value::Type::String:
+            break;
+        default:
+            fault(key, std::string("is a ") + valueTypeName(v.getType()) + ", not a number");
+            return fallback;
         }
         double d = v.asDouble();
         if (!std::isfinite(d)) {
@@ -65,7 +68,7 @@ public:
     }
     const std::string& error() const { return error_; }
 
-private:
+  private:
     const ValueMap& map_;
     const std::string& name_;
     std::string error_;

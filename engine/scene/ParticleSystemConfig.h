@@ -62,12 +62,12 @@ struct ParticleSystemConfig {
 
     std::string textureFileName;
     std::string textureImageData; ///< Base64 of a gzip stream holding a PNG
-    std::string path;      ///< full path of the file read ("" when made from a dictionary)
+    std::string path;             ///< full path of the file read ("" when made from a dictionary)
 
     /// Reads the dictionary of a particle file. `name` (the file) is used in messages. On failure
     /// returns nullopt with `*error` naming the key and the reason. Unknown keys are ignored.
     [[nodiscard]] static std::optional<ParticleSystemConfig> fromValueMap(const ValueMap& map, const std::string& name,
-                                                            std::string* error);
+                                                                          std::string* error);
     /// Reads a particle file (content name or full path) through FileUtils.
     [[nodiscard]] static std::optional<ParticleSystemConfig> fromFile(const std::string& filename, std::string* error);
 

@@ -29,7 +29,7 @@ struct Particle {
 /// The per-instance state of one emitter: its pool of particles, emission counter, clock and random
 /// generator. Pure simulation, no drawing; steps are deterministic for a given seed and dt sequence.
 class ParticleSystemSimulation {
-public:
+  public:
     explicit ParticleSystemSimulation(std::shared_ptr<const ParticleSystemConfig> config);
 
     /// Seed of the next simulation made (each one made after takes the next seed in a sequence, so a
@@ -58,7 +58,7 @@ public:
     /// Particles per second; infinity when every particle lives 0 s (the pool fills at once).
     float getEmissionRate() const { return rate_; }
 
-private:
+  private:
     float random11();
     void addParticle(Vec2 emitterOrigin);
 

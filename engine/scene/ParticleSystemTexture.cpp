@@ -38,7 +38,8 @@ bool ParticleSystemTexture::decodeBase64(const std::string& text, std::vector<ui
         }
         if (v < 0 || padding > 0) {
             if (error)
-                *error = std::string(v < 0 ? "Base64 text has a bad character" : "Base64 text goes on after its '=' padding") +
+                *error = std::string(v < 0 ? "Base64 text has a bad character"
+                                           : "Base64 text goes on after its '=' padding") +
                          " at offset " + std::to_string(i);
             return false;
         }
@@ -91,7 +92,8 @@ bool ParticleSystemTexture::inflate(const std::vector<uint8_t>& in, std::vector<
     inflateEnd(&zs);
     if (rc != Z_STREAM_END) {
         if (error) {
-            if (rc == Z_MEM_ERROR) *error = "compressed data inflates past " + std::to_string(kMaxInflatedBytes) + " bytes";
+            if (rc == Z_MEM_ERROR)
+                *error = "compressed data inflates past " + std::to_string(kMaxInflatedBytes) + " bytes";
             else if (!reason.empty()) *error = "compressed data is damaged (" + reason + ")";
             else *error = "compressed data is cut short";
         }

@@ -12,7 +12,7 @@ namespace stage {
 /// whose payload is a PNG. Every stage is checked (Base64 alphabet and length, gzip integrity,
 /// picture format), so damaged data gives a clear reason instead of a garbled texture.
 class ParticleSystemTexture {
-public:
+  public:
     /// Inflated output beyond this is refused (a real particle picture is a few KB).
     static constexpr std::size_t kMaxInflatedBytes = 16u << 20;
 

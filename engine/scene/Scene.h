@@ -7,11 +7,11 @@ namespace stage {
 /// The root of a drawn tree. Its content size is the window size in points at creation; anchor (0, 0);
 /// it does not cascade opacity or colour.
 class Scene : public Node {
-public:
+  public:
     static Scene* create();
     bool init() override;
 
-protected:
+  protected:
     Scene();
     template <class T, class... A> friend T* createWithInit(A&&...);
 };

@@ -24,8 +24,8 @@ SkeletonAnimation::~SkeletonAnimation() {
     skeleton_.reset();
 }
 
-SkeletonAnimation* SkeletonAnimation::createWithJsonFile(const std::string& jsonFile,
-                                                         const std::string& atlasFile, float scale) {
+SkeletonAnimation* SkeletonAnimation::createWithJsonFile(const std::string& jsonFile, const std::string& atlasFile,
+                                                         float scale) {
     auto* node = createWithInit<SkeletonAnimation>();
     if (node) node->initWithJsonFile(jsonFile, atlasFile, scale);
     return node;
@@ -37,8 +37,7 @@ SkeletonAnimation* SkeletonAnimation::createWithData(SkeletonDataCache::EntryPtr
     return node;
 }
 
-bool SkeletonAnimation::initWithJsonFile(const std::string& jsonFile, const std::string& atlasFile,
-                                         float scale) {
+bool SkeletonAnimation::initWithJsonFile(const std::string& jsonFile, const std::string& atlasFile, float scale) {
     return initWithData(SkeletonDataCache::getInstance()->loadPrivate(jsonFile, atlasFile, scale));
 }
 
@@ -55,37 +54,37 @@ bool SkeletonAnimation::initWithData(SkeletonDataCache::EntryPtr data) {
 }
 
 void SkeletonAnimation::setupState() {
-    state_->setListener([this](spine::AnimationState&, spine::EventType type, spine::TrackEntry& entry,
-                               const spine::Event* event) {
-        if (dying_) return;
-        TrackListener* listener = nullptr;
-        switch (type) {
-        case spine::EventType::Start:
-            listener = &startListener_;
-            break;
-        case spine::EventType::Interrupt:
-            listener = &interruptListener_;
-            break;
-        case spine::EventType::End:
-            listener = &endListener_;
-            break;
-        case spine::EventType::Complete:
-            listener = &completeListener_;
-            break;
-        case spine::EventType::Dispose:
-            listener = &disposeListener_;
-            break;
-        case spine::EventType::Event:
-            break;
-        }
-        // Copies: a listener may replace itself while it runs.
-        if (type == spine::EventType::Event) {
-            if (EventListener l = eventListener_) l(&entry, event);
-        } else if (TrackListener l = *listener) {
-            l(&entry);
-        }
-        if (type == spine::EventType::Dispose) entryListeners_.erase(&entry);
-    });
+    state_->setListener(
+        [this](spine::AnimationState&, spine::EventType type, spine::TrackEntry& entry, const spine::Event* event) {
+            if (dying_) return;
+            TrackListener* listener = nullptr;
+            switch (type) {
+            case spine::EventType::Start:
+                listener = &startListener_;
+                break;
+            case spine::EventType::Interrupt:
+                listener = &interruptListener_;
+                break;
+            case spine::EventType::End:
+                listener = &endListener_;
+                break;
+            case spine::EventType::Complete:
+                listener = &completeListener_;
+                break;
+            case spine::EventType::Dispose:
+                listener = &disposeListener_;
+                break;
+            case spine::EventType::Event:
+                break;
+            }
+            // Copies: a listener may replace itself while it runs.
+            if (type == spine::EventType::Event) {
+                if (EventListener l = eventListener_) l(&entry, event);
+            } else if (TrackListener l = *listener) {
+                l(&entry);
+            }
+            if (type == spine::EventType::Dispose) entryListeners_.erase(&entry);
+        });
 }
 
 SkeletonAnimation::EntryListeners* SkeletonAnimation::listenersOf(spine::TrackEntry* entry) {
@@ -191,11 +190,10 @@ void SkeletonAnimation::setMix(const std::string& from, const std::string& to, f
     // Looked up here so the refusal is logged once, with the file's path.
     const spine::Animation* a = data_->data->findAnimation(from);
     const spine::Animation* b = data_->data->findAnimation(to);
-    if (a && b)
-        stateData_->setMix(a, b, duration);
+    if (a && b) stateData_->setMix(a, b, duration);
     else
-        logError("skeleton '%s': cannot mix '%s' to '%s': no such animation", data_->jsonPath.c_str(),
-                 from.c_str(), to.c_str());
+        logError("skeleton '%s': cannot mix '%s' to '%s': no such animation", data_->jsonPath.c_str(), from.c_str(),
+                 to.c_str());
 }
 
 void SkeletonAnimation::setDefaultMix(float duration) {
@@ -206,9 +204,7 @@ void SkeletonAnimation::setTimeScale(float scale) {
     if (state_) state_->setTimeScale(scale);
 }
 
-float SkeletonAnimation::getTimeScale() const {
-    return state_ ? state_->timeScale() : 1.f;
-}
+float SkeletonAnimation::getTimeScale() const { return state_ ? state_->timeScale() : 1.f; }
 
 // --- skins, bones, slots ----------------------------------------------------------------------------
 
@@ -232,8 +228,8 @@ spine::Slot* SkeletonAnimation::findSlot(const std::string& slotName) const {
 bool SkeletonAnimation::setAttachment(const std::string& slotName, const std::string& attachmentName) {
     if (!skeleton_) return false;
     if (!skeleton_->setAttachment(slotName, attachmentName)) {
-        logError("skeleton '%s': cannot show '%s' on slot '%s': no such slot or attachment",
-                 data_->jsonPath.c_str(), attachmentName.c_str(), slotName.c_str());
+        logError("skeleton '%s': cannot show '%s' on slot '%s': no such slot or attachment", data_->jsonPath.c_str(),
+                 attachmentName.c_str(), slotName.c_str());
         return false;
     }
     return true;

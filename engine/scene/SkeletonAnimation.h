@@ -36,7 +36,7 @@ namespace stage {
 /// A skeleton that cannot be loaded leaves an empty node (logged, draws nothing, every lookup gives
 /// null), so missing content never stops the game. Main thread only.
 class SkeletonAnimation : public Node {
-public:
+  public:
     /// Reads `jsonFile` against `atlasFile` at `scale` into data of its own: attachment colours changed
     /// through this node never show on another one. The atlas is shared through the cache.
     static SkeletonAnimation* createWithJsonFile(const std::string& jsonFile, const std::string& atlasFile,
@@ -144,11 +144,11 @@ public:
     void update(float dt) override;
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
 
-protected:
+  protected:
     SkeletonAnimation();
     template <class T, class... A> friend T* createWithInit(A&&...);
 
-private:
+  private:
     struct EntryListeners {
         TrackListener start, interrupt, end, dispose, complete;
         EventListener event;

@@ -18,7 +18,7 @@ class Texture;
 /// A picture that cannot be loaded leaves an empty sprite (size 0, draws nothing) and a logged error,
 /// so a missing file never stops the game.
 class Sprite : public Node {
-public:
+  public:
     /// An empty sprite.
     static Sprite* create();
     /// The picture file (content name or full path) through the texture cache.
@@ -69,12 +69,12 @@ public:
     /// texture coordinates; colours are white. For tests and for nodes that draw sprites' geometry.
     const Vertex* getQuad();
 
-protected:
+  protected:
     Sprite();
     template <class T, class... A> friend T* createWithInit(A&&...);
     void updateQuad();
 
-private:
+  private:
     RefPtr<Texture> texture_;
     RefPtr<SpriteFrame> frame_;
     Rect rect_;

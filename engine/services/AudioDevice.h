@@ -13,7 +13,7 @@ namespace stage {
 /// voice still exists, and the clock step. All calls come from the main thread; ids the device does not
 /// know are ignored. Paths are full paths (already resolved by FileUtils).
 class AudioDevice {
-public:
+  public:
     virtual ~AudioDevice() = default;
 
     /// Short name for logs ("sdl", "headless", ...).

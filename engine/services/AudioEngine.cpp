@@ -61,7 +61,8 @@ std::vector<int> liveIds() {
 bool loadSound(const std::string& filePath, std::string& fullPath) {
     auto& s = state();
     if (!s.device) {
-        if (!s.reportedNoDevice) logWarning("audio: no audio device set; \"%s\" and later sounds stay silent", filePath.c_str());
+        if (!s.reportedNoDevice)
+            logWarning("audio: no audio device set; \"%s\" and later sounds stay silent", filePath.c_str());
         s.reportedNoDevice = true;
         return false;
     }

@@ -21,7 +21,7 @@ class AudioDevice;
 /// by `play2d` alone stay while they play and for one more scene after their last play (see
 /// `releaseUnused`), so what the next scene plays again is not read twice.
 class AudioEngine {
-public:
+  public:
     enum class AudioState { ERROR = -1, INITIALIZING = 0, PLAYING = 1, PAUSED = 2 };
 
     static constexpr int INVALID_AUDIO_ID = -1;

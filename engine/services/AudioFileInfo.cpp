@@ -27,13 +27,12 @@ bool parseMpegHeader(const uint8_t* p, MpegFrame& f) {
     int ver = (p[1] >> 3) & 3, layerBits = (p[1] >> 1) & 3;
     int brIndex = p[2] >> 4, srIndex = (p[2] >> 2) & 3, pad = (p[2] >> 1) & 1;
     if (ver == 1 || layerBits == 0 || brIndex == 0 || brIndex == 15 || srIndex == 3) return false;
-    static const int bitrates[2][3][15] = {
-        {{0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448},
-         {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384},
-         {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320}},
-        {{0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256},
-         {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160},
-         {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160}}};
+    static const int bitrates[2][3][15] = {{{0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448},
+                                            {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384},
+                                            {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320}},
+                                           {{0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256},
+                                            {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160},
+                                            {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160}}};
     static const int rates[3][3] = {{44100, 48000, 32000}, {22050, 24000, 16000}, {11025, 12000, 8000}};
     f.version = ver == 3 ? 1 : ver == 2 ? 2 : 25;
     f.layer = 4 - layerBits;
@@ -85,7 +84,8 @@ std::optional<AudioFileInfo> probeMp3(const uint8_t* d, std::size_t n, std::stri
     int64_t frames = 0;
     std::size_t p = start;
     MpegFrame f;
-    while (p + 4 <= n && parseMpegHeader(d + p, f) && sameStream(first, f) && p + static_cast<std::size_t>(f.length) <= n) {
+    while (p + 4 <= n && parseMpegHeader(d + p, f) && sameStream(first, f) &&
+           p + static_cast<std::size_t>(f.length) <= n) {
         ++frames;
         p += static_cast<std::size_t>(f.length);
     }
@@ -106,8 +106,8 @@ std::optional<AudioFileInfo> probeMp3(const uint8_t* d, std::size_t n, std::stri
         std::size_t q = tag + 8;
         if ((flags & 1) && q + 4 <= frameEnd) frames = be32(d + q);
         q += (flags & 1 ? 4 : 0) + (flags & 2 ? 4 : 0) + (flags & 4 ? 100 : 0) + (flags & 8 ? 4 : 0);
-        if (q + 24 <= frameEnd &&
-            (std::memcmp(d + q, "LAME", 4) == 0 || std::memcmp(d + q, "Lavc", 4) == 0 || std::memcmp(d + q, "Lavf", 4) == 0)) {
+        if (q + 24 <= frameEnd && (std::memcmp(d + q, "LAME", 4) == 0 || std::memcmp(d + q, "Lavc", 4) == 0 ||
+                                   std::memcmp(d + q, "Lavf", 4) == 0)) {
             const uint8_t* g = d + q + 21;
             delay = (g[0] << 4) | (g[1] >> 4);
             padding = ((g[1] & 0x0F) << 8) | g[2];
@@ -222,12 +222,9 @@ std::optional<AudioFileInfo> AudioFileInfo::probe(const uint8_t* data, std::size
     std::optional<AudioFileInfo> info;
     if (size >= 12 && std::memcmp(data, "RIFF", 4) == 0 && std::memcmp(data + 8, "WAVE", 4) == 0)
         info = probeWav(data, size, reason);
-    else if (size >= 4 && std::memcmp(data, "OggS", 4) == 0)
-        info = probeOgg(data, size, reason);
-    else if (size >= 4)
-        info = probeMp3(data, size, reason);
-    else
-        reason = "file too short to be a sound";
+    else if (size >= 4 && std::memcmp(data, "OggS", 4) == 0) info = probeOgg(data, size, reason);
+    else if (size >= 4) info = probeMp3(data, size, reason);
+    else reason = "file too short to be a sound";
     if (!info && error) *error = reason;
     return info;
 }

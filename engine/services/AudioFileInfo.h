@@ -15,15 +15,17 @@ struct AudioFileInfo {
     enum class Format { Mp3, Wav, OggVorbis, OggOpus };
 
     Format format = Format::Mp3;
-    int sampleRate = 0;         ///< Hz
+    int sampleRate = 0; ///< Hz
     int channels = 0;
-    int64_t sampleFrames = 0;   ///< samples per channel after delay and padding are removed
+    int64_t sampleFrames = 0; ///< samples per channel after delay and padding are removed
     double seconds() const { return sampleRate > 0 ? static_cast<double>(sampleFrames) / sampleRate : 0.0; }
 
     /// Probes a whole file in memory. nullopt with `*error` set for unknown or damaged data.
-    [[nodiscard]] static std::optional<AudioFileInfo> probe(const uint8_t* data, std::size_t size, std::string* error = nullptr);
+    [[nodiscard]] static std::optional<AudioFileInfo> probe(const uint8_t* data, std::size_t size,
+                                                            std::string* error = nullptr);
     /// Reads and probes a file by its full path; `*error` names the reason (open failure or bad data).
-    [[nodiscard]] static std::optional<AudioFileInfo> probeFile(const std::string& fullPath, std::string* error = nullptr);
+    [[nodiscard]] static std::optional<AudioFileInfo> probeFile(const std::string& fullPath,
+                                                                std::string* error = nullptr);
 };
 
 } // namespace stage

@@ -119,7 +119,8 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     if (cached != fullPathCache_.end()) return cached->second;
     if (filename[0] == '/') {
         if (!insideKnownFolder(filename)) {
-            logError("refusing \"%s\": an absolute path outside the resource folder %s", filename.c_str(), root_.c_str());
+            logError("refusing \"%s\": an absolute path outside the resource folder %s", filename.c_str(),
+                     root_.c_str());
             return {};
         }
         if (!isRegularFile(filename)) return {};

@@ -20,7 +20,7 @@ namespace stage {
 /// Every failure is logged with the file and the reason and gives a neutral result.
 /// Main thread only.
 class FileUtils {
-public:
+  public:
     static FileUtils* getInstance();
 
     /// The content folder (absolute or relative to the working directory; kept as an absolute path).
@@ -60,16 +60,15 @@ public:
     /// On failure (a folder or other non-regular file, a file above `maxBytes`) returns false with
     /// `*error` set to "<path>: cannot open (reason)", "<path>: too large (...)" or "<path>: read error (reason)".
     [[nodiscard]] static bool readFile(const std::string& fullPath, std::string& out, std::string* error = nullptr,
-                         uint64_t maxBytes = kMaxFileBytes);
+                                       uint64_t maxBytes = kMaxFileBytes);
 
     /// Writes `data` to `fullPath` so that a crash at any moment leaves either the old file or the new
     /// one: a temporary file in the same folder, fsync, rename over the target, fsync of the folder.
     /// Creates the folder (and its parents) if needed. On failure returns false with `*error` set; the
     /// old file is untouched.
-    static bool writeFileAtomically(const std::string& fullPath, const std::string& data,
-                                    std::string* error = nullptr);
+    static bool writeFileAtomically(const std::string& fullPath, const std::string& data, std::string* error = nullptr);
 
-private:
+  private:
     FileUtils();
     std::string resolveDir(const std::string& path) const;
     bool insideKnownFolder(const std::string& absolutePath) const;

@@ -11,7 +11,7 @@ namespace stage {
 /// not make a broken file worth reading, or reporting, again. Forgotten when the content folder changes
 /// (`FileUtils::setResourceRoot`), since the same names then mean other files. Main thread only.
 class LoadFailures {
-public:
+  public:
     /// Remembers `what` as failed. True the first time, when the caller reports it; false after.
     static bool remember(const std::string& what);
     static bool hasFailed(const std::string& what);

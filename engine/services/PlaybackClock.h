@@ -9,7 +9,7 @@ namespace stage {
 /// never end. Time is kept in double seconds; a voice ends when its elapsed time reaches its length
 /// (within 1e-9 s, so sums of 1/60 s steps end on the exact frame).
 class PlaybackClock {
-public:
+  public:
     /// Starts (or restarts) voice `id` with a length in seconds. A length <= 0 ends at the next step
     /// unless `loop` is set.
     void start(int id, double lengthSeconds, bool loop);
@@ -24,7 +24,7 @@ public:
     /// Advances every unpaused voice and drops those that reached their end.
     void advance(double dt);
 
-private:
+  private:
     struct Voice {
         double length = 0;
         double elapsed = 0;

@@ -150,9 +150,8 @@ std::optional<int64_t> parseInteger(std::string_view t, std::string& reason, int
 }
 
 bool equalsNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return (x | 0x20) == (y | 0x20);
-           });
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return (x | 0x20) == (y | 0x20); });
 }
 
 std::optional<double> parseReal(std::string_view t, std::string& reason) {
@@ -257,7 +256,7 @@ std::optional<Value::Data> parseData(std::string_view t, std::string& reason) {
 }
 
 class Converter {
-public:
+  public:
     explicit Converter(const char* buffer, std::vector<Failure>* skipped = nullptr)
         : buffer_(buffer), skipped_(skipped) {}
 
@@ -266,8 +265,8 @@ public:
     // In salvaging mode the entry that just failed is left out and the reading goes on.
     bool skipFailed(const std::string& what) {
         if (!skipped_ || !failure) return false;
-        const std::string outcome =
-            saturated_ ? " (read as " + std::to_string(*saturated_) + ")" : std::string(" (left out)");
+        const std::string outcome = saturated_ ? " (read as " + std::to_string(*saturated_) + ")"
+                                               : std::string(" (left out)");
         skipped_->push_back({failure->offset, what + failure->reason + outcome});
         failure.reset();
         return true;
@@ -312,7 +311,8 @@ public:
                 break;
             case pugi::node_pcdata:
                 if (!allSpace(c.value()))
-                    return fail(where(c), std::string("text \"") + shorten(c.value()) + "\" inside <" + elem.name() + ">");
+                    return fail(where(c),
+                                std::string("text \"") + shorten(c.value()) + "\" inside <" + elem.name() + ">");
                 break;
             case pugi::node_cdata:
                 return fail(where(c), std::string("CDATA inside <") + elem.name() + ">");
@@ -335,8 +335,7 @@ public:
                 ValueVector vec;
                 vec.reserve(items.size());
                 for (const auto& item : items) {
-                    if (std::string_view(item.name()) == "key")
-                        return fail(where(item), "<key> inside <array>");
+                    if (std::string_view(item.name()) == "key") return fail(where(item), "<key> inside <array>");
                     vec.emplace_back();
                     if (!value(item, depth + 1, vec.back())) {
                         vec.pop_back();
@@ -350,11 +349,11 @@ public:
             ValueMap map;
             for (std::size_t i = 0; i < items.size(); i += 2) {
                 if (std::string_view(items[i].name()) != "key")
-                    return fail(where(items[i]), std::string("<") + items[i].name() + "> inside <dict> where a <key> belongs");
+                    return fail(where(items[i]),
+                                std::string("<") + items[i].name() + "> inside <dict> where a <key> belongs");
                 std::string key;
                 if (!text(items[i], key)) return false;
-                if (i + 1 == items.size())
-                    return fail(where(items[i]), "key \"" + shorten(key) + "\" has no value");
+                if (i + 1 == items.size()) return fail(where(items[i]), "key \"" + shorten(key) + "\" has no value");
                 if (std::string_view(items[i + 1].name()) == "key")
                     return fail(where(items[i + 1]), "key \"" + shorten(key) + "\" has no value");
                 Value v;
@@ -372,8 +371,7 @@ public:
             return true;
         }
         if (name == "true" || name == "false") {
-            if (elem.first_child())
-                return fail(where(elem), std::string("<") + elem.name() + "> must be empty");
+            if (elem.first_child()) return fail(where(elem), std::string("<") + elem.name() + "> must be empty");
             out = Value(name == "true");
             return true;
         }
@@ -416,7 +414,7 @@ public:
         return 1 + static_cast<int>(std::count(buffer_, end, '\n'));
     }
 
-private:
+  private:
     const char* buffer_;
     std::vector<Failure>* skipped_;
     std::optional<int64_t> saturated_; // set with the failure of an out-of-range integer, salvaging only
@@ -470,7 +468,8 @@ bool toUtf8(const char* data, std::size_t size, std::string& out, std::string& r
             }
         }
     }
-    if (enc.empty() || isEncodingName(enc, {"UTF-8", "UTF8"}) || (start == 3 && isEncodingName(enc, {"UTF-16", "UTF-32"}))) {
+    if (enc.empty() || isEncodingName(enc, {"UTF-8", "UTF8"}) ||
+        (start == 3 && isEncodingName(enc, {"UTF-16", "UTF-32"}))) {
         out.assign(data + start, size - start);
         return true;
     }
@@ -506,8 +505,9 @@ std::optional<Value> PlistReader::read(const char* data, std::size_t size, std::
     if (!toUtf8(data, size, text, reason)) return report(1, reason);
     if (text.find('\0') != std::string::npos) {
         auto nul = text.find('\0');
-        return report(1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(nul), '\n')),
-                      "NUL byte in the document");
+        return report(
+            1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(nul), '\n')),
+            "NUL byte in the document");
     }
 
     pugi::xml_document doc;
@@ -517,12 +517,15 @@ std::optional<Value> PlistReader::read(const char* data, std::size_t size, std::
     pugi::xml_parse_result result = doc.load_buffer(text.data(), text.size(), flags, pugi::encoding_utf8);
     std::vector<Failure> skipped;
     Converter conv(text.data(), skippedLines ? &skipped : nullptr);
-    if (!result) return report(conv.lineAt(result.offset, text.size()), std::string("malformed XML: ") + result.description());
+    if (!result)
+        return report(conv.lineAt(result.offset, text.size()), std::string("malformed XML: ") + result.description());
 
     pugi::xml_node root;
     for (pugi::xml_node c = doc.first_child(); c; c = c.next_sibling()) {
         if (c.type() == pugi::node_element) {
-            if (root) return report(conv.lineAt(Converter::where(c), text.size()), std::string("a second root element <") + c.name() + ">");
+            if (root)
+                return report(conv.lineAt(Converter::where(c), text.size()),
+                              std::string("a second root element <") + c.name() + ">");
             root = c;
         } else if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) {
             if (!allSpace(c.value()))
@@ -534,14 +537,16 @@ std::optional<Value> PlistReader::read(const char* data, std::size_t size, std::
     pugi::xml_node valueElem = root;
     if (std::string_view(root.name()) == "plist") {
         std::vector<pugi::xml_node> items;
-        if (!conv.children(root, items)) return report(conv.lineAt(conv.failure->offset, text.size()), conv.failure->reason);
+        if (!conv.children(root, items))
+            return report(conv.lineAt(conv.failure->offset, text.size()), conv.failure->reason);
         if (items.empty()) return report(conv.lineAt(Converter::where(root), text.size()), "<plist> holds no value");
         if (items.size() > 1)
             return report(conv.lineAt(Converter::where(items[1]), text.size()), "<plist> holds more than one value");
         valueElem = items[0];
     }
     Value out;
-    if (!conv.value(valueElem, 0, out)) return report(conv.lineAt(conv.failure->offset, text.size()), conv.failure->reason);
+    if (!conv.value(valueElem, 0, out))
+        return report(conv.lineAt(conv.failure->offset, text.size()), conv.failure->reason);
     if (skippedLines)
         for (const Failure& f : skipped)
             skippedLines->push_back(format("line %d: %s", conv.lineAt(f.offset, text.size()), f.reason.c_str()));

@@ -20,7 +20,7 @@ namespace stage {
 /// Duplicate dictionary keys: the last one wins. Integers are signed 64-bit: values above 2^63-1 are
 /// rejected as out of range rather than misread.
 class PlistReader {
-public:
+  public:
     static constexpr int kMaxDepth = 512;
     /// Larger documents are refused before they are parsed.
     static constexpr std::size_t kMaxBytes = std::size_t(64) << 20;
@@ -38,15 +38,15 @@ public:
     /// "line N: key "k": reason (left out)" or "... (read as N)". The XML itself must still be well
     /// formed and the structure sound.
     [[nodiscard]] static std::optional<Value> parseSalvaging(const std::string& text, std::vector<std::string>& skipped,
-                                               std::string* error = nullptr);
+                                                             std::string* error = nullptr);
 
     /// Reads and parses a file by its full path. Errors are "<path>: line N: reason" or
     /// "<path>: cannot open (reason)". Nothing is logged; the caller decides.
     [[nodiscard]] static std::optional<Value> parseFile(const std::string& fullPath, std::string* error = nullptr);
 
-private:
+  private:
     [[nodiscard]] static std::optional<Value> read(const char* data, std::size_t size, std::string* error,
-                                     std::vector<std::string>* skipped);
+                                                   std::vector<std::string>* skipped);
 };
 
 } // namespace stage

@@ -37,12 +37,21 @@ bool writable(const std::string& s) {
 void escapeInto(std::string& out, const std::string& s) {
     for (char c : s) {
         switch (c) {
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '&': out += "&amp;"; break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '&':
+            out += "&amp;";
+            break;
         // A CR written raw would be turned into LF by conforming readers.
-        case '\r': out += "&#13;"; break;
-        default: out += c;
+        case '\r':
+            out += "&#13;";
+            break;
+        default:
+            out += c;
         }
     }
 }
@@ -63,7 +72,7 @@ void civilFromDays(int64_t z, int64_t& y, unsigned& m, unsigned& d) {
 constexpr int64_t kDaysUnixTo2001 = 11323;
 
 class Writer {
-public:
+  public:
     std::string out;
     std::string error;
 
@@ -111,8 +120,9 @@ public:
             unsigned m, d;
             civilFromDays(days + kDaysUnixTo2001, y, m, d);
             char buf[64];
-            std::snprintf(buf, sizeof buf, "<date>%04lld-%02u-%02uT%02d:%02d:%02dZ</date>\n", static_cast<long long>(y), m, d,
-                          static_cast<int>(rem / 3600), static_cast<int>(rem / 60 % 60), static_cast<int>(rem % 60));
+            std::snprintf(buf, sizeof buf, "<date>%04lld-%02u-%02uT%02d:%02d:%02dZ</date>\n", static_cast<long long>(y),
+                          m, d, static_cast<int>(rem / 3600), static_cast<int>(rem / 60 % 60),
+                          static_cast<int>(rem % 60));
             out += buf;
             return true;
         }
@@ -183,9 +193,10 @@ public:
 
 std::optional<std::string> PlistWriter::write(const Value& root, std::string* error) {
     Writer w;
-    w.out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-            "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-            "<plist version=\"1.0\">\n";
+    w.out =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+        "<plist version=\"1.0\">\n";
     if (!w.write(root, 0, "")) {
         if (error) *error = w.error.empty() ? "value cannot be written" : w.error;
         return std::nullopt;

@@ -14,7 +14,7 @@ namespace stage {
 /// A Null value (nothing in the format can hold it) is an error, as is a string or key that is not
 /// valid UTF-8 or holds a character XML 1.0 cannot carry (control characters other than tab, LF, CR).
 class PlistWriter {
-public:
+  public:
     /// Returns the document, or nullopt with `*error` naming the offending key path.
     [[nodiscard]] static std::optional<std::string> write(const Value& root, std::string* error = nullptr);
 

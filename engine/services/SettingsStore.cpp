@@ -100,8 +100,10 @@ void dropUnwritable(ValueMap& map, const std::string& where, std::vector<std::st
     for (auto it = map.begin(); it != map.end();) {
         if (!PlistWriter::isWritableString(it->first)) {
             std::string shown;
-            for (unsigned char c : it->first) shown += c >= 0x20 && c < 0x7f ? std::string(1, char(c)) : format("\\x%02X", c);
-            problems.push_back("key \"" + where + shown + "\" is not valid UTF-8 or holds a control character (left out)");
+            for (unsigned char c : it->first)
+                shown += c >= 0x20 && c < 0x7f ? std::string(1, char(c)) : format("\\x%02X", c);
+            problems.push_back("key \"" + where + shown +
+                               "\" is not valid UTF-8 or holds a control character (left out)");
             it = map.erase(it);
             continue;
         }
@@ -170,8 +172,9 @@ bool SettingsStore::save() {
         // The file still holds what could not be used; a copy of it goes beside it before it is replaced.
         const std::string aside = asideName();
         if (!FileUtils::writeFileAtomically(aside, *original_, &error)) {
-            if (!dirty_) logError("cannot keep a copy of the settings file before saving over it, so not saving: %s",
-                                  error.c_str());
+            if (!dirty_)
+                logError("cannot keep a copy of the settings file before saving over it, so not saving: %s",
+                         error.c_str());
             dirty_ = true;
             return false;
         }
@@ -215,8 +218,8 @@ const Value* SettingsStore::find(const std::string& key, Value::Type wanted, boo
     if (it == values_.end()) return nullptr;
     Value::Type t = it->second.getType();
     if (t == wanted || (numberOk && t == Value::Type::Integer)) return &it->second;
-    mismatch(key, format("holds a %s where a %s was asked for; using the default", valueTypeName(t),
-                         valueTypeName(wanted)));
+    mismatch(key,
+             format("holds a %s where a %s was asked for; using the default", valueTypeName(t), valueTypeName(wanted)));
     return nullptr;
 }
 
@@ -266,18 +269,18 @@ std::optional<int64_t> SettingsStore::integerOf(const std::string& key) {
         const double d = v.asDouble();
         if (!std::isfinite(d)) break;
         const double whole = std::trunc(d);
-        const auto n = whole >= 9.2233720368547758e18   ? std::numeric_limits<int64_t>::max()
+        const auto n = whole >= 9.2233720368547758e18    ? std::numeric_limits<int64_t>::max()
                        : whole <= -9.2233720368547758e18 ? std::numeric_limits<int64_t>::min()
                                                          : static_cast<int64_t>(whole);
-        mismatch(key, format("holds the real %g where an integer was asked for; using %lld", d,
-                             static_cast<long long>(n)));
+        mismatch(key,
+                 format("holds the real %g where an integer was asked for; using %lld", d, static_cast<long long>(n)));
         return n;
     }
     case Value::Type::String: {
         std::optional<int64_t> n = integerInText(v.asString());
         if (!n) break;
-        mismatch(key, format("holds the string \"%s\" where an integer was asked for; using %lld",
-                             v.asString().c_str(), static_cast<long long>(*n)));
+        mismatch(key, format("holds the string \"%s\" where an integer was asked for; using %lld", v.asString().c_str(),
+                             static_cast<long long>(*n)));
         return n;
     }
     default:

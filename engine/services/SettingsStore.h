@@ -32,7 +32,7 @@ namespace stage {
 /// Keys of types the store does not set (arrays, dates, ...) written by other tools are kept.
 /// Main thread only.
 class SettingsStore {
-public:
+  public:
     /// The process-wide store, opened on first use in the data folder (see `setDataDirectory`).
     static SettingsStore* getInstance();
     /// Where the process-wide store lives. Default: `$XDG_DATA_HOME/lumaro`, else
@@ -76,7 +76,7 @@ public:
 
     static constexpr uint64_t kMaxFileBytes = uint64_t(4) << 20;
 
-private:
+  private:
     void load();
     std::string asideName() const;
     void mismatch(const std::string& key, const std::string& what);

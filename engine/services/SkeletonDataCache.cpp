@@ -48,8 +48,8 @@ std::shared_ptr<spine::Atlas> SkeletonDataCache::getAtlas(const std::string& atl
     return shared;
 }
 
-std::shared_ptr<SkeletonDataCache::Entry>
-SkeletonDataCache::loadPrivate(const std::string& jsonFile, const std::string& atlasFile, float scale) {
+std::shared_ptr<SkeletonDataCache::Entry> SkeletonDataCache::loadPrivate(const std::string& jsonFile,
+                                                                         const std::string& atlasFile, float scale) {
     const std::string failKey = "json:" + jsonFile + "|" + atlasFile + "|" + std::to_string(scale);
     if (LoadFailures::hasFailed(failKey)) return nullptr;
     std::shared_ptr<spine::Atlas> atlas = getAtlas(atlasFile);

@@ -22,7 +22,7 @@ namespace stage {
 /// to load is logged (file and reason) once and gives null on every later call, also after the entries
 /// are dropped (see LoadFailures; forgotten when the content folder changes).
 class SkeletonDataCache {
-public:
+  public:
     /// Skeleton data together with the atlas its attachments point into.
     struct Entry {
         std::shared_ptr<spine::Atlas> atlas;
@@ -41,8 +41,7 @@ public:
     /// Shared skeleton data of a JSON file read against an atlas at a scale (lengths multiplied by it).
     EntryPtr getSkeletonData(const std::string& jsonFile, const std::string& atlasFile, float scale = 1);
     /// Freshly read skeleton data that nobody else shares (the atlas still is). Null on failure.
-    std::shared_ptr<Entry> loadPrivate(const std::string& jsonFile, const std::string& atlasFile,
-                                       float scale = 1);
+    std::shared_ptr<Entry> loadPrivate(const std::string& jsonFile, const std::string& atlasFile, float scale = 1);
 
     /// Drops entries no node uses any more.
     void removeUnused();
@@ -51,7 +50,7 @@ public:
     std::size_t atlasCount() const { return atlases_.size(); }
     std::size_t skeletonCount() const { return skeletons_.size(); }
 
-private:
+  private:
     std::string resolve(const std::string& file, const char* what) const;
 
     std::map<std::string, std::shared_ptr<spine::Atlas>> atlases_;

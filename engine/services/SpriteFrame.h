@@ -20,7 +20,7 @@ namespace stage {
 /// The texture is loaded lazily: a frame made from a path asks TextureCache on the first `getTexture()`,
 /// so logic that never draws needs no renderer.
 class SpriteFrame : public Ref {
-public:
+  public:
     /// Frame of a texture file (content name or full path). An empty `originalSize` means `rect.size`.
     static SpriteFrame* create(const std::string& texturePath, const Rect& rect, bool rotated = false,
                                const Vec2& offset = {}, const Size& originalSize = {});
@@ -28,8 +28,8 @@ public:
     static SpriteFrame* createWithTexture(Texture* texture, const Rect& rect, bool rotated = false,
                                           const Vec2& offset = {}, const Size& originalSize = {});
 
-    bool init(const std::string& texturePath, Texture* texture, const Rect& rect, bool rotated,
-              const Vec2& offset, const Size& originalSize);
+    bool init(const std::string& texturePath, Texture* texture, const Rect& rect, bool rotated, const Vec2& offset,
+              const Size& originalSize);
 
     const std::string& getTexturePath() const { return texturePath_; }
     /// The texture, loaded through TextureCache on first use; null with no renderer or a failed load.
@@ -48,7 +48,7 @@ public:
     const Size& getOriginalSize() const { return originalSize_; }
     void setOriginalSize(const Size& size) { originalSize_ = size; }
 
-private:
+  private:
     std::string texturePath_;
     RefPtr<Texture> texture_;
     bool textureTried_ = false;

@@ -82,7 +82,9 @@ int SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
     std::string folder = slash == std::string::npos ? "" : plistPath.substr(0, slash + 1);
     if (texture.empty()) {
         auto dot = plistPath.rfind('.');
-        texture = (dot == std::string::npos || (slash != std::string::npos && dot < slash) ? plistPath : plistPath.substr(0, dot)) + ".png";
+        texture = (dot == std::string::npos || (slash != std::string::npos && dot < slash) ? plistPath
+                                                                                           : plistPath.substr(0, dot)) +
+                  ".png";
     } else if (texture.find('/') == std::string::npos) {
         texture = folder + texture;
     }
@@ -100,9 +102,11 @@ int SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
         } else if (field(f, {"width"})) {
             rect = {f.count("x") ? f.at("x").asFloat() : 0, f.count("y") ? f.at("y").asFloat() : 0,
                     f.at("width").asFloat(), f.count("height") ? f.at("height").asFloat() : 0};
-            offset = {f.count("offsetX") ? f.at("offsetX").asFloat() : 0, f.count("offsetY") ? f.at("offsetY").asFloat() : 0};
+            offset = {f.count("offsetX") ? f.at("offsetX").asFloat() : 0,
+                      f.count("offsetY") ? f.at("offsetY").asFloat() : 0};
             if (f.count("originalWidth"))
-                source = {f.at("originalWidth").asFloat(), f.count("originalHeight") ? f.at("originalHeight").asFloat() : 0};
+                source = {f.at("originalWidth").asFloat(),
+                          f.count("originalHeight") ? f.at("originalHeight").asFloat() : 0};
         }
         if (rect.size() != 4 || rect[2] <= 0 || rect[3] <= 0) {
             logError("sprite sheet %s: frame \"%s\" has no usable rectangle", plistPath.c_str(), name.c_str());
@@ -110,7 +114,8 @@ int SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
         }
         Vec2 off = offset.size() == 2 ? Vec2{offset[0], offset[1]} : Vec2{};
         Size src = source.size() == 2 ? Size{source[0], source[1]} : Size{};
-        made.emplace_back(name, SpriteFrame::create(texture, Rect{rect[0], rect[1], rect[2], rect[3]}, rotated, off, src));
+        made.emplace_back(name,
+                          SpriteFrame::create(texture, Rect{rect[0], rect[1], rect[2], rect[3]}, rotated, off, src));
     }
     for (auto& [name, frame] : made) addSpriteFrame(frame.get(), name);
     return static_cast<int>(made.size());

@@ -29,7 +29,7 @@ struct AtlasRegionDesc {
 /// the pictures of frames that only the cache holds, and such a frame loads its picture again on its
 /// next use. The director has that done once the scene it replaced is gone.
 class SpriteFrameCache {
-public:
+  public:
     static SpriteFrameCache* getInstance();
 
     /// Adds or replaces the frame under `name` (retained).
@@ -56,7 +56,7 @@ public:
     /// Frames that nothing but the cache holds let go of the pictures they loaded (see SpriteFrame).
     void releaseUnusedTextures();
 
-private:
+  private:
     std::map<std::string, RefPtr<SpriteFrame>> frames_;
     std::set<std::string> reportedMissing_;
 };

@@ -24,7 +24,7 @@ class Renderer;
 /// holds it, or while the caller's `keep` says so (the pages of atlases in use, which skeletons look up
 /// by name on every draw). Remembered failures are never dropped by that step.
 class TextureCache {
-public:
+  public:
     static TextureCache* getInstance();
 
     /// The renderer that makes textures; not owned (the host keeps it alive while set). Changing it drops
@@ -49,7 +49,7 @@ public:
     /// Pixels of every cached texture times four bytes: what their decoded pictures take.
     std::size_t pixelBytes() const;
 
-private:
+  private:
     Renderer* renderer_ = nullptr;
     std::map<std::string, RefPtr<Texture>> textures_;
     std::map<std::string, bool> failed_;

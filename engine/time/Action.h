@@ -14,7 +14,7 @@ class Node;
 /// the end; eases may pass values outside 0..1). Composite actions call their children's `update`, so
 /// time is never lost between children.
 class Action : public Ref {
-public:
+  public:
     static constexpr int INVALID_TAG = -1;
 
     /// Length in seconds (0 for instant actions; for RepeatForever its inner action's length).
@@ -40,14 +40,14 @@ public:
     int getTag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
 
-protected:
+  protected:
     Action() = default;
 
     Node* target_ = nullptr;
     float duration_ = 0;
     bool cancelled_ = false;
 
-private:
+  private:
     int tag_ = INVALID_TAG;
 };
 

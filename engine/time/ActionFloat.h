@@ -9,14 +9,14 @@ namespace stage {
 /// Tweens a number from `from` to `to` over `duration` seconds and hands each value to `callback`
 /// (once per frame, and with exactly `to` at the end). The callback may stop the action.
 class ActionFloat : public ActionInterval {
-public:
+  public:
     using Callback = std::function<void(float value)>;
     static ActionFloat* create(float duration, float from, float to, Callback callback);
     bool init(float duration, float from, float to, Callback callback);
     void update(float t) override;
     Action* clone() const override;
 
-private:
+  private:
     float from_ = 0, to_ = 0;
     Callback callback_;
 };

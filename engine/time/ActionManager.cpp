@@ -21,9 +21,7 @@ struct ActionManager::Entry {
 
 ActionManager::ActionManager() = default;
 
-ActionManager::~ActionManager() {
-    removeAllActions();
-}
+ActionManager::~ActionManager() { removeAllActions(); }
 
 ActionManager::Entry* ActionManager::find(const Node* target) const {
     auto it = byTarget_.find(target);
@@ -36,11 +34,10 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         return;
     }
     if (Node* owner = action->getTarget(); owner && owner != target) {
-        if (Entry* other = find(owner); other && std::find(other->actions.begin(), other->actions.end(),
-                                                           action) != other->actions.end()) {
-            logError(
-                "ActionManager::addAction: the action already runs on node \"%s\"; run a clone() instead",
-                owner->getName().c_str());
+        if (Entry* other = find(owner);
+            other && std::find(other->actions.begin(), other->actions.end(), action) != other->actions.end()) {
+            logError("ActionManager::addAction: the action already runs on node \"%s\"; run a clone() instead",
+                     owner->getName().c_str());
             return;
         }
     }
@@ -103,8 +100,7 @@ void ActionManager::removeAllActionsByTag(int tag, Node* target) {
 void ActionManager::removeAllActionsFromTarget(Node* target) {
     Entry* e = find(target);
     if (!e) return;
-    for (std::size_t i = e->actions.size(); i-- > 0;)
-        dropAction(*e, i);
+    for (std::size_t i = e->actions.size(); i-- > 0;) dropAction(*e, i);
 }
 
 void ActionManager::removeTarget(Node* target) {
@@ -121,8 +117,7 @@ void ActionManager::removeAllActions() {
     std::vector<Node*> targets;
     for (auto& e : entries_)
         if (!e->dead) targets.push_back(e->target);
-    for (Node* t : targets)
-        removeAllActionsFromTarget(t);
+    for (Node* t : targets) removeAllActionsFromTarget(t);
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
@@ -136,8 +131,7 @@ Action* ActionManager::getActionByTag(int tag, const Node* target) const {
 std::size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
     Entry* e = find(target);
     if (!e) return 0;
-    return static_cast<std::size_t>(
-        std::count_if(e->actions.begin(), e->actions.end(), [](Action* a) { return a; }));
+    return static_cast<std::size_t>(std::count_if(e->actions.begin(), e->actions.end(), [](Action* a) { return a; }));
 }
 
 std::size_t ActionManager::getNumberOfRunningActions() const {
@@ -160,8 +154,7 @@ void ActionManager::update(float dt) {
     // New targets and actions added by callbacks wait for the next frame, whichever target they are on:
     // the counts are all taken before anything steps.
     const std::size_t n = entries_.size();
-    for (std::size_t i = 0; i < n; ++i)
-        entries_[i]->stepLimit = entries_[i]->actions.size();
+    for (std::size_t i = 0; i < n; ++i) entries_[i]->stepLimit = entries_[i]->actions.size();
     for (std::size_t i = 0; i < n; ++i) {
         Entry* e = entries_[i].get();
         if (e->dead || e->paused) continue;
@@ -182,8 +175,7 @@ void ActionManager::update(float dt) {
 void ActionManager::compact() {
     if (!dirty_) return;
     dirty_ = false;
-    for (auto& e : entries_)
-        std::erase(e->actions, nullptr);
+    for (auto& e : entries_) std::erase(e->actions, nullptr);
     for (auto& e : entries_)
         if (!e->dead && e->actions.empty()) {
             byTarget_.erase(e->target);

@@ -10,7 +10,7 @@ namespace stage {
 /// shown frame changes. Frame i shows from i × delay; the last frame stays at the end. An animation
 /// without frames does nothing and is done at once.
 class Animate : public ActionInterval {
-public:
+  public:
     static Animate* create(Animation* animation);
     bool init(Animation* animation);
     void startWithTarget(Node* target) override;
@@ -18,7 +18,7 @@ public:
     Action* clone() const override;
     Animation* getAnimation() const { return animation_.get(); }
 
-private:
+  private:
     RefPtr<Animation> animation_;
     long shown_ = -1;
 };

@@ -8,7 +8,7 @@ namespace stage {
 /// A frame-by-frame animation: frames (sprite frames, for sprites; retained), seconds per frame, and
 /// how many times it plays. Shared data: several Animate actions may play one Animation.
 class Animation : public Ref {
-public:
+  public:
     /// `delayPerUnit` in seconds (≥ 0); `loops` ≥ 1.
     static Animation* create(const Vector<Ref*>& frames, float delayPerUnit, unsigned loops = 1);
     bool init(const Vector<Ref*>& frames, float delayPerUnit, unsigned loops);
@@ -20,7 +20,7 @@ public:
     /// frames × delay × loops, in seconds.
     float getDuration() const;
 
-private:
+  private:
     Vector<Ref*> frames_;
     float delayPerUnit_ = 0;
     unsigned loops_ = 1;

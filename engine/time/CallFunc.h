@@ -9,13 +9,13 @@ namespace stage {
 /// Calls a closure once. An empty closure does nothing. The closure may stop any action, remove the
 /// target or replace the scene.
 class CallFunc : public ActionInstant {
-public:
+  public:
     static CallFunc* create(std::function<void()> callback);
     bool init(std::function<void()> callback);
     void update(float t) override;
     Action* clone() const override;
 
-private:
+  private:
     std::function<void()> callback_;
 };
 

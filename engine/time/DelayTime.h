@@ -6,7 +6,7 @@ namespace stage {
 
 /// Waits `duration` seconds and does nothing.
 class DelayTime : public ActionInterval {
-public:
+  public:
     static DelayTime* create(float duration);
     void update(float) override {}
     Action* clone() const override;

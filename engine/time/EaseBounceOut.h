@@ -6,7 +6,7 @@ namespace stage {
 
 /// Bounces against the end value, like a dropped ball.
 class EaseBounceOut : public ActionEase {
-public:
+  public:
     static EaseBounceOut* create(Action* action);
     float ease(float t) const override;
     Action* clone() const override;

@@ -15,9 +15,7 @@ EaseSineIn* EaseSineIn::create(Action* action) {
     return nullptr;
 }
 
-float EaseSineIn::ease(float t) const {
-    return 1 - std::cos(t * 1.5707963267948966f);
-}
+float EaseSineIn::ease(float t) const { return 1 - std::cos(t * 1.5707963267948966f); }
 
 Action* EaseSineIn::clone() const { return create(inner_->clone()); }
 

@@ -6,7 +6,7 @@ namespace stage {
 
 /// Sine ease-in: starts slow.
 class EaseSineIn : public ActionEase {
-public:
+  public:
     static EaseSineIn* create(Action* action);
     float ease(float t) const override;
     Action* clone() const override;

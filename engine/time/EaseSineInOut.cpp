@@ -15,9 +15,7 @@ EaseSineInOut* EaseSineInOut::create(Action* action) {
     return nullptr;
 }
 
-float EaseSineInOut::ease(float t) const {
-    return -0.5f * (std::cos(t * 3.141592653589793f) - 1);
-}
+float EaseSineInOut::ease(float t) const { return -0.5f * (std::cos(t * 3.141592653589793f) - 1); }
 
 Action* EaseSineInOut::clone() const { return create(inner_->clone()); }
 

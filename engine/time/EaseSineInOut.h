@@ -6,7 +6,7 @@ namespace stage {
 
 /// Sine ease-in-out: slow at both ends.
 class EaseSineInOut : public ActionEase {
-public:
+  public:
     static EaseSineInOut* create(Action* action);
     float ease(float t) const override;
     Action* clone() const override;

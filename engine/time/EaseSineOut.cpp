@@ -15,9 +15,7 @@ EaseSineOut* EaseSineOut::create(Action* action) {
     return nullptr;
 }
 
-float EaseSineOut::ease(float t) const {
-    return std::sin(t * 1.5707963267948966f);
-}
+float EaseSineOut::ease(float t) const { return std::sin(t * 1.5707963267948966f); }
 
 Action* EaseSineOut::clone() const { return create(inner_->clone()); }
 

@@ -6,7 +6,7 @@ namespace stage {
 
 /// Sine ease-out: ends slow.
 class EaseSineOut : public ActionEase {
-public:
+  public:
     static EaseSineOut* create(Action* action);
     float ease(float t) const override;
     Action* clone() const override;

@@ -6,7 +6,7 @@ namespace stage {
 
 /// Fades the target's opacity from its current value to 255.
 class FadeIn : public FadeTo {
-public:
+  public:
     static FadeIn* create(float duration);
     Action* clone() const override;
 };

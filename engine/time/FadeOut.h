@@ -6,7 +6,7 @@ namespace stage {
 
 /// Fades the target's opacity from its current value to 0.
 class FadeOut : public FadeTo {
-public:
+  public:
     static FadeOut* create(float duration);
     Action* clone() const override;
 };

@@ -6,7 +6,7 @@ namespace stage {
 
 /// Makes the target invisible.
 class Hide : public ActionInstant {
-public:
+  public:
     static Hide* create();
     void update(float t) override;
     Action* clone() const override;

@@ -6,13 +6,13 @@ namespace stage {
 
 /// Moves the target to `position` (parent space, points) over `duration` seconds.
 class MoveTo : public MoveBy {
-public:
+  public:
     static MoveTo* create(float duration, const Vec2& position);
     bool init(float duration, const Vec2& position);
     void startWithTarget(Node* target) override;
     Action* clone() const override;
 
-private:
+  private:
     Vec2 end_;
 };
 

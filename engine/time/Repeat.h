@@ -8,7 +8,7 @@ namespace stage {
 /// Runs `action` `times` times in a row (0 times: done at once). Each run restarts it from the target's
 /// state at that moment; time past the end of one run goes to the next.
 class Repeat : public ActionInterval {
-public:
+  public:
     static Repeat* create(Action* action, unsigned times);
     bool init(Action* action, unsigned times);
     void startWithTarget(Node* target) override;
@@ -17,7 +17,7 @@ public:
     void cancel() override;
     Action* clone() const override;
 
-private:
+  private:
     RefPtr<Action> inner_;
     unsigned times_ = 0;
     unsigned completed_ = 0;

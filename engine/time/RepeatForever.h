@@ -8,7 +8,7 @@ namespace stage {
 /// Runs `action` again and again until stopped. Time past the end of one run goes to the next; an inner
 /// action of zero duration runs once per frame.
 class RepeatForever : public Action {
-public:
+  public:
     static RepeatForever* create(Action* action);
     bool init(Action* action);
     void startWithTarget(Node* target) override;
@@ -19,7 +19,7 @@ public:
     void cancel() override;
     Action* clone() const override;
 
-private:
+  private:
     RefPtr<Action> inner_;
     double innerElapsed_ = 0;
 };

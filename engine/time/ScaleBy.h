@@ -6,13 +6,13 @@ namespace stage {
 
 /// Multiplies the target's scale by (fx, fy) over `duration` seconds.
 class ScaleBy : public ScaleTo {
-public:
+  public:
     static ScaleBy* create(float duration, float factor) { return create(duration, factor, factor); }
     static ScaleBy* create(float duration, float factorX, float factorY);
     void startWithTarget(Node* target) override;
     Action* clone() const override;
 
-private:
+  private:
     float factorX_ = 1, factorY_ = 1;
 };
 

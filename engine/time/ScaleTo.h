@@ -6,7 +6,7 @@ namespace stage {
 
 /// Scales the target to (sx, sy) over `duration` seconds.
 class ScaleTo : public ActionInterval {
-public:
+  public:
     static ScaleTo* create(float duration, float scale) { return create(duration, scale, scale); }
     static ScaleTo* create(float duration, float scaleX, float scaleY);
     bool init(float duration, float scaleX, float scaleY);
@@ -14,7 +14,7 @@ public:
     void update(float t) override;
     Action* clone() const override;
 
-protected:
+  protected:
     float startX_ = 1, startY_ = 1;
     float endX_ = 1, endY_ = 1;
 };

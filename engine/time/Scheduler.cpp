@@ -49,8 +49,7 @@ void Scheduler::scheduleUpdate(const void* target, int priority, bool paused, Up
             u->dead = true;
             dirty_ = true;
         }
-    auto u = std::make_unique<Update>(
-        Update{target, priority, ++updateSerial_, paused, false, std::move(callback)});
+    auto u = std::make_unique<Update>(Update{target, priority, ++updateSerial_, paused, false, std::move(callback)});
     auto pos = std::upper_bound(updates_.begin(), updates_.end(), u, [](const auto& a, const auto& b) {
         return a->priority != b->priority ? a->priority < b->priority : a->serial < b->serial;
     });
@@ -78,8 +77,8 @@ bool Scheduler::isUpdateScheduled(const void* target) const {
     return false;
 }
 
-void Scheduler::schedule(TimerCallback callback, const void* target, float interval, unsigned repeat,
-                         float delay, bool paused, const std::string& key) {
+void Scheduler::schedule(TimerCallback callback, const void* target, float interval, unsigned repeat, float delay,
+                         bool paused, const std::string& key) {
     if (!callback) {
         logError("Scheduler::schedule: empty callback for \"%s\" ignored", key.c_str());
         return;
@@ -144,8 +143,7 @@ void Scheduler::unscheduleAllForTarget(const void* target) {
 
 void Scheduler::unscheduleAll() {
     for (auto* list : {&timers_, &pendingTimers_})
-        for (auto& t : *list)
-            t->dead = true;
+        for (auto& t : *list) t->dead = true;
     // The engine's own updates (the action manager) stay: game code clearing its timers must not
     // stop every action for good.
     for (auto* list : {&updates_, &pendingUpdates_})
@@ -236,8 +234,7 @@ void Scheduler::compact() {
         updates_.insert(pos, std::move(u));
     }
     pendingUpdates_.clear();
-    for (auto& t : pendingTimers_)
-        timers_.push_back(std::move(t));
+    for (auto& t : pendingTimers_) timers_.push_back(std::move(t));
     pendingTimers_.clear();
     if (!dirty_) return;
     dirty_ = false;

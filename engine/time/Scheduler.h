@@ -42,8 +42,8 @@ class Scheduler {
     /// and a long frame fires a timer once per interval it spans. The callback gets the interval (the
     /// delay for the delayed first call, the frame's dt for interval 0). Scheduling an existing
     /// (target, key) restarts it with the new settings.
-    void schedule(TimerCallback callback, const void* target, float interval, unsigned repeat, float delay,
-                  bool paused, const std::string& key);
+    void schedule(TimerCallback callback, const void* target, float interval, unsigned repeat, float delay, bool paused,
+                  const std::string& key);
     void unschedule(const std::string& key, const void* target);
     bool isScheduled(const std::string& key, const void* target) const;
     /// Removes the timers and the update of `target`.

@@ -11,17 +11,13 @@ constexpr double kEpsilon = 1e-5;
 Sequence* Sequence::create(std::initializer_list<Action*> actions) {
     Vector<Action*> v;
     for (Action* a : actions) {
-        if (a)
-            v.pushBack(a);
-        else
-            logError("Sequence::create: null action skipped");
+        if (a) v.pushBack(a);
+        else logError("Sequence::create: null action skipped");
     }
     return createWithVector(v);
 }
 
-Sequence* Sequence::createWithVector(const Vector<Action*>& actions) {
-    return createWithInit<Sequence>(actions);
-}
+Sequence* Sequence::createWithVector(const Vector<Action*>& actions) { return createWithInit<Sequence>(actions); }
 
 bool Sequence::init(const Vector<Action*>& actions) {
     actions_ = actions;

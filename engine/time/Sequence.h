@@ -12,7 +12,7 @@ namespace stage {
 /// move ends, and instant steps between timed ones run on time. Null entries are skipped with an error
 /// log; an empty sequence is done at its first step.
 class Sequence : public ActionInterval {
-public:
+  public:
     static Sequence* create(std::initializer_list<Action*> actions);
     static Sequence* createWithVector(const Vector<Action*>& actions);
     bool init(const Vector<Action*>& actions);
@@ -22,7 +22,7 @@ public:
     void cancel() override;
     Action* clone() const override;
 
-private:
+  private:
     Vector<Action*> actions_;
     std::size_t current_ = 0;
     double currentStart_ = 0;

@@ -6,7 +6,7 @@ namespace stage {
 
 /// Makes the target visible.
 class Show : public ActionInstant {
-public:
+  public:
     static Show* create();
     void update(float t) override;
     Action* clone() const override;

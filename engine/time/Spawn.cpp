@@ -13,10 +13,8 @@ constexpr double kEpsilon = 1e-5;
 Spawn* Spawn::create(std::initializer_list<Action*> actions) {
     Vector<Action*> v;
     for (Action* a : actions) {
-        if (a)
-            v.pushBack(a);
-        else
-            logError("Spawn::create: null action skipped");
+        if (a) v.pushBack(a);
+        else logError("Spawn::create: null action skipped");
     }
     return createWithVector(v);
 }

@@ -10,7 +10,7 @@ namespace stage {
 /// Runs actions at the same time. Its duration is the longest of theirs; shorter ones hold their end
 /// state. Null entries are skipped with an error log.
 class Spawn : public ActionInterval {
-public:
+  public:
     static Spawn* create(std::initializer_list<Action*> actions);
     static Spawn* createWithVector(const Vector<Action*>& actions);
     bool init(const Vector<Action*>& actions);
@@ -20,7 +20,7 @@ public:
     void cancel() override;
     Action* clone() const override;
 
-private:
+  private:
     Vector<Action*> actions_;
     std::vector<bool> finished_;
 };

@@ -17,7 +17,7 @@ class NineSliceSprite;
 /// The content size is the normal picture's size, unless nine-slice stretching is on, in which case
 /// `setContentSize` sizes all three pictures. The title is centred.
 class Button : public Widget {
-public:
+  public:
     /// Pictures are content names or full paths; "" for none.
     static Button* create(const std::string& normal = "", const std::string& pressed = "",
                           const std::string& disabled = "");
@@ -48,14 +48,14 @@ public:
     NineSliceSprite* getPressedRenderer() const { return pressed_; }
     NineSliceSprite* getDisabledRenderer() const { return disabled_; }
 
-protected:
+  protected:
     Button() = default;
     template <class T, class... A> friend T* createWithInit(A&&...);
 
     void onPressStateChanged() override;
     void onEnabledChanged() override;
 
-private:
+  private:
     void updateLook();
     void layoutPictures();
 

@@ -11,7 +11,7 @@ class NineSliceSprite;
 /// A picture as a widget, optionally stretched as nine slices. Touch is off by default.
 /// The content size is the picture's size; with nine-slice stretching on, `setContentSize` sizes it.
 class ImageView : public Widget {
-public:
+  public:
     /// `file`: content name or full path; "" for none.
     static ImageView* create(const std::string& file = "");
     bool init() override;
@@ -27,11 +27,11 @@ public:
 
     NineSliceSprite* getRenderer() const { return picture_; }
 
-protected:
+  protected:
     ImageView() = default;
     template <class T, class... A> friend T* createWithInit(A&&...);
 
-private:
+  private:
     NineSliceSprite* picture_ = nullptr;
     bool scale9_ = false;
 };

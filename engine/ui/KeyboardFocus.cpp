@@ -67,7 +67,7 @@ std::vector<Node*> candidates(const Node* ring) {
 
 // A ring that sits on its target's world box every frame and goes when the target does.
 class Ring : public Node {
-public:
+  public:
     static Ring* create(Node* look) {
         auto* r = createWithInit<Ring>();
         if (r && look) r->addChild(look);
@@ -97,7 +97,7 @@ public:
         return true;
     }
 
-private:
+  private:
     RefPtr<Node> target_;
 };
 
@@ -109,9 +109,7 @@ KeyboardFocus::~KeyboardFocus() {
     if (ring_) ring_->removeFromParentAndCleanup(true);
 }
 
-Node* KeyboardFocus::focused() const {
-    return focused_ && focused_->isRunning() ? focused_.get() : nullptr;
-}
+Node* KeyboardFocus::focused() const { return focused_ && focused_->isRunning() ? focused_.get() : nullptr; }
 
 void KeyboardFocus::focus(Node* item) {
     focused_ = item;
@@ -161,11 +159,20 @@ bool KeyboardFocus::handle(const EventKeyboard& e) {
     }
     Vec2 dir;
     switch (e.key) {
-    case KeyCode::Left: dir = {-1, 0}; break;
-    case KeyCode::Right: dir = {1, 0}; break;
-    case KeyCode::Up: dir = {0, 1}; break;
-    case KeyCode::Down: dir = {0, -1}; break;
-    default: return false;
+    case KeyCode::Left:
+        dir = {-1, 0};
+        break;
+    case KeyCode::Right:
+        dir = {1, 0};
+        break;
+    case KeyCode::Up:
+        dir = {0, 1};
+        break;
+    case KeyCode::Down:
+        dir = {0, -1};
+        break;
+    default:
+        return false;
     }
     if (!current) {
         focus(items.front());

@@ -18,7 +18,7 @@ class Node;
 /// `handle` is meant for a keyboard listener with a positive fixed priority, so the scene's own key
 /// listeners (Back, Space to pause) hear keys first. Main thread only.
 class KeyboardFocus {
-public:
+  public:
     /// `makeRing` gives the node drawn over the focused item (sized to it each frame); null: no ring.
     explicit KeyboardFocus(std::function<Node*()> makeRing);
     ~KeyboardFocus();
@@ -30,7 +30,7 @@ public:
     /// The focused item, or null (also once it left the tree).
     Node* focused() const;
 
-private:
+  private:
     void focus(Node* item);
 
     std::function<Node*()> makeRing_;

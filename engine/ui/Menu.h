@@ -20,7 +20,7 @@ class Touch;
 /// The menu's origin is where its items' (0, 0) is. It starts at the centre of the window with anchor
 /// (0, 0) and the window's size. Items are its direct children.
 class Menu : public Node {
-public:
+  public:
     static Menu* create();
     static Menu* createWithItems(std::initializer_list<MenuItem*> items);
     /// `Menu::create(a, b)`; null items (a trailing nullptr included) are skipped.
@@ -49,11 +49,11 @@ public:
     void onEnter() override;
     void onExit() override;
 
-protected:
+  protected:
     Menu() = default;
     template <class T, class... A> friend T* createWithInit(A&&...);
 
-private:
+  private:
     bool onTouchBegan(Touch* touch);
     void onTouchMoved(Touch* touch);
     void onTouchEnded(Touch* touch);

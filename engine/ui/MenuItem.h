@@ -9,7 +9,7 @@ namespace stage {
 /// An entry of a Menu: a callback run when a touch that began on the item ends on it, an enabled
 /// flag, and a selected (finger-down) state. The menu does the touch handling. Anchor (0.5, 0.5).
 class MenuItem : public Node {
-public:
+  public:
     using Callback = std::function<void(Ref* sender)>;
 
     static MenuItem* create(const Callback& callback = nullptr);
@@ -32,11 +32,11 @@ public:
     /// The item's touch area: its bounding box in the menu's space.
     Rect rect() const { return getBoundingBox(); }
 
-protected:
+  protected:
     MenuItem() = default;
     template <class T, class... A> friend T* createWithInit(A&&...);
 
-private:
+  private:
     Callback callback_;
     bool enabled_ = true;
     bool selected_ = false;

@@ -13,12 +13,12 @@ class Sprite;
 /// one instead. The content size is the normal picture's size; the pictures sit at (0, 0) with anchor
 /// (0, 0) and may be moved by the caller.
 class MenuItemImage : public MenuItem {
-public:
+  public:
     /// Picture files (content names or full paths); "" for none.
     static MenuItemImage* create(const std::string& normal, const std::string& selected = "",
                                  const Callback& callback = nullptr);
-    static MenuItemImage* create(const std::string& normal, const std::string& selected,
-                                 const std::string& disabled, const Callback& callback = nullptr);
+    static MenuItemImage* create(const std::string& normal, const std::string& selected, const std::string& disabled,
+                                 const Callback& callback = nullptr);
     bool init() override;
     bool init(const std::string& normal, const std::string& selected, const std::string& disabled,
               const Callback& callback);
@@ -35,11 +35,11 @@ public:
     void unselected() override;
     void setEnabled(bool enabled) override;
 
-protected:
+  protected:
     MenuItemImage() = default;
     template <class T, class... A> friend T* createWithInit(A&&...);
 
-private:
+  private:
     void replace(Sprite*& slot, Sprite* image);
     void updateImages();
 

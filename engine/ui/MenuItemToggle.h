@@ -9,7 +9,7 @@ namespace stage {
 /// Activating it first moves to the next sub-item, then runs its callback, so the callback sees the new
 /// state. The content size is the shown sub-item's size; the sub-item is centred in it.
 class MenuItemToggle : public MenuItem {
-public:
+  public:
     static MenuItemToggle* createWithCallback(const Callback& callback, const Vector<MenuItem*>& items);
     static MenuItemToggle* createWithCallback(const Callback& callback, std::initializer_list<MenuItem*> items);
     /// `createWithCallback(cb, on, off)`; null items (a trailing nullptr included) are skipped.
@@ -33,11 +33,11 @@ public:
     void unselected() override;
     void setEnabled(bool enabled) override;
 
-protected:
+  protected:
     MenuItemToggle() = default;
     template <class T, class... A> friend T* createWithInit(A&&...);
 
-private:
+  private:
     void show();
 
     Vector<MenuItem*> items_;

@@ -18,7 +18,7 @@ class Texture;
 /// The content size starts as the picture's size (0 × 0 when it cannot be loaded, which is logged by the
 /// texture cache; nothing is then drawn). Anchor (0, 0).
 class NineSliceSprite : public Node {
-public:
+  public:
     /// `file`: content name or full path of the picture; "" for none.
     static NineSliceSprite* create(const std::string& file = "");
     bool init() override;
@@ -43,11 +43,11 @@ public:
     /// them. Empty without a picture.
     const TriangleBatch& getBatch();
 
-protected:
+  protected:
     NineSliceSprite() = default;
     template <class T, class... A> friend T* createWithInit(A&&...);
 
-private:
+  private:
     Texture* texture();
     void build();
 

@@ -192,13 +192,17 @@ void ScrollView::onTouchCancelled(Touch* touch) {
 void ScrollView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) {
     if (!isEnabled() || !isTouchEnabled()) return;
     switch (type) {
-    case TouchEventType::BEGAN: press(touch); break;
+    case TouchEventType::BEGAN:
+        press(touch);
+        break;
     case TouchEventType::MOVED:
         move(touch);
         if (dragging_) sender->cancelCurrentTouch();
         break;
     case TouchEventType::ENDED:
-    case TouchEventType::CANCELED: release(); break;
+    case TouchEventType::CANCELED:
+        release();
+        break;
     }
 }
 

@@ -22,11 +22,17 @@ class ClippingRectangleNode;
 /// A drag stops a scroll-to that is under way; a touch that does not drag leaves it running.
 /// Clipping to the view's rectangle is on by default. Touch is on by default. No inertia after release.
 class ScrollView : public Widget {
-public:
+  public:
     enum class Direction { NONE, VERTICAL, HORIZONTAL, BOTH };
     enum class EventType {
-        SCROLL_TO_TOP, SCROLL_TO_BOTTOM, SCROLL_TO_LEFT, SCROLL_TO_RIGHT,
-        SCROLLING, SCROLLING_BEGAN, SCROLLING_ENDED, AUTOSCROLL_ENDED
+        SCROLL_TO_TOP,
+        SCROLL_TO_BOTTOM,
+        SCROLL_TO_LEFT,
+        SCROLL_TO_RIGHT,
+        SCROLLING,
+        SCROLLING_BEGAN,
+        SCROLLING_ENDED,
+        AUTOSCROLL_ENDED
     };
     using Callback = std::function<void(Ref* sender, EventType type)>;
     static constexpr float kDragThreshold = 7;
@@ -75,7 +81,7 @@ public:
 
     void interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) override;
 
-protected:
+  protected:
     ScrollView() = default;
     template <class T, class... A> friend T* createWithInit(A&&...);
 
@@ -84,7 +90,7 @@ protected:
     void onTouchEnded(Touch* touch) override;
     void onTouchCancelled(Touch* touch) override;
 
-private:
+  private:
     void press(Touch* touch);
     void move(Touch* touch);
     void release();

@@ -17,7 +17,7 @@ class Sprite;
 /// Touch is on by default: a finger on the bar sets the percent from its x position and reports
 /// ON_PERCENTAGE_CHANGED. Progress bars turn it off with `setTouchEnabled(false)`.
 class Slider : public Widget {
-public:
+  public:
     enum class EventType { ON_PERCENTAGE_CHANGED };
     using Callback = std::function<void(Ref* sender, EventType type)>;
 
@@ -37,14 +37,14 @@ public:
     /// The part of the progress picture shown, in points from its left edge.
     float getProgressWidth() const;
 
-protected:
+  protected:
     Slider() = default;
     template <class T, class... A> friend T* createWithInit(A&&...);
 
     bool onTouchBegan(Touch* touch) override;
     void onTouchMoved(Touch* touch) override;
 
-private:
+  private:
     void layoutProgress();
     void percentFromTouch(Touch* touch);
 

@@ -11,7 +11,7 @@ namespace stage {
 /// A line of TrueType text as a widget (a Label inside). The content size follows the text.
 /// Touch is off by default.
 class Text : public Widget {
-public:
+  public:
     static Text* create(const std::string& text = "", const std::string& fontFile = "", float fontSize = 10);
     bool init() override;
     bool init(const std::string& text, const std::string& fontFile, float fontSize);
@@ -28,11 +28,11 @@ public:
 
     Label* getLabel() const { return label_; }
 
-protected:
+  protected:
     Text() = default;
     template <class T, class... A> friend T* createWithInit(A&&...);
 
-private:
+  private:
     void fit();
     Label* label_ = nullptr;
 };

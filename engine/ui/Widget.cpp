@@ -57,7 +57,8 @@ bool Widget::hitTest(const Vec2& worldPoint) const {
     if (!Rect(0, 0, size.width, size.height).containsPoint(convertToNodeSpace(worldPoint))) return false;
     for (const Node* n = getParent(); n; n = n->getParent()) {
         auto* clip = dynamic_cast<const ClippingRectangleNode*>(n);
-        if (clip && clip->isClippingEnabled() && !clip->getClippingRegion().containsPoint(clip->convertToNodeSpace(worldPoint)))
+        if (clip && clip->isClippingEnabled() &&
+            !clip->getClippingRegion().containsPoint(clip->convertToNodeSpace(worldPoint)))
             return false;
     }
     return true;

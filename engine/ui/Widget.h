@@ -21,7 +21,7 @@ class Touch;
 /// to start a drag that began on one of its buttons).
 /// Anchor (0.5, 0.5) by default.
 class Widget : public Node {
-public:
+  public:
     enum class TouchEventType { BEGAN, MOVED, ENDED, CANCELED };
     using TouchCallback = std::function<void(Ref* sender, TouchEventType type)>;
     using ClickCallback = std::function<void(Ref* sender)>;
@@ -60,7 +60,7 @@ public:
     /// on to its own nearest widget ancestor.
     virtual void interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch);
 
-protected:
+  protected:
     Widget();
     template <class T, class... A> friend T* createWithInit(A&&...);
 
@@ -76,7 +76,7 @@ protected:
     /// The nearest ancestor that is a widget, or null.
     Widget* widgetParent() const;
 
-private:
+  private:
     void report(TouchEventType type);
     void propagate(TouchEventType type, Touch* touch);
 

@@ -17,10 +17,10 @@
 #include "engine/events/EventListenerKeyboard.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "engine/ui/KeyboardFocus.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/SettingsStore.h"
 #include "engine/time/Scheduler.h"
+#include "engine/ui/KeyboardFocus.h"
 
 #include <algorithm>
 #include <ctime>
@@ -139,8 +139,8 @@ void GameApplication::applicationDidResize(stage::Size frame) {
     if (!running) return;
     if (Director::getInstance()->isInTransition()) {
         // The incoming scene was laid out for the old frame: try again once the fade is over.
-        Director::getInstance()->getScheduler()->schedule(
-            [this, frame](float) { applicationDidResize(frame); }, this, 0, 0, 0.25f, false, "relayout");
+        Director::getInstance()->getScheduler()->schedule([this, frame](float) { applicationDidResize(frame); }, this,
+                                                          0, 0, 0.25f, false, "relayout");
         return;
     }
     if (stage::Scene* menu = rebuiltMenu(running)) {

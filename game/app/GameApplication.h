@@ -7,7 +7,7 @@
 /// the surface attributes, then calls `applicationDidFinishLaunching` once and the background /
 /// foreground handlers as the app moves.
 class GameApplication : public stage::Application {
-public:
+  public:
     GameApplication();
     /// Shuts the audio engine down.
     ~GameApplication() override;

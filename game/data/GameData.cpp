@@ -69,8 +69,7 @@ stage::Node* GameData::createVehicleOfLevel(int building, int level) const {
     auto it = data.find("Vehicle");
     const std::string vehicle = it == data.end() ? std::string() : it->second.asString();
     if (vehicle.empty()) {
-        stage::logError("GameData: %s Building%d/Level%d has no \"Vehicle\"", DATAPATH::GAME_DATA, building,
-                        level);
+        stage::logError("GameData: %s Building%d/Level%d has no \"Vehicle\"", DATAPATH::GAME_DATA, building, level);
         return nullptr;
     }
     const std::string base = SKELETON::VEHICLES_DIR + vehicle;
@@ -139,8 +138,8 @@ stage::Action* GameData::createAnimation(const char* format, int first, int last
         char name[64];
         const int length = std::snprintf(name, sizeof name, format, i);
         if (length < 0 || length >= static_cast<int>(sizeof name)) {
-            stage::logError("GameData::createAnimation: frame name from \"%s\" with %d is 64 characters or more", format,
-                            i);
+            stage::logError("GameData::createAnimation: frame name from \"%s\" with %d is 64 characters or more",
+                            format, i);
             continue;
         }
         if (stage::SpriteFrame* frame = cache->getSpriteFrameByName(name)) frames.pushBack(frame);

@@ -17,7 +17,7 @@ class Node;
 /// the file utilities); a lookup of an absent building or level gives an empty dictionary and logs
 /// the key, once per run and key however often it is asked for.
 class GameData : public stage::Ref {
-public:
+  public:
     /// The singleton, made and loaded on first use; never destroyed.
     static GameData* getInstance();
     ~GameData() override;
@@ -67,6 +67,6 @@ public:
     bool levelSelectFirstVisit = true;
     stage::ValueMap catalogue;
 
-private:
+  private:
     GameData() = default;
 };

@@ -11,7 +11,7 @@ class PointerTutorial;
 /// `lvl` is 1 and `sceneType` 0 until level select sets them. Fields are public; scenes read and
 /// write them directly. Main thread only.
 class GameSharedData {
-public:
+  public:
     /// The singleton, made on first use with the initial values below; never destroyed.
     static GameSharedData* getInstance();
     /// Pauses (hides and stops) every help pointer in list order. Nothing happens on an empty list.
@@ -26,6 +26,6 @@ public:
     /// The food the pet asks for in the kitchen.
     std::string requestedFood;
 
-private:
+  private:
     GameSharedData() = default;
 };

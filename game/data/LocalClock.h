@@ -6,7 +6,7 @@
 /// The local calendar time the game reads (first-launch record, review reminder). One seam, so tests
 /// can set the date.
 class LocalClock {
-public:
+  public:
     using Source = std::function<std::tm()>;
     /// Local broken-down time now; zeroes if the C library cannot convert.
     static std::tm now();

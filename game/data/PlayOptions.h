@@ -8,7 +8,7 @@
 /// fades instead of fly-ins). Both are off when absent, so the game plays as designed until a player
 /// switches them on. Stateless apart from the host's run-only switches. Main thread only.
 class PlayOptions {
-public:
+  public:
     static constexpr const char* ONE_TAP_KEY = SETTINGSKEY::ONE_TAP_PLAY;
     static constexpr const char* CALM_KEY = SETTINGSKEY::CALM_MODE;
 

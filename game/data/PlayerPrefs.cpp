@@ -21,7 +21,8 @@ void PlayerPrefs::initialize() {
     const std::string first = completedKeyForBuilding(1);
     if (s->getIntegerForKey(first, 0) == 0) s->setIntegerForKey(first, 0);
     if (s->getIntegerForKey(SETTINGSKEY::LEVEL, 0) == 0) s->setIntegerForKey(SETTINGSKEY::LEVEL, 1);
-    if (s->getIntegerForKey(SETTINGSKEY::CURRENT_BUILDING, 0) == 0) s->setIntegerForKey(SETTINGSKEY::CURRENT_BUILDING, 1);
+    if (s->getIntegerForKey(SETTINGSKEY::CURRENT_BUILDING, 0) == 0)
+        s->setIntegerForKey(SETTINGSKEY::CURRENT_BUILDING, 1);
     s->flush();
 }
 

@@ -8,7 +8,7 @@
 /// Keys: "CurrentBuilding" (1 or 2), "Building<b>LevelsCompleted" (highest completed level of building b),
 /// "Level" (a counter nothing reads). Absent integer keys read 0.
 class PlayerPrefs {
-public:
+  public:
     /// Levels in each building; completed counts lie in 0 to this.
     static constexpr int LEVELS_PER_BUILDING = 15;
 

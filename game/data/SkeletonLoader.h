@@ -15,7 +15,7 @@ class Node;
 /// default; tests install stand-ins. Files that do not load give null / false (logged), so the
 /// caller's `create` fails cleanly.
 class SkeletonLoader {
-public:
+  public:
     /// A new autoreleased node from "<json>" and "<atlas>" at `scale`, or null.
     using Load = std::function<stage::Node*(const std::string& json, const std::string& atlas, float scale)>;
     /// Sets `animation` on `track` of a node made by `Load`.
@@ -32,5 +32,6 @@ public:
 
     static stage::Node* load(const std::string& json, const std::string& atlas, float scale);
     static void setAnimation(stage::Node* skeleton, int track, const std::string& animation, bool loop);
-    [[nodiscard]] static bool readAtlas(const std::string& atlas, std::vector<stage::AtlasRegionDesc>& regions, std::string& error);
+    [[nodiscard]] static bool readAtlas(const std::string& atlas, std::vector<stage::AtlasRegionDesc>& regions,
+                                        std::string& error);
 };

@@ -8,7 +8,7 @@
 ///
 /// Audio ids are the engine's (AudioEngine); 0 means "nothing was started". Main thread only.
 class SoundManager {
-public:
+  public:
     /// The singleton, made on first use: reads both switches from the store and writes them back,
     /// so a fresh installation gets "sound" = true and "music" = true. Never destroyed.
     static SoundManager* getInstance();
@@ -39,6 +39,6 @@ public:
     bool allowSound = true;
     bool allowMusic = true;
 
-private:
+  private:
     SoundManager() = default;
 };

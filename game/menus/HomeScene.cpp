@@ -1,18 +1,18 @@
 #include "game/menus/HomeScene.h"
 
-#include "game/menus/QuitQuestion.h"
-#include "game/ui/BackKey.h"
 #include "game/data/LocalClock.h"
 #include "game/data/SettingsKeys.h"
+#include "game/menus/QuitQuestion.h"
+#include "game/ui/BackKey.h"
 
 #include "game/data/GameData.h"
 #include "game/data/PlayOptions.h"
 #include "game/data/Resources.h"
 #include "game/data/SkeletonLoader.h"
 #include "game/data/SoundManager.h"
+#include "game/menus/SelectBuildingScene.h"
 #include "game/menus/Settings.h"
 #include "game/platform/AdHelper.h"
-#include "game/menus/SelectBuildingScene.h"
 
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"

@@ -18,7 +18,7 @@ class Sprite;
 /// In calm mode (PlayOptions) there is no sparkle and no pulse: title and play button fade in, and the
 /// screen then stands still. Everything it shows is a child owned by the scene graph. Main thread only.
 class HomeScene : public stage::Layer {
-public:
+  public:
     /// A new scene holding one HomeScene; null when the layer cannot be made.
     static stage::Scene* createScene();
     static HomeScene* create();
@@ -38,11 +38,11 @@ public:
     /// the first launch's or at least 7 days later in the same year. `now` is local broken-down time.
     static bool isReviewDue(const std::tm& now);
 
-protected:
+  protected:
     HomeScene() = default;
     template <class T, class... A> friend T* stage::createWithInit(A&&...);
 
-private:
+  private:
     void requestReviewOnce();
     void onPlay();
     void addSparkle();

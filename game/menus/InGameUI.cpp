@@ -19,7 +19,6 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerKeyboard.h"
 
-
 using namespace stage;
 
 namespace {
@@ -82,15 +81,15 @@ void InGameUI::openPause() {
 void InGameUI::recordLevelLeft() {
     int lvl = GameSharedData::getInstance()->lvl;
     log("GameSharedData::getInstance()->lvl  %d", lvl);
-    if (lvl >= PlayerPrefs::getCompletedLevelsOnCurrentBuilding()) PlayerPrefs::setCompletedLevelsOnCurrentBuilding(lvl);
+    if (lvl >= PlayerPrefs::getCompletedLevelsOnCurrentBuilding())
+        PlayerPrefs::setCompletedLevelsOnCurrentBuilding(lvl);
 }
 
 void InGameUI::goHome() {
     recordLevelLeft();
     if (Scene* next = SelectLevelScene::createScene())
         Director::getInstance()->replaceScene(TransitionFade::create(0.5f, next));
-    else
-        logError("InGameUI: level select could not be made; staying in the play scene");
+    else logError("InGameUI: level select could not be made; staying in the play scene");
 }
 
 void InGameUI::pauseTree(Node* root) {

@@ -11,7 +11,7 @@ class Node;
 /// in 0.5 s; from then on the play layer (the button's parent) stands still, so none of its timers
 /// can open another scene during the fade. Main thread only.
 class InGameUI : public stage::Node {
-public:
+  public:
     static InGameUI* create();
     /// The button: "res/UI/Pause.png" / "res/UI/PausePressed.png" at scale 0.75 in a menu at (0, 0).
     bool init() override;
@@ -33,7 +33,7 @@ public:
     /// Set once home was chosen: the play layer then stays paused until it is gone.
     bool leaving = false;
 
-protected:
+  protected:
     InGameUI() = default;
     template <class T, class... A> friend T* stage::createWithInit(A&&...);
 };

@@ -8,7 +8,7 @@ class Popup;
 /// small sum with three answers to touch. The right one flushes the settings and ends the frame loop;
 /// a wrong one, Back or a touch beyond the panel closes the question and play goes on.
 class QuitQuestion {
-public:
+  public:
     /// Opens it over the running scene; null (logged) when it cannot be made.
     static UICustom::Popup* open();
 };

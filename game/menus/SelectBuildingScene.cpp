@@ -5,8 +5,8 @@
 #include "game/data/Resources.h"
 #include "game/data/SoundManager.h"
 #include "game/menus/HomeScene.h"
-#include "game/ui/BackKey.h"
 #include "game/menus/SelectLevelScene.h"
+#include "game/ui/BackKey.h"
 
 #include "engine/director/Director.h"
 #include "engine/director/TransitionFade.h"
@@ -49,8 +49,8 @@ bool SelectBuildingScene::init() {
     if (Button* b1 = createButton(BUILDING_1, BUILDING_1, 1, Vec2(centre.x - 500, centre.y))) addChild(b1);
     if (Button* b2 = createButton(BUILDING_2, BUILDING_2, 2, Vec2(centre.x + 500, centre.y))) addChild(b2);
 
-    MenuItemImage* home =
-        MenuItemImage::create(IMAGEPATH::CANCEL_BUTTON, IMAGEPATH::CANCEL_BUTTON_PRESSED, [this](Ref*) { goHome(); });
+    MenuItemImage* home = MenuItemImage::create(IMAGEPATH::CANCEL_BUTTON, IMAGEPATH::CANCEL_BUTTON_PRESSED,
+                                                [this](Ref*) { goHome(); });
     Menu* menu = Menu::create(home);
     addChild(menu, 2);
     menu->setPosition(125, window.height / getScaleY() - 150);

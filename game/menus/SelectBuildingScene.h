@@ -14,7 +14,7 @@ class Scene;
 /// in "CurrentBuilding" and opens the level select for it; the home button returns to the title screen.
 /// Main thread only.
 class SelectBuildingScene : public stage::Layer {
-public:
+  public:
     /// A new scene holding one SelectBuildingScene; null when the layer cannot be made.
     static stage::Scene* createScene();
     static SelectBuildingScene* create();
@@ -25,11 +25,11 @@ public:
     stage::Button* createButton(const std::string& normalPicture, const std::string& pressedPicture, int number,
                                 const stage::Vec2& position);
 
-protected:
+  protected:
     SelectBuildingScene() = default;
     template <class T, class... A> friend T* stage::createWithInit(A&&...);
 
-private:
+  private:
     void chooseBuilding(int number);
     void goHome();
 

@@ -5,12 +5,12 @@
 #include "game/data/PlayOptions.h"
 #include "game/data/PlayerPrefs.h"
 #include "game/data/Resources.h"
-#include "game/ui/BackKey.h"
 #include "game/data/SkeletonLoader.h"
 #include "game/data/SoundManager.h"
+#include "game/menus/SelectBuildingScene.h"
 #include "game/platform/AdHelper.h"
 #include "game/scene/GameScene.h"
-#include "game/menus/SelectBuildingScene.h"
+#include "game/ui/BackKey.h"
 
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
@@ -181,8 +181,8 @@ void SelectLevelScene::createButtons() {
         }
     }
 
-    MenuItemImage* home =
-        MenuItemImage::create(IMAGEPATH::CANCEL_BUTTON, IMAGEPATH::CANCEL_BUTTON_PRESSED, [this](Ref*) { goBack(); });
+    MenuItemImage* home = MenuItemImage::create(IMAGEPATH::CANCEL_BUTTON, IMAGEPATH::CANCEL_BUTTON_PRESSED,
+                                                [this](Ref*) { goBack(); });
     // A little smaller and tucked into the corner: the first level's button stands close to the
     // map's left edge and must stay clear of it.
     home->setScale(HOME_SCALE);

@@ -17,7 +17,7 @@ class ScrollView;
 /// tour, later visits open at the player's progress. Rebuilt from the saved progress on every visit.
 /// Main thread only.
 class SelectLevelScene : public stage::Layer {
-public:
+  public:
     /// A new scene holding one SelectLevelScene; null when the layer cannot be made.
     static stage::Scene* createScene();
     static SelectLevelScene* create();
@@ -39,11 +39,11 @@ public:
     stage::Node* background = nullptr;
     stage::ScrollView* scrollView = nullptr;
 
-protected:
+  protected:
     SelectLevelScene() = default;
     template <class T, class... A> friend T* stage::createWithInit(A&&...);
 
-private:
+  private:
     void chooseLevel(int level);
     void goBack();
 

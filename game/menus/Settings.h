@@ -16,7 +16,7 @@ class Sprite;
 /// restarts. A toggle that is off shows its picture darkened and struck through. The panel starts
 /// closed; while it is closed its toggles take no touches. Main thread only.
 class Settings : public stage::Node {
-public:
+  public:
     static Settings* create();
     /// Builds the button, the hidden panel and the toggles, showing the stored choices (an absent
     /// key counts as on). Always true once the node itself initialised.
@@ -45,7 +45,7 @@ public:
     /// Run with the new value when the player switches calm mode (the home scene calms itself at once).
     std::function<void(bool calm)> onCalmChanged;
 
-protected:
+  protected:
     Settings() = default;
     template <class T, class... A> friend T* stage::createWithInit(A&&...);
 };

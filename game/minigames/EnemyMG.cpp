@@ -9,9 +9,7 @@ namespace {
 uint8_t channel(float ratio) { return static_cast<uint8_t>(std::clamp(ratio * 255.0f, 0.0f, 255.0f)); }
 } // namespace
 
-EnemyMG* EnemyMG::createWithSpriteName(const std::string& fileName) {
-    return stage::createWithInit<EnemyMG>(fileName);
-}
+EnemyMG* EnemyMG::createWithSpriteName(const std::string& fileName) { return stage::createWithInit<EnemyMG>(fileName); }
 
 bool EnemyMG::init(const std::string& fileName) {
     if (!Node::init()) return false;

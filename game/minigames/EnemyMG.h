@@ -11,7 +11,7 @@ class Sprite;
 /// A germ or a wax piece of the spot-cleaning games. The node has no size of its own; its picture
 /// is the child `sprite`. Its tag holds its wandering speed (3 or 4, times 60 units a second).
 class EnemyMG : public stage::Node {
-public:
+  public:
     /// Null when allocation fails.
     static EnemyMG* createWithSpriteName(const std::string& fileName);
     using stage::Node::init;
@@ -28,7 +28,7 @@ public:
     bool tintOnHit = true;
     bool fadeOnHit = false;
 
-protected:
+  protected:
     EnemyMG() = default;
     template <class T, class... A> friend T* stage::createWithInit(A&&...);
 };

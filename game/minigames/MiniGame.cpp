@@ -2,9 +2,9 @@
 #include "game/data/PlayerPrefs.h"
 
 #include "game/data/GameData.h"
+#include "game/data/GameSharedData.h"
 #include "game/minigames/EnemyMG.h"
 #include "game/minigames/MiniGameEnding.h"
-#include "game/data/GameSharedData.h"
 #include "game/props/ActionOperation.h"
 #include "game/props/ActionProp.h"
 #include "game/props/DraggablePart.h"
@@ -13,8 +13,8 @@
 #include "engine/base/RefPtr.h"
 #include "engine/scene/ClippingRectangleNode.h"
 #include "engine/scene/SkeletonAnimation.h"
-#include "engine/services/SettingsStore.h"
 #include "engine/scene/Sprite.h"
+#include "engine/services/SettingsStore.h"
 #include "engine/time/EaseInOut.h"
 #include "engine/time/RepeatForever.h"
 #include "engine/time/ScaleTo.h"
@@ -59,13 +59,27 @@ bool MiniGame::init() {
 void MiniGame::setType(GAME_TYPE type) {
     gameType = type;
     switch (type) {
-    case GERMS_BOARD_A: buildGermsBoard(true); break;
-    case GERMS_BOARD_B: buildGermsBoard(false); break;
-    case TEETH_GERMS: buildTeethGerms(); break;
-    case EAR_WAX: buildEarWax(); break;
-    case FEET_CLEAN: buildFeetClean(); break;
-    case TEETH_REPAIR: buildTeethRepair(); break;
-    default: giveUp("unknown mini-game type (0-5)"); return;
+    case GERMS_BOARD_A:
+        buildGermsBoard(true);
+        break;
+    case GERMS_BOARD_B:
+        buildGermsBoard(false);
+        break;
+    case TEETH_GERMS:
+        buildTeethGerms();
+        break;
+    case EAR_WAX:
+        buildEarWax();
+        break;
+    case FEET_CLEAN:
+        buildFeetClean();
+        break;
+    case TEETH_REPAIR:
+        buildTeethRepair();
+        break;
+    default:
+        giveUp("unknown mini-game type (0-5)");
+        return;
     }
     // A game that cannot be won would keep the player in a popup that only winning closes.
     const bool closeUp = type == FEET_CLEAN || type == TEETH_REPAIR;
@@ -266,8 +280,7 @@ constexpr const char* kWater = "res/Sounds/Tools/waterFlowLooped.mp3";
 const MiniGame::CareTool kFeetTools[] = {
     {"res/Props/Spray", -218, 0.9f, "dust", kMetal2, kWater, ActionOperation::RUB_OFF, "dust", 2, false},
     {"res/Props/seezer", -72, 0.5f, "hairs", kMetal3, "", ActionOperation::SWAP_ATTACHMENT, "hairs", 2, false},
-    {"res/Props/TeethDirtCleaner", 74, 0.9f, "mud feet", kMetal3, "", ActionOperation::RUB_OFF, "mud feet", 2,
-     false},
+    {"res/Props/TeethDirtCleaner", 74, 0.9f, "mud feet", kMetal3, "", ActionOperation::RUB_OFF, "mud feet", 2, false},
     {"res/Props/HeatPad", 220, 1.0f, "pimples", kBag4, "", ActionOperation::SWAP_ATTACHMENT, "pimples", 2, true},
 };
 
@@ -344,7 +357,8 @@ void MiniGame::keepApart(const std::vector<ActionProp*>& row) {
     }
     bool apart = true;
     for (std::size_t i = 1; i < row.size(); ++i) {
-        if (row[i - 1]->getPositionX() + extents[i - 1].right + CARE_TOOL_GAP > row[i]->getPositionX() + extents[i].left)
+        if (row[i - 1]->getPositionX() + extents[i - 1].right + CARE_TOOL_GAP >
+            row[i]->getPositionX() + extents[i].left)
             apart = false;
     }
     if (apart) return;
@@ -376,8 +390,8 @@ void MiniGame::buildFeetClean() {
     pet->setScale(2.6f);
     pet->setPositionY(-150);
     const int building = PlayerPrefs::getCurrentBuilding();
-    const stage::ValueMap level =
-        GameData::getInstance()->getLevelFromBuilding(building, GameSharedData::getInstance()->lvl);
+    const stage::ValueMap level = GameData::getInstance()->getLevelFromBuilding(building,
+                                                                                GameSharedData::getInstance()->lvl);
     auto skin = level.find("Pet");
     pet->setSkin(skin != level.end() ? skin->second.asString() : std::string());
 

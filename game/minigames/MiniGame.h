@@ -29,7 +29,7 @@ class EnemyMG;
 /// The node's origin is the centre of the board picture; the opener puts it at the origin of the
 /// popup's container. Main thread only.
 class MiniGame : public stage::Node {
-public:
+  public:
     enum GAME_TYPE : int {
         GERMS_BOARD_A = 0,
         GERMS_BOARD_B = 1,
@@ -78,11 +78,11 @@ public:
     /// One care tool of a close-up and its script (the tables live with the set-up).
     struct CareTool;
 
-protected:
+  protected:
     MiniGame() = default;
     template <class T, class... A> friend T* stage::createWithInit(A&&...);
 
-private:
+  private:
     /// The tool of the spot-cleaning games (also parked off-screen in the close-ups).
     void addSpotTool(const std::string& file, float x, const std::string& pick, const std::string& drop,
                      const std::string& loop);

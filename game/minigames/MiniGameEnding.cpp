@@ -10,7 +10,6 @@
 #include "engine/time/RemoveSelf.h"
 #include "engine/time/Sequence.h"
 
-
 namespace MiniGameEnding {
 
 void playBurst(stage::Node* game, const stage::Vec2& position) {
@@ -27,14 +26,14 @@ void playBurst(stage::Node* game, const stage::Vec2& position) {
 
 void closePopupLater(stage::Node* game, UICustom::PopupDelegates* const* popup) {
     game->runAction(stage::Sequence::create({stage::DelayTime::create(CLOSE_DELAY), stage::CallFunc::create([popup] {
-        UICustom::PopupDelegates* host = *popup;
-        if (!host) {
-            stage::logWarning("mini-game finished with no popup to close");
-            return;
-        }
-        host->dismissible = true;
-        host->dismiss(false);
-    })}));
+                                                 UICustom::PopupDelegates* host = *popup;
+                                                 if (!host) {
+                                                     stage::logWarning("mini-game finished with no popup to close");
+                                                     return;
+                                                 }
+                                                 host->dismissible = true;
+                                                 host->dismiss(false);
+                                             })}));
 }
 
 } // namespace MiniGameEnding

@@ -1,8 +1,8 @@
 #include "game/minigames/MiniGameX.h"
 
 #include "game/data/GameData.h"
-#include "game/props/DraggablePartSprite.h"
 #include "game/minigames/MiniGameEnding.h"
+#include "game/props/DraggablePartSprite.h"
 
 #include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"

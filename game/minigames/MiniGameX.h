@@ -15,7 +15,7 @@ class DraggablePartSprite;
 /// units of its place snaps there and is switched off. One second after the seventh, the game makes
 /// its popup dismissible and dismisses it. At most one bone snaps per frame.
 class MiniGameX : public stage::Node {
-public:
+  public:
     static MiniGameX* create();
     ~MiniGameX() override;
     /// Fits the node to the screen, lays out board, panel and bones and starts the per-frame update.
@@ -37,7 +37,7 @@ public:
     /// Tap-to-place: how near a bone's place (board units) a tap must land to send the bone there.
     static constexpr float TAP_PLACE_RADIUS = 150.0f;
 
-protected:
+  protected:
     MiniGameX() = default;
     template <class T, class... A> friend T* stage::createWithInit(A&&...);
 };

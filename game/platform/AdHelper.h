@@ -5,7 +5,7 @@
 /// gives the default below and does nothing else. Main thread only; each call returns when the
 /// host's method returns.
 class AdHelper {
-public:
+  public:
     /// The host class whose static methods the game calls.
     static constexpr const char* HOST_CLASS_PATH = "lumaro/host/HostActivity";
 

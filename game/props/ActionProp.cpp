@@ -35,17 +35,11 @@ constexpr int KITCHEN = 1;
 const stage::Vec2 PLATE_POINT(ActionProp::PLATE_X, ActionProp::PLATE_Y);
 constexpr float PLATE_RETRY = 0.25f;
 
-void dispatch(const char* event) {
-    stage::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(event);
-}
+void dispatch(const char* event) { stage::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(event); }
 
-void playSound(const std::string& path, float volume) {
-    SoundManager::getInstance()->playSound(path, false, volume);
-}
+void playSound(const std::string& path, float volume) { SoundManager::getInstance()->playSound(path, false, volume); }
 
-void helpOff() {
-    GameSharedData::TurnOffHelp();
-}
+void helpOff() { GameSharedData::TurnOffHelp(); }
 
 bool attachmentContains(const spine::Slot* slot, const std::string& baseName) {
     return slot && slot->attachment() && slot->attachment()->name().find(baseName) != std::string::npos;
@@ -95,9 +89,7 @@ void ActionProp::scheduleSelfUpdate() {
     schedule([this](float dt) { SelfUpdate(dt); }, 0.0f, SELF_UPDATE_KEY);
 }
 
-void ActionProp::stopSelfUpdate() {
-    unschedule(SELF_UPDATE_KEY);
-}
+void ActionProp::stopSelfUpdate() { unschedule(SELF_UPDATE_KEY); }
 
 // --- geometry ------------------------------------------------------------------------------------
 
@@ -343,9 +335,7 @@ void ActionProp::NextAction() {
     if (finished) finished();
 }
 
-void ActionProp::PreviousAction() {
-    stepBack();
-}
+void ActionProp::PreviousAction() { stepBack(); }
 
 void ActionProp::stepBack() {
     const auto size = static_cast<uint32_t>(operations.size());
@@ -439,8 +429,7 @@ void ActionProp::setUpHelp() {
     runAction(stage::Sequence::create({stage::DelayTime::create(0.5f), stage::CallFunc::create([this] {
                                            if (operations.size() <= 1 || !pet) return;
                                            for (std::size_t s = 1; s < operations.size(); ++s) {
-                                               const std::string name =
-                                                   operations[s].boneName + std::to_string(s);
+                                               const std::string name = operations[s].boneName + std::to_string(s);
                                                spine::Bone* bone = pet->findBone(name);
                                                if (!bone) continue;
                                                stage::Vec2 point = petBonePoint(bone);

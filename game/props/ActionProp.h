@@ -23,7 +23,7 @@ class SkeletonAnimation;
 /// The pet is not owned. Every numbered target a script names ("Thorn" + "1" …) must be a bone of
 /// the pet; its slot is used when one exists. Main thread only.
 class ActionProp : public DraggablePart {
-public:
+  public:
     /// "__cc_Action_Event_Finished": a tool finished its last step.
     static const char* const EVENT_COMPLETE;
     /// Reach distance between the tool's tip and a target bone (exclusive).
@@ -104,10 +104,10 @@ public:
     /// Send the two completion events after the last step.
     bool sendEvents = true;
 
-protected:
+  protected:
     ActionProp() = default;
 
-private:
+  private:
     /// The tool's tip in its parent's space.
     stage::Vec2 tipPoint() const;
     /// A pet bone's point in the pet's parent space.

@@ -1,6 +1,6 @@
 // How each step type of a tool's script behaves: the callbacks `addAction` installs.
-#include "game/props/ActionProp.h"
 #include "game/data/PlayerPrefs.h"
+#include "game/props/ActionProp.h"
 
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
@@ -38,22 +38,14 @@ constexpr int PLAYGROUND = 2;
 constexpr int POPUP_Z = 2147483642;
 constexpr int GAME_Z = 2147483647;
 
-void dispatch(const char* event) {
-    stage::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(event);
-}
+void dispatch(const char* event) { stage::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(event); }
 
-void whoosh() {
-    SoundManager::getInstance()->playSound(SOUND::WHOOSH, false, 1.0f);
-}
+void whoosh() { SoundManager::getInstance()->playSound(SOUND::WHOOSH, false, 1.0f); }
 
-void helpOff() {
-    GameSharedData::TurnOffHelp();
-}
+void helpOff() { GameSharedData::TurnOffHelp(); }
 
 // lrand48 scaled to [0, 1).
-float draw01() {
-    return static_cast<float>(static_cast<double>(lrand48()) / 2147483648.0);
-}
+float draw01() { return static_cast<float>(static_cast<double>(lrand48()) / 2147483648.0); }
 } // namespace
 
 void ActionProp::addAction(ActionOperation op) {
@@ -130,8 +122,7 @@ void ActionProp::playHappySound() {
             stage::logError("ActionProp: level %d of building %d has no \"HappySound\"", level, building);
         return;
     }
-    SoundManager::getInstance()->playSound(std::string(SOUND::ANIMAL_SOUNDS_DIR) + it->second.asString(), false,
-                                           0.25f);
+    SoundManager::getInstance()->playSound(std::string(SOUND::ANIMAL_SOUNDS_DIR) + it->second.asString(), false, 0.25f);
 }
 
 void ActionProp::playTap(const ActionOperation& op) {
@@ -211,9 +202,9 @@ void ActionProp::installPlate(ActionOperation& op) {
         helpOff();
         if (!plate) return;
         plate->setTexture(picture);
-        plate->runAction(stage::Sequence::create({stage::DelayTime::create(1.0f), stage::CallFunc::create(whoosh),
-                                                  stage::MoveTo::create(PLATE_SLIDE, away()),
-                                                  stage::RemoveSelf::create()}));
+        plate->runAction(
+            stage::Sequence::create({stage::DelayTime::create(1.0f), stage::CallFunc::create(whoosh),
+                                     stage::MoveTo::create(PLATE_SLIDE, away()), stage::RemoveSelf::create()}));
     };
 }
 

@@ -62,9 +62,7 @@ void DragFollower::stopSounds() {
     if (loopSoundId != 0) stage::AudioEngine::stop(loopSoundId);
 }
 
-DragFollower::~DragFollower() {
-    stopSounds();
-}
+DragFollower::~DragFollower() { stopSounds(); }
 
 bool DragFollower::isPlaying(int audioId) {
     return audioId != 0 && stage::AudioEngine::getState(audioId) == stage::AudioEngine::AudioState::PLAYING;

@@ -14,7 +14,7 @@
 /// it plays its pick, loop and drop sounds. Subclasses say what moves (a bone, a picture) and how a
 /// touch grabs it. Main thread only.
 class DragFollower : public stage::Node {
-public:
+  public:
     /// Share of the remaining gap the dragged picture closes per second of follow.
     static constexpr float FOLLOW_RATE = 15.0f;
     /// How long the picture is pulled home after a release, in seconds.
@@ -80,7 +80,7 @@ public:
     /// space), or nothing, which puts the part back. Set by owners; empty: taps only lift and put back.
     std::function<std::optional<TapPlace>(const stage::Vec2& nodePoint)> findTapPlace;
 
-protected:
+  protected:
     DragFollower();
     /// Tap-to-place's hooks for the touch handlers: null while it is off and has nothing under way.
     TapToPlace* tapHook();
@@ -94,7 +94,7 @@ protected:
     /// end on the spot. Either way the drop sound plays once.
     void endDrag();
 
-private:
+  private:
     friend class TapToPlace;
     std::unique_ptr<TapToPlace> tap_;
 };

@@ -26,9 +26,7 @@ DraggablePart* DraggablePart::createFromFileName(const std::string& name) {
 
 DraggablePart::~DraggablePart() = default;
 
-bool DraggablePart::initFromFileName(const std::string& name) {
-    return initAnimation(name) && init();
-}
+bool DraggablePart::initFromFileName(const std::string& name) { return initAnimation(name) && init(); }
 
 bool DraggablePart::initAnimation(const std::string& name) {
     skeleton = stage::SkeletonAnimation::createWithJsonFile(name + ".json", name + ".atlas", 1.0f);
@@ -129,9 +127,7 @@ void DraggablePart::onTouchCancelled(stage::Touch* touch) {
     if (useDragAnimation) clearDragAnimation();
 }
 
-void DraggablePart::clearDragAnimation() {
-    skeleton->setEmptyAnimation(0, 0.0f);
-}
+void DraggablePart::clearDragAnimation() { skeleton->setEmptyAnimation(0, 0.0f); }
 
 stage::Vec2 DraggablePart::heldPoint() const { return stage::Vec2(mainBone->x, mainBone->y); }
 
@@ -150,4 +146,3 @@ void DraggablePart::pullTowards(const stage::Vec2& target, float dt) {
     mainBone->x += (target.x - mainBone->x) * FOLLOW_RATE * dt;
     mainBone->y += (target.y - mainBone->y) * FOLLOW_RATE * dt;
 }
-

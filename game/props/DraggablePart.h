@@ -20,7 +20,7 @@ class Touch;
 /// Touches are seen by every part (the listener never swallows) and claimed always; only a touch
 /// that lands within 100 units of the bone on a visible part grabs it. Main thread only.
 class DraggablePart : public DragFollower {
-public:
+  public:
     /// Grab radius around the main bone, in node units (a touch at exactly this distance misses).
     static constexpr float GRAB_RADIUS = 100.0f;
 
@@ -56,11 +56,11 @@ public:
     void letGo() override;
     void showHeld(float scale) override;
 
-protected:
+  protected:
     DraggablePart() = default;
     template <class T, class... A> friend T* stage::createWithInit(A&&...);
 
-private:
+  private:
     bool onTouchBegan(stage::Touch* touch);
     void onTouchMoved(stage::Touch* touch);
     void onTouchEnded(stage::Touch* touch);

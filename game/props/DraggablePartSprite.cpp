@@ -103,4 +103,3 @@ void DraggablePartSprite::pullTowards(const stage::Vec2& target, float dt) {
     const stage::Vec2 pos = sprite->getPosition();
     sprite->setPosition(pos + (target - pos) * (FOLLOW_RATE * dt));
 }
-

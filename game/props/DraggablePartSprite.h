@@ -15,7 +15,7 @@ class Touch;
 /// closes 15·dt of the gap to the finger every frame. Every part sees every touch (its listener does
 /// not swallow) and claims each one. Main thread only.
 class DraggablePartSprite : public DragFollower {
-public:
+  public:
     /// The part showing the picture file `name` (with extension), or null when allocation fails.
     static DraggablePartSprite* createFromFileName(const std::string& name);
     ~DraggablePartSprite() override;
@@ -41,11 +41,11 @@ public:
     bool grabs(const stage::Vec2& nodePoint) const override;
     void showHeld(float scale) override;
 
-protected:
+  protected:
     DraggablePartSprite() = default;
     template <class T, class... A> friend T* stage::createWithInit(A&&...);
 
-private:
+  private:
     bool touchBegan(stage::Touch* touch);
     void touchMoved(stage::Touch* touch);
     void touchEnded(stage::Touch* touch, bool cancelled);

@@ -42,7 +42,7 @@ struct TapPlace {
 /// Owned by its part, which calls the four touch hooks first from its own touch handlers; does
 /// anything only while PlayOptions::oneTapPlay() is on when a touch begins. Main thread only.
 class TapToPlace {
-public:
+  public:
     enum class State {
         Idle,       ///< not involved: touches are the part's own
         Pressed,    ///< a finger is down on the part, tap or drag not yet told apart
@@ -93,7 +93,7 @@ public:
     /// The place the part was last sent to ("" before any).
     const std::string& placeName() const { return place_.name; }
 
-private:
+  private:
     void tick(float dt);
     void toLifted();
     void forgetPlace();

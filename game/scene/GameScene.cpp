@@ -19,17 +19,16 @@
 #include "game/data/PlayerPrefs.h"
 #include "game/data/Resources.h"
 #include "game/data/SoundManager.h"
-#include "game/props/ActionProp.h"
 #include "game/menus/InGameUI.h"
+#include "game/menus/SelectLevelScene.h"
+#include "game/props/ActionProp.h"
 #include "game/scene/Panel.h"
 #include "game/scene/PointerTutorial.h"
-#include "game/menus/SelectLevelScene.h"
 #include "spine/Event.h"
 #include "spine/EventData.h"
 
 #include <cstdio>
 #include <cstring>
-
 
 using namespace stage;
 
@@ -61,7 +60,8 @@ void removeHelpPointers() {
 int currentBuilding() { return PlayerPrefs::getCurrentBuilding(); }
 
 std::string levelString(const char* key) {
-    ValueMap level = GameData::getInstance()->getLevelFromBuilding(currentBuilding(), GameSharedData::getInstance()->lvl);
+    ValueMap level = GameData::getInstance()->getLevelFromBuilding(currentBuilding(),
+                                                                   GameSharedData::getInstance()->lvl);
     auto it = level.find(key);
     return it == level.end() ? std::string() : it->second.asString();
 }
@@ -116,9 +116,7 @@ bool GameScene::init() {
         const int lvl = GameSharedData::getInstance()->lvl;
         if (LoadFailures::remember(format("catalogue:%d/%d/Pet", currentBuilding(), lvl)))
             logError("GameScene: level %d of building %d has no \"Pet\"", lvl, currentBuilding());
-    }
-    else
-        pet->setSkin(skin);
+    } else pet->setSkin(skin);
     pet->setPosition(winSize.width / (2 * sx), PET_Y);
 
     for (const char* other : {"Eating", "HappyJump", "dance3"}) {
@@ -129,7 +127,8 @@ bool GameScene::init() {
 
     // Ends the one-shot opening pose of track 1; the attachments it keyed stay.
     SkeletonAnimation* petNode = pet;
-    pet->runAction(Sequence::create({DelayTime::create(0.3f), CallFunc::create([petNode] { petNode->clearTrack(1); })}));
+    pet->runAction(
+        Sequence::create({DelayTime::create(0.3f), CallFunc::create([petNode] { petNode->clearTrack(1); })}));
 
     if (Sprite* shadow = Sprite::create(PET_SHADOW)) {
         pet->addChild(shadow, -1);
@@ -207,8 +206,10 @@ void GameScene::initHelp() {
 
 void GameScene::initListener() {
     EventDispatcher* events = getEventDispatcher();
-    events->addCustomEventListener(EVENT_COMPLETE, [this](EventCustom&) { onPropCompleted(); }, this);
-    events->addCustomEventListener(EVENT_END, [this](EventCustom&) { sceneComplete(); }, this);
+    events->addCustomEventListener(
+        EVENT_COMPLETE, [this](EventCustom&) { onPropCompleted(); }, this);
+    events->addCustomEventListener(
+        EVENT_END, [this](EventCustom&) { sceneComplete(); }, this);
 }
 
 void GameScene::onPropCompleted() {
@@ -291,7 +292,8 @@ void GameScene::sceneComplete() {
     }
     panel->complete();
 
-    runAction(Sequence::create({DelayTime::create(CELEBRATION_TIME), CallFunc::create([this, finished] { levelEnd(finished); })}));
+    runAction(Sequence::create(
+        {DelayTime::create(CELEBRATION_TIME), CallFunc::create([this, finished] { levelEnd(finished); })}));
 }
 
 void GameScene::levelEnd(int32_t finishedKind) {
@@ -303,5 +305,6 @@ void GameScene::levelEnd(int32_t finishedKind) {
     }
     const int32_t lvl = GameSharedData::getInstance()->lvl;
     if (PlayerPrefs::getCompletedLevelsOnCurrentBuilding() < lvl) PlayerPrefs::setCompletedLevelsOnCurrentBuilding(lvl);
-    if (Scene* next = SelectLevelScene::createScene()) director->replaceScene(TransitionFade::create(TRANSITION_TIME, next));
+    if (Scene* next = SelectLevelScene::createScene())
+        director->replaceScene(TransitionFade::create(TRANSITION_TIME, next));
 }

@@ -21,7 +21,7 @@ class Sprite;
 /// A level starts with `GameSharedData::lvl` and `sceneType` set and
 /// `Director::replaceScene(TransitionFade::create(t, GameScene::createScene()))`.
 class GameScene : public stage::Layer {
-public:
+  public:
     enum SCENE_TYPE : int32_t {
         SCENE_HOSPITAL = 0,
         SCENE_KITCHEN = 1,
@@ -70,11 +70,11 @@ public:
     /// The skeletons this scene needed that did not load (the pet's files, tool bases), in order.
     std::vector<std::string> missingContent;
 
-protected:
+  protected:
     GameScene() = default;
     template <class T, class... A> friend T* stage::createWithInit(A&&...);
 
-private:
+  private:
     /// One completion event from a tool.
     void onPropCompleted();
     /// Runs `CELEBRATION_TIME` after `sceneComplete` with the finished kind.

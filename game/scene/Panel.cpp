@@ -82,8 +82,10 @@ void Panel::initListener() {
             if (activeIndex < static_cast<int>(items.size())) items.at(activeIndex)->Enable();
         },
         this);
-    events->addCustomEventListener(EVENT_ENABLE_NAVIGATION, [this](EventCustom&) { setArrowsEnabled(true); }, this);
-    events->addCustomEventListener(EVENT_DISABLE_NAVIGATION, [this](EventCustom&) { setArrowsEnabled(false); }, this);
+    events->addCustomEventListener(
+        EVENT_ENABLE_NAVIGATION, [this](EventCustom&) { setArrowsEnabled(true); }, this);
+    events->addCustomEventListener(
+        EVENT_DISABLE_NAVIGATION, [this](EventCustom&) { setArrowsEnabled(false); }, this);
 }
 
 void Panel::AddItem(ActionProp* item) {

@@ -25,7 +25,7 @@ inline constexpr const char* BACKGROUND_IMAGE = "res/UI/side panel.png";
 /// itself (the panel's parent) and `ArrangeItems` places tools in that parent's coordinates.
 /// Main thread only.
 class Panel : public stage::Node {
-public:
+  public:
     enum ACTIVATION_TYPE { FREE = 0, SEQUENTIAL = 1 };
 
     static constexpr const char* EVENT_ENABLE_ALL = "__cc_Action_Event_Enable_All";
@@ -67,11 +67,11 @@ public:
     int foodLeft = 0;
     int activeIndex = 0;
 
-protected:
+  protected:
     Panel() = default;
     template <class T, class... A> friend T* stage::createWithInit(A&&...);
 
-private:
+  private:
     void turnPage(int delta);
     void setArrowsEnabled(bool enabled);
 

@@ -26,8 +26,10 @@ bool PointerTutorial::init() {
     if (!skeleton) return false;
     addChild(skeleton);
     EventDispatcher* dispatcher = getEventDispatcher();
-    dispatcher->addCustomEventListener(EVENT_START_POINTER, [this](EventCustom&) { Start(); }, this);
-    dispatcher->addCustomEventListener(EVENT_PAUSE_POINTER, [this](EventCustom&) { Pause(); }, this);
+    dispatcher->addCustomEventListener(
+        EVENT_START_POINTER, [this](EventCustom&) { Start(); }, this);
+    dispatcher->addCustomEventListener(
+        EVENT_PAUSE_POINTER, [this](EventCustom&) { Pause(); }, this);
     running = false;
     return true;
 }
@@ -37,7 +39,8 @@ void PointerTutorial::Start() {
     running = true;
     setVisible(false);
     stopAllActions();
-    runAction(Sequence::create({DelayTime::create(startDelay), Show::create(), CallFunc::create([this] { doAction(); })}));
+    runAction(
+        Sequence::create({DelayTime::create(startDelay), Show::create(), CallFunc::create([this] { doAction(); })}));
 }
 
 void PointerTutorial::Pause() {
@@ -66,8 +69,7 @@ void PointerTutorial::doAction() {
         skeleton->runAction(ScaleBy::create(3.0f, 1.5f));
         runAction(Sequence::create({Show::create(), DelayTime::create(3.5f), Hide::create(), DelayTime::create(0.5f),
                                     CallFunc::create([this] { doAction(); })}));
-        skeleton->runAction(
-            EaseSineInOut::create(RotateBy::create(3.0f, startPoint.x > endPoint.x ? -15.0f : 15.0f)));
+        skeleton->runAction(EaseSineInOut::create(RotateBy::create(3.0f, startPoint.x > endPoint.x ? -15.0f : 15.0f)));
         break;
     case 2:
         skeleton->setPosition(startPoint);
@@ -80,9 +82,9 @@ void PointerTutorial::doAction() {
         skeleton->setRotation(0);
         skeleton->setOpacity(0);
         skeleton->stopAllActions();
-        skeleton->runAction(Sequence::create({FadeIn::create(0.15f), DelayTime::create(0.35f),
-                                              MoveTo::create(3.0f, endPoint), DelayTime::create(0.5f),
-                                              MoveTo::create(3.0f, startPoint), FadeOut::create(0.15f)}));
+        skeleton->runAction(
+            Sequence::create({FadeIn::create(0.15f), DelayTime::create(0.35f), MoveTo::create(3.0f, endPoint),
+                              DelayTime::create(0.5f), MoveTo::create(3.0f, startPoint), FadeOut::create(0.15f)}));
         break;
     default:
         break;

@@ -13,7 +13,7 @@
 /// `Pause` (or the "EVENT_PAUSE_POINTER" event) hides it and stops the routine; "EVENT_START_POINTER"
 /// starts it. The owner sets `startDelay`, `mode` and the points before `Start`. Main thread only.
 class PointerTutorial : public stage::Node {
-public:
+  public:
     static constexpr const char* EVENT_START_POINTER = "EVENT_START_POINTER";
     static constexpr const char* EVENT_PAUSE_POINTER = "EVENT_PAUSE_POINTER";
 
@@ -38,7 +38,7 @@ public:
     bool running = false;
     int mode = 0;
 
-protected:
+  protected:
     PointerTutorial() = default;
     template <class T, class... A> friend T* stage::createWithInit(A&&...);
 };

@@ -1,5 +1,5 @@
-#include "game/scene/GameScene.h"
 #include "game/data/PlayerPrefs.h"
+#include "game/scene/GameScene.h"
 
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
@@ -16,7 +16,6 @@
 #include "game/scene/StarMeter.h"
 
 #include <cstdlib>
-
 
 using namespace stage;
 

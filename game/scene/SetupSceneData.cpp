@@ -29,7 +29,8 @@ Steps times(int n, const Steps& group) {
 }
 
 /// Slots base+"1" … base+n all showing `attachment`.
-std::vector<std::pair<std::string, std::string>> numbered(const std::string& base, int n, const std::string& attachment) {
+std::vector<std::pair<std::string, std::string>> numbered(const std::string& base, int n,
+                                                          const std::string& attachment) {
     std::vector<std::pair<std::string, std::string>> out;
     for (int i = 1; i <= n; ++i) out.emplace_back(base + std::to_string(i), attachment);
     return out;
@@ -54,26 +55,39 @@ std::vector<Tool> makeHospitalTable() {
 
     Tool e = tool("E", "res/Props/EPTool", "Action3", METAL_02,
                   times(3, {Step{.type = ActionOperation::SWAP_ATTACHMENT, .boneName = "Thorn"},
-                            Step{.type = ActionOperation::PUT_ON_PLATE, .boneName = "Thorn", .attachmentName = "res/Props/plate2.png",
+                            Step{.type = ActionOperation::PUT_ON_PLATE,
+                                 .boneName = "Thorn",
+                                 .attachmentName = "res/Props/plate2.png",
                                  .sparkleOnEnd = true}}));
     e.setupAttachments = numbered("Thorn", 3, "Thorn");
     table.push_back(e);
 
     Tool t = tool("T", "res/Props/Tube", "Action1", METAL_01,
-                  times(3, {Step{.type = ActionOperation::SWAP_ATTACHMENT, .boneName = "rash", .attachmentName = "tubeComplete",
-                                 .fadeSlotName = "rash", .endSound = TIGHT_08, .sparkleOnEnd = true}}));
+                  times(3, {Step{.type = ActionOperation::SWAP_ATTACHMENT,
+                                 .boneName = "rash",
+                                 .attachmentName = "tubeComplete",
+                                 .fadeSlotName = "rash",
+                                 .endSound = TIGHT_08,
+                                 .sparkleOnEnd = true}}));
     t.setupAttachments = numbered("rash", 3, "rash");
     table.push_back(t);
 
     Tool s = tool("S", "res/Props/sunny plast", "Action1", BAG_04,
-                  times(3, {Step{.type = ActionOperation::SWAP_ATTACHMENT, .boneName = "cut", .attachmentName = "sunny plast",
-                                 .fadeSlotName = "cut", .endSound = TIGHT_23, .sparkleOnEnd = true}}));
+                  times(3, {Step{.type = ActionOperation::SWAP_ATTACHMENT,
+                                 .boneName = "cut",
+                                 .attachmentName = "sunny plast",
+                                 .fadeSlotName = "cut",
+                                 .endSound = TIGHT_23,
+                                 .sparkleOnEnd = true}}));
     s.setupAttachments = numbered("cut", 3, "cut");
     table.push_back(s);
 
     Tool h = tool("H", "res/Props/HeatPad", "Action1", BAG_04,
-                  times(3, {Step{.type = ActionOperation::SWAP_ATTACHMENT, .boneName = "pimple", .reachSound = BAG_10,
-                                 .playAction = true, .sparkleOnEnd = true}}));
+                  times(3, {Step{.type = ActionOperation::SWAP_ATTACHMENT,
+                                 .boneName = "pimple",
+                                 .reachSound = BAG_10,
+                                 .playAction = true,
+                                 .sparkleOnEnd = true}}));
     h.setupAttachments = numbered("pimple", 3, "pimple");
     table.push_back(h);
 
@@ -84,47 +98,70 @@ std::vector<Tool> makeHospitalTable() {
     table.push_back(r);
 
     table.push_back(tool("P", "res/Props/Syrup", "Action1", "res/Sounds/Tools/Book 02.mp3",
-                         {Step{.type = ActionOperation::APPLY_TO_BONE, .boneName = "mouth",
-                               .reachSound = "res/Sounds/Tools/Food Drink 05.mp3", .playAction = true, .isFood = true}}));
+                         {Step{.type = ActionOperation::APPLY_TO_BONE,
+                               .boneName = "mouth",
+                               .reachSound = "res/Sounds/Tools/Food Drink 05.mp3",
+                               .playAction = true,
+                               .isFood = true}}));
     table.push_back(tool("I", "res/Props/Injection", "Action1", METAL_01,
-                         {Step{.type = ActionOperation::APPLY_TO_BONE, .boneName = "InjectionBone", .attachmentName = "Afraid",
-                               .reachSound = TIGHT_23, .playAction = true}}));
+                         {Step{.type = ActionOperation::APPLY_TO_BONE,
+                               .boneName = "InjectionBone",
+                               .attachmentName = "Afraid",
+                               .reachSound = TIGHT_23,
+                               .playAction = true}}));
 
     Tool c = tool("C", "res/Props/StitchNeedle", "Action1", BAG_04,
-                  times(3, {Step{.type = ActionOperation::SWAP_ATTACHMENT, .boneName = "cut", .attachmentName = "stitch",
-                                 .fadeSlotName = "cut", .endSound = TIGHT_23, .sparkleOnEnd = true}}));
+                  times(3, {Step{.type = ActionOperation::SWAP_ATTACHMENT,
+                                 .boneName = "cut",
+                                 .attachmentName = "stitch",
+                                 .fadeSlotName = "cut",
+                                 .endSound = TIGHT_23,
+                                 .sparkleOnEnd = true}}));
     c.setupAttachments = numbered("cut", 3, "cut");
     table.push_back(c);
 
     table.push_back(tool("B", "res/Props/BloodExtraction", "Action1", METAL_01,
-                         {Step{.type = ActionOperation::APPLY_TO_BONE, .boneName = "InjectionBone", .attachmentName = "Afraid",
-                               .reachSound = TIGHT_23, .playAction = true}}));
-    table.push_back(tool("A", "res/Props/thermometer", "Action1", METAL_01,
-                         {Step{.type = ActionOperation::APPLY_TO_BONE, .boneName = "mouth", .reachSound = TIGHT_23, .playAction = true}}));
+                         {Step{.type = ActionOperation::APPLY_TO_BONE,
+                               .boneName = "InjectionBone",
+                               .attachmentName = "Afraid",
+                               .reachSound = TIGHT_23,
+                               .playAction = true}}));
+    table.push_back(tool(
+        "A", "res/Props/thermometer", "Action1", METAL_01,
+        {Step{
+            .type = ActionOperation::APPLY_TO_BONE, .boneName = "mouth", .reachSound = TIGHT_23, .playAction = true}}));
 
-    Tool q = tool("Q", "res/Props/TrapRemoval", "Action1", BAG_04,
-                  {Step{.type = ActionOperation::SWAP_ATTACHMENT, .boneName = "trap", .reachSound = BAG_10, .sparkleOnEnd = true}});
+    Tool q = tool(
+        "Q", "res/Props/TrapRemoval", "Action1", BAG_04,
+        {Step{
+            .type = ActionOperation::SWAP_ATTACHMENT, .boneName = "trap", .reachSound = BAG_10, .sparkleOnEnd = true}});
     q.setupAttachments = {{"trap1", "trap"}};
     table.push_back(q);
 
     Tool d = tool("D", "res/Props/LiceRemover", "Action3", METAL_02,
                   times(4, {Step{.type = ActionOperation::SWAP_ATTACHMENT, .boneName = "lice"},
-                            Step{.type = ActionOperation::PUT_ON_PLATE, .boneName = "lice", .attachmentName = "res/Props/plate3.png",
+                            Step{.type = ActionOperation::PUT_ON_PLATE,
+                                 .boneName = "lice",
+                                 .attachmentName = "res/Props/plate3.png",
                                  .sparkleOnEnd = true}}));
     d.setupAttachments = numbered("lice", 4, "lice");
     table.push_back(d);
 
-    table.push_back(tool("F", "res/Props/BP machine", "", "res/Sounds/Tools/bpMachine.mp3",
-                         {Step{.type = ActionOperation::TAP_PLAY, .boneName = "root", .attachmentName = "BP machine"}}));
+    table.push_back(
+        tool("F", "res/Props/BP machine", "", "res/Sounds/Tools/bpMachine.mp3",
+             {Step{.type = ActionOperation::TAP_PLAY, .boneName = "root", .attachmentName = "BP machine"}}));
 
     Tool g = tool("G", "res/Props/Soap", "Action1", BAG_04,
-                  times(2, {Step{.type = ActionOperation::SWAP_ATTACHMENT, .boneName = "mud feet", .reachSound = BAG_10,
+                  times(2, {Step{.type = ActionOperation::SWAP_ATTACHMENT,
+                                 .boneName = "mud feet",
+                                 .reachSound = BAG_10,
                                  .sparkleOnEnd = true}}));
     g.setupAttachments = numbered("mud feet", 2, "mud feet");
     table.push_back(g);
 
-    Tool j = tool("J", "res/Props/ticks remover", "Action1", METAL_01,
-                  times(3, {Step{.type = ActionOperation::SWAP_ATTACHMENT, .boneName = "ticks", .sparkleOnEnd = true}}));
+    Tool j = tool(
+        "J", "res/Props/ticks remover", "Action1", METAL_01,
+        times(3, {Step{.type = ActionOperation::SWAP_ATTACHMENT, .boneName = "ticks", .sparkleOnEnd = true}}));
     j.loopSound = ENGINE_LOOP;
     j.setupAttachments = numbered("ticks", 3, "ticks");
     table.push_back(j);
@@ -135,10 +172,14 @@ std::vector<Tool> makeHospitalTable() {
     k.setupAttachments = {{"insects1", "insects1"}, {"insects2", "insects2"}, {"insects3", "insects3"}};
     table.push_back(k);
 
-    Tool l = tool("L", "res/Props/Brush1", "Action1", METAL_03,
-                  times(5, {Step{.type = ActionOperation::RUB_OFF, .boneName = "hair", .endSound = TIGHT_23, .sparkleOnEnd = true}}));
+    Tool l = tool(
+        "L", "res/Props/Brush1", "Action1", METAL_03,
+        times(
+            5,
+            {Step{.type = ActionOperation::RUB_OFF, .boneName = "hair", .endSound = TIGHT_23, .sparkleOnEnd = true}}));
     l.scale = 0.9f;
-    l.setupAttachments = {{"hair1", "hair2"}, {"hair2", "hair3"}, {"hair3", "hair1"}, {"hair4", "hair3"}, {"hair5", "hair2"}};
+    l.setupAttachments = {
+        {"hair1", "hair2"}, {"hair2", "hair3"}, {"hair3", "hair1"}, {"hair4", "hair3"}, {"hair5", "hair2"}};
     table.push_back(l);
 
     table.push_back(miniGameTool("m1", "res/Props/laser gun", 0));
@@ -197,10 +238,14 @@ std::vector<SetupSceneData::Tool> SetupSceneData::kitchenTools() {
     std::vector<Tool> tools;
     for (const auto& food : foods) {
         tools.push_back(tool("", food[0], "Action1", food[1],
-                             {Step{.type = ActionOperation::APPLY_TO_BONE, .boneName = "mouth", .reachSound = food[2], .playAction = true,
+                             {Step{.type = ActionOperation::APPLY_TO_BONE,
+                                   .boneName = "mouth",
+                                   .reachSound = food[2],
+                                   .playAction = true,
                                    .isFood = true}}));
     }
-    Tool tissue = tool("", "res/Props/TissueBox", "Action1", METAL_01, {Step{.type = ActionOperation::RUB_OFF, .boneName = "mouth prop"}});
+    Tool tissue = tool("", "res/Props/TissueBox", "Action1", METAL_01,
+                       {Step{.type = ActionOperation::RUB_OFF, .boneName = "mouth prop"}});
     tissue.name = "tissue";
     tissue.startsDisabled = true;
     tools.push_back(tissue);
@@ -223,39 +268,51 @@ std::vector<SetupSceneData::Tool> SetupSceneData::playgroundTools() {
         {"res/Props/Turtle", "res/Sounds/Tools/turtle.mp3"},
     };
     std::vector<Tool> tools;
-    for (const auto& toy : toys) tools.push_back(tool("", toy[0], "", toy[1], {Step{.type = ActionOperation::TAP_PLAY, .boneName = "root"}}));
+    for (const auto& toy : toys)
+        tools.push_back(tool("", toy[0], "", toy[1], {Step{.type = ActionOperation::TAP_PLAY, .boneName = "root"}}));
     return tools;
 }
 
 std::vector<SetupSceneData::Tool> SetupSceneData::toiletTools() {
     std::vector<Tool> tools;
-    Tool blower = tool("", "res/Props/air blower", "Action1", METAL_01,
-                       times(4, {Step{.type = ActionOperation::SWAP_ATTACHMENT, .boneName = "leaf", .sparkleOnEnd = true}}));
+    Tool blower = tool(
+        "", "res/Props/air blower", "Action1", METAL_01,
+        times(4, {Step{.type = ActionOperation::SWAP_ATTACHMENT, .boneName = "leaf", .sparkleOnEnd = true}}));
     blower.scale = 0.7f;
     blower.loopSound = ENGINE_LOOP;
     tools.push_back(blower);
 
-    Tool brush = tool("", "res/Props/Brush1", "Action1", METAL_03,
-                      times(5, {Step{.type = ActionOperation::RUB_OFF, .boneName = "hair", .endSound = TIGHT_23, .sparkleOnEnd = true}}));
+    Tool brush = tool(
+        "", "res/Props/Brush1", "Action1", METAL_03,
+        times(
+            5,
+            {Step{.type = ActionOperation::RUB_OFF, .boneName = "hair", .endSound = TIGHT_23, .sparkleOnEnd = true}}));
     brush.scale = 0.9f;
     tools.push_back(brush);
 
-    Tool mudBrush = tool("", "res/Props/Brush2", "Action1", METAL_03,
-                         times(4, {Step{.type = ActionOperation::RUB_OFF, .boneName = "mud", .endSound = TIGHT_23, .sparkleOnEnd = true}}));
+    Tool mudBrush = tool(
+        "", "res/Props/Brush2", "Action1", METAL_03,
+        times(4,
+              {Step{.type = ActionOperation::RUB_OFF, .boneName = "mud", .endSound = TIGHT_23, .sparkleOnEnd = true}}));
     mudBrush.scale = 0.8f;
     tools.push_back(mudBrush);
 
     tools.push_back(tool("", "res/Props/Soap", "Action1", BAG_04,
-                         times(8, {Step{.type = ActionOperation::RUB_ON, .boneName = "bubbles on body", .fadeSlotName = "dirt",
+                         times(8, {Step{.type = ActionOperation::RUB_ON,
+                                        .boneName = "bubbles on body",
+                                        .fadeSlotName = "dirt",
                                         .endSound = "res/Sounds/Tools/Bubbles.mp3"}})));
 
     Tool shower = tool("", "res/Props/Shower", "Action1", METAL_05,
-                       times(8, {Step{.type = ActionOperation::RUB_OFF, .boneName = "bubbles on body", .finishAnimation = "dropsOn",
+                       times(8, {Step{.type = ActionOperation::RUB_OFF,
+                                      .boneName = "bubbles on body",
+                                      .finishAnimation = "dropsOn",
                                       .rate = 2.5f}}));
     shower.loopSound = "res/Sounds/waterFlowLooped2.mp3";
     tools.push_back(shower);
 
-    tools.push_back(tool("", "res/Props/Towel", "Action1", BAG_04, times(5, {Step{.type = ActionOperation::RUB_OFF, .boneName = "drops"}})));
+    tools.push_back(tool("", "res/Props/Towel", "Action1", BAG_04,
+                         times(5, {Step{.type = ActionOperation::RUB_OFF, .boneName = "drops"}})));
     return tools;
 }
 

@@ -10,7 +10,7 @@
 /// order, with their pictures, sounds, the pet pictures they start from and their step scripts.
 /// `GameScene::SetupScene` turns it into tools. Nothing here touches the scene graph.
 class SetupSceneData {
-public:
+  public:
     /// Step type codes are the step record's own.
     using StepType = ActionOperation::OPERATION_TYPE;
 

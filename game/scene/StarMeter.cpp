@@ -46,7 +46,8 @@ bool StarMeter::init() {
 
     shakeStar();
 
-    getEventDispatcher()->addCustomEventListener(EVENT_AWARD_STAR, [this](EventCustom&) { awardStar(); }, this);
+    getEventDispatcher()->addCustomEventListener(
+        EVENT_AWARD_STAR, [this](EventCustom&) { awardStar(); }, this);
     return true;
 }
 

@@ -12,7 +12,7 @@ class Sprite;
 /// ease-out). When the bar's animated value reaches 89 the meter sends "EVENT_END", once; later stars
 /// still fly in and add points. Main thread only.
 class StarMeter : public stage::Node {
-public:
+  public:
     static constexpr const char* EVENT_AWARD_STAR = "EVENT_AWARD_STAR";
     static constexpr const char* EVENT_END = "EVENT_END";
     static constexpr float POINTS_PER_STAR = 15;
@@ -36,11 +36,11 @@ public:
     /// Set once "EVENT_END" has been sent.
     bool ended = false;
 
-protected:
+  protected:
     StarMeter() = default;
     template <class T, class... A> friend T* stage::createWithInit(A&&...);
 
-private:
+  private:
     void awardStar();
     void updateBar(float value);
 };

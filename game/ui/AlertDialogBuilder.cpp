@@ -47,11 +47,13 @@ Dialog* AlertDialogBuilder::build() const {
     if (!title_.empty())
         title = LabelHelper::createLabel(title_, TITLE_FONT_SIZE, Color4B(255, 255, 0, 255), TextHAlignment::LEFT,
                                          TextVAlignment::TOP);
-    Label* message =
-        LabelHelper::createLabel(message_, MESSAGE_FONT_SIZE, Color4B::WHITE, TextHAlignment::LEFT, TextVAlignment::TOP);
+    Label* message = LabelHelper::createLabel(message_, MESSAGE_FONT_SIZE, Color4B::WHITE, TextHAlignment::LEFT,
+                                              TextVAlignment::TOP);
 
-    Button* positive = positive_ ? ButtonHelper::createBlackButton(BUTTON_SIZE, positive_->text, BUTTON_FONT_SIZE) : nullptr;
-    Button* negative = negative_ ? ButtonHelper::createBlackButton(BUTTON_SIZE, negative_->text, BUTTON_FONT_SIZE) : nullptr;
+    Button* positive = positive_ ? ButtonHelper::createBlackButton(BUTTON_SIZE, positive_->text, BUTTON_FONT_SIZE)
+                                 : nullptr;
+    Button* negative = negative_ ? ButtonHelper::createBlackButton(BUTTON_SIZE, negative_->text, BUTTON_FONT_SIZE)
+                                 : nullptr;
 
     const float messageWidth = message->getContentSize().width;
     float w, h, g;
@@ -123,10 +125,8 @@ Dialog* AlertDialogBuilder::build() const {
         if (!button) return;
         ButtonCallback callback = record->callback;
         button->addClickEventListener([dialog, callback](Ref*) {
-            if (callback)
-                callback(dialog);
-            else
-                dialog->close();
+            if (callback) callback(dialog);
+            else dialog->close();
         });
     };
     hook(positive, positive_);

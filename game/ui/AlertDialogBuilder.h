@@ -14,7 +14,7 @@ class Dialog;
 /// centred on the window. A button with a callback calls it with the dialog (closing is then the
 /// callback's business); one without closes the dialog.
 class AlertDialogBuilder {
-public:
+  public:
     using ButtonCallback = std::function<void(Dialog*)>;
 
     static std::shared_ptr<AlertDialogBuilder> create();
@@ -31,7 +31,7 @@ public:
     /// callbacks, so it may outlive the builder.
     Dialog* build() const;
 
-private:
+  private:
     struct ButtonRecord {
         std::string text;
         ButtonCallback callback;

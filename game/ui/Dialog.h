@@ -7,7 +7,7 @@ namespace common {
 /// A full-window node that takes every touch while it is open, so nothing under it can be touched;
 /// its own buttons, drawn above it, still work. Local z-order 10000.
 class Dialog : public stage::Node {
-public:
+  public:
     static Dialog* create();
     ~Dialog() override;
     /// Window-sized, anchored at its middle, centred on the window; installs the touch guard.
@@ -20,7 +20,7 @@ public:
     /// Installs the swallowing touch listener that claims every touch (called by `init`).
     virtual void hookTouchEvent();
 
-protected:
+  protected:
     Dialog() = default;
     template <class T, class... A> friend T* stage::createWithInit(A&&...);
 };

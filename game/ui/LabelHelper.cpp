@@ -17,8 +17,8 @@ Label* LabelHelper::createLabel(const std::string& text, float fontSize, const C
     return label;
 }
 
-Text* LabelHelper::createText(const std::string& text, float fontSize, const Color4B& color,
-                              TextHAlignment hAlignment, TextVAlignment vAlignment) {
+Text* LabelHelper::createText(const std::string& text, float fontSize, const Color4B& color, TextHAlignment hAlignment,
+                              TextVAlignment vAlignment) {
     Text* label = Text::create(text, FONT::UI_FONT, fontSize);
     label->setTextColor(color);
     label->setTextHorizontalAlignment(hAlignment);

@@ -13,7 +13,7 @@ namespace common {
 
 /// Text in "fonts/mplus-1p-bold.ttf" with free dimensions, a text colour and both alignments.
 class LabelHelper {
-public:
+  public:
     static stage::Label* createLabel(const std::string& text, float fontSize, const stage::Color4B& color,
                                      stage::TextHAlignment hAlignment, stage::TextVAlignment vAlignment);
     /// The same as the engine's simple text widget.

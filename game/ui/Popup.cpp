@@ -43,13 +43,14 @@ Popup* Popup::create(const std::string& title, const std::string& message, Label
         MenuItemImage* resume = MenuItemImage::create(IMAGEPATH::OK_BUTTON, IMAGEPATH::OK_BUTTON_PRESSED,
                                                       [popup](Ref*) { popup->dismiss(true); });
         std::function<void()> onHome = callback;
-        MenuItemImage* home =
-            MenuItemImage::create(IMAGEPATH::CANCEL_BUTTON, IMAGEPATH::CANCEL_BUTTON_PRESSED, [popup, onHome](Ref*) {
-                // Home may leave the scene; keep the popup alive until it has started closing.
-                RefPtr<Popup> keep(popup);
-                onHome();
-                popup->dismiss(true);
-            });
+        MenuItemImage* home = MenuItemImage::create(IMAGEPATH::CANCEL_BUTTON, IMAGEPATH::CANCEL_BUTTON_PRESSED,
+                                                    [popup, onHome](Ref*) {
+                                                        // Home may leave the scene; keep the popup alive until it has
+                                                        // started closing.
+                                                        RefPtr<Popup> keep(popup);
+                                                        onHome();
+                                                        popup->dismiss(true);
+                                                    });
         Menu* menu = Menu::create(resume, home);
         popup->container->addChild(menu, MENU_Z);
         menu->setPosition(0, -0.5f * label->getContentSize().height - 75);

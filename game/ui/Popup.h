@@ -15,7 +15,7 @@ namespace UICustom {
 /// is given, a row of two buttons: resume (closes the popup) and home (runs the callback, then closes).
 /// A touch on the panel keeps it open; a touch beyond it closes it.
 class Popup : public PopupDelegates {
-public:
+  public:
     /// `title`, when not empty, is shown in the panel's title band. `label` is the label to show; null
     /// makes one of `message`
     /// ("fonts/Dimbo Regular.ttf", 45). An empty `callback` gives no buttons. Null on failure.
@@ -35,7 +35,7 @@ public:
     /// Where the title band's middle lies, as a share of the panel's height from its bottom edge.
     static constexpr float TITLE_BAND_Y = 0.86f;
 
-protected:
+  protected:
     Popup() = default;
     template <class T, class... A> friend T* stage::createWithInit(A&&...);
 };

@@ -23,7 +23,7 @@ namespace UICustom {
 /// `dismissible = true; dismiss(false)`. The Back key acts as a touch beyond the panel, and is kept
 /// from the scene behind also while the popup may not close. Main thread only.
 class PopupDelegates : public stage::Layer {
-public:
+  public:
     using Callback = std::function<void()>;
 
     static PopupDelegates* create();
@@ -57,13 +57,13 @@ public:
     /// True once `dismiss` has gone past its checks; the popup is then on its way out.
     bool isDismissing() const { return dismissing_; }
 
-protected:
+  protected:
     PopupDelegates() = default;
     template <class T, class... A> friend T* stage::createWithInit(A&&...);
 
     bool onTouchBegan(stage::Touch* touch);
 
-private:
+  private:
     /// Fades `container`, and with it everything shown in the popup, to `opacity` over 0.15 s.
     void fadeContent(uint8_t opacity);
 

@@ -55,13 +55,11 @@ void replaceIn(const PackCopy& pack, const std::string& file, const std::string&
     pack.write(file, text.replace(at, from.size(), to));
 }
 
-TEST(ContentCheck, DefaultPackIsComplete) {
-    EXPECT_THAT(lines(checkContent(test::freshPack())), ::testing::IsEmpty());
-}
+TEST(ContentCheck, DefaultPackIsComplete) { EXPECT_THAT(lines(checkContent(test::freshPack())), ::testing::IsEmpty()); }
 
 TEST(ContentCheck, ReportsExactlyADeletedBoneAMissingSoundAndATruncatedAtlas) {
     PackCopy pack;
-    dropNamed(pack, "res/Pets/Pets.json", "bones", "Thorn2");  // its slot and nothing else refer to it
+    dropNamed(pack, "res/Pets/Pets.json", "bones", "Thorn2"); // its slot and nothing else refer to it
     pack.remove("res/Sounds/Tools/Bag 04.mp3");
     const std::string atlas = pack.read("res/Pets/Pets.atlas");
     pack.write("res/Pets/Pets.atlas", atlas.substr(0, atlas.size() / 2));
@@ -113,8 +111,7 @@ TEST(ContentCheck, NamesTheFileAndTheFaultOfEachDamage) {
         {"atlas page of another size",
          [](const PackCopy& p) { replaceIn(p, "res/Props/Fan.atlas", "size: 256, 256", "size: 512, 256"); },
          "res/Props/Fan.png", "says 512x256"},
-        {"prop without its tip",
-         [](const PackCopy& p) { dropNamed(p, "res/Props/Syrup.json", "bones", "targetBone"); },
+        {"prop without its tip", [](const PackCopy& p) { dropNamed(p, "res/Props/Syrup.json", "bones", "targetBone"); },
          "res/Props/Syrup.json", "bone \"targetBone\" is missing"},
         {"prop without an animation",
          [](const PackCopy& p) {
@@ -139,7 +136,8 @@ TEST(ContentCheck, NamesTheFileAndTheFaultOfEachDamage) {
          "res/Pets/Pets.json", "attachment \"rash\" of slot \"rash3\" is named \"Rash\", which does not hold"},
         {"pet event named past what the game can play",
          [](const PackCopy& p) {
-             editJson(p, "res/Pets/Pets.json", [](nlohmann::json& d) { d["events"][std::string(117, 'x')] = nlohmann::json::object(); });
+             editJson(p, "res/Pets/Pets.json",
+                      [](nlohmann::json& d) { d["events"][std::string(117, 'x')] = nlohmann::json::object(); });
          },
          "res/Pets/Pets.json", "longer than 116 characters"},
         {"pet event without a sound", [](const PackCopy& p) { p.remove("res/Sounds/Magic Chimes 10.mp3"); },
@@ -148,7 +146,9 @@ TEST(ContentCheck, NamesTheFileAndTheFaultOfEachDamage) {
          [](const PackCopy& p) { dropNamed(p, "res/Backgrounds/LevelSelectBg2.json", "bones", "button7"); },
          "res/Backgrounds/LevelSelectBg2.json", "bone \"button7\" is missing"},
         {"catalogue pet that is no skin",
-         [](const PackCopy& p) { replaceIn(p, "res/GameData.plist", "<string>Kitty</string>", "<string>Kitten</string>"); },
+         [](const PackCopy& p) {
+             replaceIn(p, "res/GameData.plist", "<string>Kitty</string>", "<string>Kitten</string>");
+         },
          "res/GameData.plist", "pet \"Kitten\" is not a skin"},
         {"catalogue with an unknown code",
          [](const PackCopy& p) { replaceIn(p, "res/GameData.plist", "<string>TS</string>", "<string>TZS</string>"); },
@@ -188,14 +188,17 @@ TEST(ContentCheck, NamesTheFileAndTheFaultOfEachDamage) {
              editJson(p, "res/Props/Fan.json", [](nlohmann::json& d) { d["bones"][1]["parent"] = "mainBone"; });
          },
          "res/Props/Fan.json", "not a skeleton the game can read"},
-        {"region turned 45 degrees", [](const PackCopy& p) { replaceIn(p, "res/Props/Fan.atlas", "Fan\n", "Fan\n  rotate: 45\n"); },
+        {"region turned 45 degrees",
+         [](const PackCopy& p) { replaceIn(p, "res/Props/Fan.atlas", "Fan\n", "Fan\n  rotate: 45\n"); },
          "res/Props/Fan.atlas", "line 5: bad value for 'rotate'"},
-        {"region turned maybe", [](const PackCopy& p) { replaceIn(p, "res/Props/Fan.atlas", "Fan\n", "Fan\n  rotate: maybe\n"); },
+        {"region turned maybe",
+         [](const PackCopy& p) { replaceIn(p, "res/Props/Fan.atlas", "Fan\n", "Fan\n  rotate: maybe\n"); },
          "res/Props/Fan.atlas", "line 5: bad value for 'rotate'"},
         {"offsets with three numbers",
          [](const PackCopy& p) { replaceIn(p, "res/Props/Fan.atlas", "Fan\n", "Fan\n  offsets: 0,0,8\n"); },
          "res/Props/Fan.atlas", "line 5: bad value for 'offsets'"},
-        {"index that is no number", [](const PackCopy& p) { replaceIn(p, "res/Props/Fan.atlas", "Fan\n", "Fan\n  index: x\n"); },
+        {"index that is no number",
+         [](const PackCopy& p) { replaceIn(p, "res/Props/Fan.atlas", "Fan\n", "Fan\n  index: x\n"); },
          "res/Props/Fan.atlas", "line 5: bad value for 'index'"},
         {"catalogue nested 50,000 deep",
          [](const PackCopy& p) {
@@ -227,8 +230,8 @@ TEST(ContentCheck, NamesTheFileAndTheFaultOfEachDamage) {
 }
 
 TEST(ContentCheck, AFileCutShortAnywhereIsReportedAgainstThatFile) {
-    const char* files[] = {"res/Pets/Pets.json", "res/Pets/Pets.atlas", "res/GameData.plist",
-                           "res/particles/Sparkle.plist", "res/Star/star.png", "res/Backgrounds/Title.atlas"};
+    const char* files[] = {"res/Pets/Pets.json",          "res/Pets/Pets.atlas", "res/GameData.plist",
+                           "res/particles/Sparkle.plist", "res/Star/star.png",   "res/Backgrounds/Title.atlas"};
     for (const char* file : files)
         // (A cut inside the very last number of an atlas leaves a valid, smaller number: that one is not seen.)
         for (double at : {0.0, 0.1, 0.5, 0.9}) {
@@ -296,5 +299,5 @@ TEST(ContentCheck, QuickCheckReadsPicturesByTheirHeaders) {
     }
 }
 
-}  // namespace
-}  // namespace content
+} // namespace
+} // namespace content

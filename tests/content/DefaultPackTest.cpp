@@ -44,7 +44,8 @@ TEST(DefaultPack, PetSpotsThatShowTogetherDoNotOverlap) {
     std::map<std::string, PetSpot> place;
     for (const PetSpot& s : petSpotPlaces()) place[s.name] = s;
     for (const NumberedSpot& spot : contentRequirements().petSpots)
-        for (int i = 1; i <= spot.count; ++i) EXPECT_TRUE(place.count(numbered(spot.base, i))) << numbered(spot.base, i);
+        for (int i = 1; i <= spot.count; ++i)
+            EXPECT_TRUE(place.count(numbered(spot.base, i))) << numbered(spot.base, i);
 
     // The hospital shows all its complaints at once (the default set has every one), the toilet its dirt, the
     // feet close-up its four kinds.
@@ -87,7 +88,8 @@ TEST(DefaultPack, AnimationsLeaveAloneWhatTheGameDrives) {
         const json doc = skeleton(req.path);
         for (const auto& [name, anim] : doc["animations"].items())
             for (const char* bone : {"root", "mainBone", "targetBone"})
-                EXPECT_FALSE(anim.contains("bones") && anim["bones"].contains(bone)) << req.path << " " << name << " " << bone;
+                EXPECT_FALSE(anim.contains("bones") && anim["bones"].contains(bone))
+                    << req.path << " " << name << " " << bone;
     }
     // The pet's looping moods never key a slot: they would undo swapped pictures and rubbed-off fades.
     const json pet = skeleton("res/Pets/Pets");
@@ -108,7 +110,8 @@ TEST(DefaultPack, AnimationsTheGameWaitsForHaveALength) {
     for (const SkeletonRequirement& req : contentRequirements().skeletons) {
         if (req.path.rfind("res/Props/", 0) != 0) continue;
         const json doc = skeleton(req.path);
-        for (const char* anim : {"Action1", "Action2"}) EXPECT_GT(length(doc["animations"][anim]), 0.2) << req.path << " " << anim;
+        for (const char* anim : {"Action1", "Action2"})
+            EXPECT_GT(length(doc["animations"][anim]), 0.2) << req.path << " " << anim;
     }
     EXPECT_GT(length(skeleton("res/Pets/Pets")["animations"]["BP machine"]), 1.0);
     EXPECT_GT(length(skeleton("res/UI/tutorial_arrow")["animations"]["pointStop"]), 0.5);
@@ -157,7 +160,8 @@ TEST(DefaultPack, CatalogueGrowsHarderAndUsesEveryComplaint) {
             EXPECT_FALSE(level.tools.find('S') != std::string::npos && level.tools.find('C') != std::string::npos)
                 << level.tools;
             for (const std::string& code : c.complaintCodes)
-                if ((level.tools.empty() ? c.defaultTools : level.tools).find(code) != std::string::npos) used.insert(code);
+                if ((level.tools.empty() ? c.defaultTools : level.tools).find(code) != std::string::npos)
+                    used.insert(code);
         }
     }
     EXPECT_TRUE(emptyTools);
@@ -205,15 +209,18 @@ TEST(DefaultPack, TableKnowsEveryResourceTheGameCodeNames) {
             const size_t cut = name.find_first_of("%<");
             const bool partial = cut != std::string::npos || name.back() == '/';
             const std::string stem = name.substr(0, cut);
-            const bool ok = partial ? std::any_of(known.begin(), known.end(), [&](const std::string& k) { return k.rfind(stem, 0) == 0; })
-                                    : known.count(name) || std::any_of(known.begin(), known.end(), [&](const std::string& k) {
-                                          return k.rfind(name, 0) == 0 && std::isdigit(static_cast<unsigned char>(k[name.size()]));
-                                      });
+            const bool ok = partial ? std::any_of(known.begin(), known.end(),
+                                                  [&](const std::string& k) { return k.rfind(stem, 0) == 0; })
+                                    : known.count(name) ||
+                                          std::any_of(known.begin(), known.end(), [&](const std::string& k) {
+                                              return k.rfind(name, 0) == 0 &&
+                                                     std::isdigit(static_cast<unsigned char>(k[name.size()]));
+                                          });
             EXPECT_TRUE(ok) << entry.path().filename() << " names " << name << ", which the pack does not have";
         }
     }
     if (seen == 0) GTEST_SKIP() << "the game code names no resource yet";
 }
 
-}  // namespace
-}  // namespace content
+} // namespace
+} // namespace content

@@ -38,7 +38,7 @@ struct FreshPack {
     }
 };
 
-}  // namespace
+} // namespace
 
 const std::string& freshPack() {
     // The build writes the pack before the tests run; a tree without it gets one written here.
@@ -72,4 +72,4 @@ void PackCopy::write(const std::string& relative, const std::string& text) const
 
 void PackCopy::remove(const std::string& relative) const { fs::remove(path(relative)); }
 
-}  // namespace content::test
+} // namespace content::test

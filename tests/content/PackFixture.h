@@ -10,7 +10,7 @@ const std::string& freshPack();
 
 /// A copy of the fresh pack in a new temporary folder, removed when the object goes.
 class PackCopy {
-public:
+  public:
     PackCopy();
     ~PackCopy();
     PackCopy(const PackCopy&) = delete;
@@ -22,8 +22,8 @@ public:
     void write(const std::string& relative, const std::string& text) const;
     void remove(const std::string& relative) const;
 
-private:
+  private:
     std::string dir_;
 };
 
-}  // namespace content::test
+} // namespace content::test

@@ -16,7 +16,8 @@ namespace {
 
 unsigned char alphaAt(const Canvas& c, int x, int y) {
     cairo_surface_flush(c.surface());
-    const unsigned char* px = cairo_image_surface_get_data(c.surface()) + y * cairo_image_surface_get_stride(c.surface());
+    const unsigned char* px = cairo_image_surface_get_data(c.surface()) +
+                              y * cairo_image_surface_get_stride(c.surface());
     return px[x * 4 + 3];
 }
 
@@ -40,7 +41,8 @@ TEST(PetPreview, EveryComplaintShowsOnThePetInEverySkin) {
     std::map<std::string, std::string> firstKey;
     for (const NumberedSpot& spot : contentRequirements().petSpots)
         if (!spot.attachments.empty())
-            for (int i = 1; i <= spot.count; ++i) firstKey[numbered(spot.base, i)] = spotAttachment(spot.attachments[0], i);
+            for (int i = 1; i <= spot.count; ++i)
+                firstKey[numbered(spot.base, i)] = spotAttachment(spot.attachments[0], i);
 
     for (const PetKind& kind : petKinds()) {
         SCOPED_TRACE(kind.name);
@@ -48,7 +50,7 @@ TEST(PetPreview, EveryComplaintShowsOnThePetInEverySkin) {
         clean.skin = kind.name;
         const CanvasPtr bare = pet.render(clean);
         for (const PetSpot& s : petSpotPlaces()) {
-            if (!firstKey.count(s.name) || s.name.rfind("bubbles on body", 0) == 0) continue;  // bubbles start unseen
+            if (!firstKey.count(s.name) || s.name.rfind("bubbles on body", 0) == 0) continue; // bubbles start unseen
             const int x = int(clean.width * clean.originX + s.x * clean.scale);
             const int y = int(clean.height * clean.originY - s.y * clean.scale);
             EXPECT_GT(alphaAt(*bare, x, y), 200) << s.name << " is not on the pet";
@@ -60,5 +62,5 @@ TEST(PetPreview, EveryComplaintShowsOnThePetInEverySkin) {
     }
 }
 
-}  // namespace
-}  // namespace content
+} // namespace
+} // namespace content

@@ -60,7 +60,8 @@ TEST(RuntimeLoad, PetPicturesCarryTheNamesTheScriptsSearch) {
                 ASSERT_NE(found, nullptr) << kind.name << " " << a.slot << " " << a.attachment;
                 // A complaint's name holds its base; what a tool swaps in must not, or the tool takes it again.
                 if (a.rule != SlotAttachment::Name::Any) {
-                    EXPECT_EQ(found->name().find(a.base) != std::string::npos, a.rule == SlotAttachment::Name::HoldsBase)
+                    EXPECT_EQ(found->name().find(a.base) != std::string::npos,
+                              a.rule == SlotAttachment::Name::HoldsBase)
                         << a.slot << " " << a.attachment << " is named " << found->name();
                 }
             }
@@ -68,5 +69,5 @@ TEST(RuntimeLoad, PetPicturesCarryTheNamesTheScriptsSearch) {
     }
 }
 
-}  // namespace
-}  // namespace content
+} // namespace
+} // namespace content

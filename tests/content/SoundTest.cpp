@@ -100,9 +100,9 @@ TEST(ScoreWriter, NoteTextPlacesNotesOnTheSixteenthGrid) {
         int64_t start, length;
         int key;
     };
-    const Expect expected[] = {{1600, 400, 60}, {2000, 400, 64}, {2600, 600, 67}, {2600, 600, 72},
-                               {3200, 600, 54}, {3800, 100, 46}};
-    ASSERT_EQ(s.notes.size(), std::size(expected));  // "X9" is no note and is left out
+    const Expect expected[] = {{1600, 400, 60}, {2000, 400, 64}, {2600, 600, 67},
+                               {2600, 600, 72}, {3200, 600, 54}, {3800, 100, 46}};
+    ASSERT_EQ(s.notes.size(), std::size(expected)); // "X9" is no note and is left out
     for (size_t i = 0; i < s.notes.size(); ++i) {
         EXPECT_EQ(s.notes[i].start, expected[i].start) << i;
         EXPECT_EQ(s.notes[i].length, expected[i].length) << i;
@@ -113,5 +113,5 @@ TEST(ScoreWriter, NoteTextPlacesNotesOnTheSixteenthGrid) {
     EXPECT_EQ(chordNamed("D7").intervals, (std::vector<int>{0, 4, 7, 10}));
 }
 
-}  // namespace
-}  // namespace content
+} // namespace
+} // namespace content

@@ -66,7 +66,7 @@ bounds: 0,8,8,8
 
 /// Writes the files into a folder of its own and makes it the content root; clears the caches around.
 class SkeletonFiles : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = support::uniqueTempPath("lumaro-skel-" +
                                        std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));

@@ -1,9 +1,9 @@
 #include "GameFixture.h"
 
 #include "engine/platform/HostBridge.h"
-#include "game/data/PlayOptions.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/SettingsStore.h"
+#include "game/data/PlayOptions.h"
 
 #include <cstdlib>
 #include <filesystem>

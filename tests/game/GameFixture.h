@@ -11,7 +11,7 @@
 /// A clean world for one game test: an empty data folder for the settings store, a content folder,
 /// a headless audio device, an empty host bridge, and captured log lines.
 class GameFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 

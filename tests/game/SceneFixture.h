@@ -20,7 +20,7 @@ class Scene;
 /// backend: skeletons are plain nodes, every load and track change is recorded, and atlases are the
 /// region lists put in `atlases_`.
 class SceneFixture : public GameFixture {
-protected:
+  protected:
     struct TrackCall {
         stage::Node* skeleton;
         int track;

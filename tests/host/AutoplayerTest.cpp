@@ -83,24 +83,24 @@ TEST_F(AutoplayerTest, TouchesAloneCompleteEachKindOfDragStep) {
             EXPECT_LE(playUntilComplete(player, 60 * 30), 60 * 30);
             EXPECT_EQ(tool->currentStep, static_cast<uint32_t>(c.thenPlate ? 2 * c.steps : c.steps));
             if (c.type == ActionOperation::SWAP_ATTACHMENT) {
-                for (const char* t : {"Thorn1", "Thorn2", "Thorn3"})
-                    EXPECT_EQ(attachmentOf(t), "") << t;
+                for (const char* t : {"Thorn1", "Thorn2", "Thorn3"}) EXPECT_EQ(attachmentOf(t), "") << t;
             }
             if (c.type == ActionOperation::RUB_OFF) {
-                for (const char* h : {"hair1", "hair2"})
-                    EXPECT_EQ(attachmentOf(h), "") << h;
+                for (const char* h : {"hair1", "hair2"}) EXPECT_EQ(attachmentOf(h), "") << h;
             }
             const std::string first = std::string(c.boneName) + "1";
             if (!taps) {
-                EXPECT_TRUE(logged("autoplay: frame 0: " +
-                                   std::string(c.type == ActionOperation::RUB_OFF ? "rub Tool over " : "drag Tool to ") +
-                                   first + (c.thenPlate ? " then to the plate" : "")));
+                EXPECT_TRUE(
+                    logged("autoplay: frame 0: " +
+                           std::string(c.type == ActionOperation::RUB_OFF ? "rub Tool over " : "drag Tool to ") +
+                           first + (c.thenPlate ? " then to the plate" : "")));
                 continue;
             }
             EXPECT_TRUE(logged("autoplay: frame 0: tap Tool"));
             EXPECT_TRUE(loggedEnding((c.type == ActionOperation::RUB_OFF ? ": hold on " : ": tap ") + first));
             EXPECT_EQ(c.thenPlate, loggedEnding(": tap the plate"));
-            EXPECT_EQ(countLogged("autoplay:"), c.thenPlate ? 1 + 2 * c.steps : 1 + c.steps) << "the tool is tapped once";
+            EXPECT_EQ(countLogged("autoplay:"), c.thenPlate ? 1 + 2 * c.steps : 1 + c.steps)
+                << "the tool is tapped once";
             EXPECT_FALSE(loggedEnding("drag") || loggedEnding("rub"));
         }
     }

@@ -5,10 +5,30 @@
 using lumaro_host::parseHostOptions;
 
 TEST(HostOptions, ReadsEveryFlag) {
-    auto r = parseHostOptions({"--headless", "--res", "/c", "--data-dir", "/d", "--frames", "12", "--screenshot",
-                               "a.png", "--screenshot-every", "5", "shots", "--touch-script", "t.txt", "--window",
-                               "2340x1080", "--seed", "42", "--show-hosp", "--check-content", "--calm", "--one-tap",
-                               "--keep-running", "--verbose"});
+    auto r = parseHostOptions({"--headless",
+                               "--res",
+                               "/c",
+                               "--data-dir",
+                               "/d",
+                               "--frames",
+                               "12",
+                               "--screenshot",
+                               "a.png",
+                               "--screenshot-every",
+                               "5",
+                               "shots",
+                               "--touch-script",
+                               "t.txt",
+                               "--window",
+                               "2340x1080",
+                               "--seed",
+                               "42",
+                               "--show-hosp",
+                               "--check-content",
+                               "--calm",
+                               "--one-tap",
+                               "--keep-running",
+                               "--verbose"});
     ASSERT_TRUE(r.options) << r.error;
     const auto& o = *r.options;
     EXPECT_TRUE(o.headless);
@@ -42,8 +62,8 @@ TEST(HostOptions, ShowHospDefaultsToTrueAndTakesAnOptionalBoolean) {
         std::vector<std::string> args;
         bool expected;
     } cases[] = {
-        {{"--show-hosp"}, true},           {{"--show-hosp", "false"}, false}, {{"--show-hosp=No"}, false},
-        {{"--show-hosp", "ON"}, true},     {{"--show-hosp", "0", "--headless"}, false},
+        {{"--show-hosp"}, true},       {{"--show-hosp", "false"}, false},           {{"--show-hosp=No"}, false},
+        {{"--show-hosp", "ON"}, true}, {{"--show-hosp", "0", "--headless"}, false},
     };
     for (const auto& c : cases) {
         auto r = parseHostOptions(c.args);

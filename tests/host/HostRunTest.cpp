@@ -1,5 +1,5 @@
-#include "support/TempPath.h"
 #include "host/HostRun.h"
+#include "support/TempPath.h"
 
 #include "engine/director/Application.h"
 #include "engine/director/Director.h"
@@ -99,7 +99,7 @@ struct ProbeSeen {
 
 // Records what the host asks of it; shows the demo scene so the run has something to draw.
 class ProbeApplication : public stage::Application {
-public:
+  public:
     explicit ProbeApplication(ProbeSeen& seen) : seen_(seen) {}
     stage::GLContextAttrs initGLContextAttrs() override {
         ++seen_.attributeRequests;
@@ -112,7 +112,7 @@ public:
         return true;
     }
 
-private:
+  private:
     ProbeSeen& seen_;
 };
 

@@ -10,8 +10,8 @@ using lumaro_host::TouchStep;
 
 TEST(TouchScript, ParsesStepsAndHandsThemOutByFrame) {
     std::string error;
-    auto s = TouchScript::parse("# drag\n10 down 0 100 200\n\n12, move, 0, 150.5, 210\n12 down 1 5 5\n20 up 0 150 210\n",
-                                "drag.txt", &error);
+    auto s = TouchScript::parse(
+        "# drag\n10 down 0 100 200\n\n12, move, 0, 150.5, 210\n12 down 1 5 5\n20 up 0 150 210\n", "drag.txt", &error);
     ASSERT_TRUE(s) << error;
     ASSERT_EQ(s->steps().size(), 4u);
     EXPECT_EQ(s->steps()[1].phase, TouchStep::Phase::Move);

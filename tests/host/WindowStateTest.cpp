@@ -1,5 +1,5 @@
-#include "support/TempPath.h"
 #include "host/WindowState.h"
+#include "support/TempPath.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +37,7 @@ TEST(WindowState, TheWindowIsTheLargest16By9ThatFitsTheUsableAreaWithItsBorders)
 TEST(WindowState, ASavedPlaceIsUsedOnlyWhereItStillFits) {
     const DesktopRect laptop{0, 0, 1366, 736};
     EXPECT_TRUE(placementFits({100, 80, 1280, 640, true, false}, laptop));
-    EXPECT_FALSE(placementFits({0, 0, 1920, 1080, true, false}, laptop)); // saved on a bigger screen
+    EXPECT_FALSE(placementFits({0, 0, 1920, 1080, true, false}, laptop));    // saved on a bigger screen
     EXPECT_FALSE(placementFits({1300, 700, 640, 360, true, false}, laptop)); // title bar off the screen
     EXPECT_FALSE(placementFits({-50, 10, 640, 360, true, false}, laptop));
 }

@@ -75,8 +75,7 @@ struct Harness {
         ++frame;
     }
     void steps(int n) {
-        for (int i = 0; i < n; ++i)
-            step();
+        for (int i = 0; i < n; ++i) step();
     }
     Bone& arm() { return *skeleton.bones()[1]; }
     Bone& hand() { return *skeleton.bones()[2]; }
@@ -93,8 +92,7 @@ TEST(AnimState, QueuedEntryTakesOverOnThePreviousTrackTimeAndKeepsTheOvershoot) 
     EXPECT_EQ(h.state.getCurrent(0)->animation().name(), "q");
     EXPECT_EQ(h.state.getCurrent(0)->trackTime(), [] {
         float t = 0;
-        for (int i = 0; i < 30; ++i)
-            t += Dt; // float32 accumulation, as the reference runtime does it
+        for (int i = 0; i < 30; ++i) t += Dt; // float32 accumulation, as the reference runtime does it
         return t;
     }());
     h.step(); // frame 31 judges trackLast >= delay
@@ -149,8 +147,8 @@ TEST(AnimState, MixEndsOneUpdateAfterMixTimeReachesTheDuration) {
     EXPECT_EQ(h.state.getCurrent(0)->mixingFrom()->animation().name(), "p");
     h.step();
     EXPECT_EQ(h.state.getCurrent(0)->mixingFrom(), nullptr);
-    EXPECT_EQ(h.take(), (Log{"0 cmd start p", "1 cmd interrupt p", "1 cmd start q", "7 update end p",
-                             "7 update dispose p"}));
+    EXPECT_EQ(h.take(),
+              (Log{"0 cmd start p", "1 cmd interrupt p", "1 cmd start q", "7 update end p", "7 update dispose p"}));
 }
 
 TEST(AnimState, HigherTracksLayerWithAlphaAndBlendUnkeyedPropertiesFromSetup) {
@@ -179,8 +177,7 @@ TEST(AnimState, TimeScalesMultiplyAndReversePlaysBackwardsWithoutEvents) {
     Harness backwards;
     backwards.set(0, "long")->setReverse(true);
     backwards.steps(300);
-    for (const std::string& line : backwards.take())
-        EXPECT_EQ(line.find(" event "), std::string::npos) << line;
+    for (const std::string& line : backwards.take()) EXPECT_EQ(line.find(" event "), std::string::npos) << line;
 }
 
 TEST(AnimState, RefusesTracksOutsideTheRangeAndUnknownNamesThroughTheLogSink) {
@@ -263,8 +260,7 @@ TEST(AnimState, ListenersMayChangeTheStateWhileEventsAreDelivered) {
     Harness h;
     h.state.setListener([&](AnimationState& state, EventType type, TrackEntry& entry, const Event*) {
         h.log.push_back(std::to_string(static_cast<int>(type)) + " " + entry.animation().name());
-        if (type == EventType::Complete && entry.animation().name() == "p")
-            state.setAnimation(0, h.anim("q"), true);
+        if (type == EventType::Complete && entry.animation().name() == "p") state.setAnimation(0, h.anim("q"), true);
         if (type == EventType::Start && entry.animation().name() == "q") state.clearTrack(1);
     });
     h.set(1, "long");
@@ -295,11 +291,10 @@ TEST(AnimState, EmptyAnimationFadesToSetupThenClearsTheTrack) {
     const Log log = h.take();
     // The empty entry completes on its first apply; p ends after the mix, then the empty entry at trackEnd.
     const int mixEnd = 3 + frameReaching(0.25f); // mixTime reaches 0.25 on the update before
-    EXPECT_EQ(log,
-              (Log{"3 cmd interrupt p", "3 cmd start <empty>", "3 apply complete <empty>",
-                   std::to_string(mixEnd) + " update end p", std::to_string(mixEnd) + " update dispose p",
-                   std::to_string(mixEnd + 1) + " update end <empty>",
-                   std::to_string(mixEnd + 1) + " update dispose <empty>"}));
+    EXPECT_EQ(log, (Log{"3 cmd interrupt p", "3 cmd start <empty>", "3 apply complete <empty>",
+                        std::to_string(mixEnd) + " update end p", std::to_string(mixEnd) + " update dispose p",
+                        std::to_string(mixEnd + 1) + " update end <empty>",
+                        std::to_string(mixEnd + 1) + " update dispose <empty>"}));
 }
 
 TEST(AnimState, CompleteFiresPerLoopEveryFrameForZeroLengthAndOnceWithoutLoop) {
@@ -342,8 +337,8 @@ TEST(AnimState, ReplacingANeverAppliedEntryDropsIt) {
     };
     TrackEntry* r = h.set(0, "r"); // q never applied
     EXPECT_EQ(r->mixingFrom()->animation().name(), "p");
-    EXPECT_EQ(h.take(), (Log{"0 cmd start p", "1 cmd interrupt p", "1 cmd start q", "1 cmd interrupt q",
-                             "1 cmd end q", "1 cmd dispose q", "1 cmd start r"}));
+    EXPECT_EQ(h.take(), (Log{"0 cmd start p", "1 cmd interrupt p", "1 cmd start q", "1 cmd interrupt q", "1 cmd end q",
+                             "1 cmd dispose q", "1 cmd start r"}));
     EXPECT_EQ(order, (std::vector<std::string>{"entry 1", "entry 2", "entry 4"}));
 }
 
@@ -358,8 +353,7 @@ TEST(AnimState, ClearTrackEndsAndDisposesEverythingAndKeepsThePose) {
     const float rotation = h.arm().rotation;
     h.take();
     h.state.clearTrack(0);
-    EXPECT_EQ(h.take(),
-              (Log{"4 cmd end q", "4 cmd dispose q", "4 cmd dispose r", "4 cmd end p", "4 cmd dispose p"}));
+    EXPECT_EQ(h.take(), (Log{"4 cmd end q", "4 cmd dispose q", "4 cmd dispose r", "4 cmd end p", "4 cmd dispose p"}));
     EXPECT_EQ(h.state.getCurrent(0), nullptr);
     h.step();
     EXPECT_FLOAT_EQ(h.arm().rotation, rotation);

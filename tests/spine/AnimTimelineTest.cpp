@@ -23,13 +23,10 @@ const Animation& animation(const AnimFixture& f, const char* name = "x") {
     return *a;
 }
 
-Bone& arm(Skeleton& s) {
-    return *s.bones()[1];
-}
+Bone& arm(Skeleton& s) { return *s.bones()[1]; }
 
 // Independent evaluation: the cubic sampled at s = k/10 in double, then linear in time between samples.
-double polyline(double t1, double v1, double cx1, double cy1, double cx2, double cy2, double t2, double v2,
-                double t) {
+double polyline(double t1, double v1, double cx1, double cy1, double cx2, double cy2, double t2, double v2, double t) {
     auto at = [](double a, double b, double c, double d, double s) {
         const double u = 1 - s;
         return u * u * u * a + 3 * u * u * s * b + 3 * u * s * s * c + s * s * s * d;
@@ -184,8 +181,7 @@ TEST(AnimTimeline, EventsFireInKeyOrderAcrossTheLoopWrap) {
         std::vector<const Event*> events;
         animation(f).apply(skeleton, c.last, c.time, true, &events, 1, MixBlend::Setup, MixDirection::In);
         std::vector<float> times;
-        for (const Event* e : events)
-            times.push_back(e->time());
+        for (const Event* e : events) times.push_back(e->time());
         EXPECT_EQ(times, c.fired) << "last " << c.last << " time " << c.time;
     }
     std::vector<const Event*> events;
@@ -339,16 +335,13 @@ TEST(AnimTimeline, BadAnimationDataIsReportedWithWhereAndWhy) {
         {R"("x":{"bones":{"arm":{"spin":[{"value":1}]}}})", "bone 'arm' spin: unknown bone timeline"},
         {R"("x":{"slots":{"body":{"wobble":[{}]}}})", "slot 'body' wobble: unknown slot timeline"},
         {R"("x":{"slots":{"body":{"rgba":[{"color":"zz"}]}}})", "slot 'body' rgba: bad colour 'color'"},
-        {R"("x":{"bones":{"arm":{"rotate":[{"value":1,"curve":[0.1]},{"time":1}]}}})",
-         "curve needs 4 numbers"},
+        {R"("x":{"bones":{"arm":{"rotate":[{"value":1,"curve":[0.1]},{"time":1}]}}})", "curve needs 4 numbers"},
         {R"("x":{"bones":{"arm":{"rotate":[{"time":1},{"time":0.5}]}}})", "keys are not in time order"},
         {R"("x":{"events":[{"name":"boom"}]})", "event 'boom': no such event"},
-        {R"("x":{"drawOrder":[{"offsets":[{"slot":"box","offset":4}]}]})",
-         "drawOrder slot 'box': offset moves it"},
+        {R"("x":{"drawOrder":[{"offsets":[{"slot":"box","offset":4}]}]})", "drawOrder slot 'box': offset moves it"},
         {R"("x":{"attachments":{"default":{"box":{"box":{"deform":[{"offset":3,"vertices":[1,2]}]}}}}})",
          "writes past the attachment's 4 vertex values"},
-        {R"("x":{"attachments":{"default":{"box":{"box":{"sequence":[{}]}}}}})",
-         "the attachment has no sequence"},
+        {R"("x":{"attachments":{"default":{"box":{"box":{"sequence":[{}]}}}}})", "the attachment has no sequence"},
         {R"("x":{"physics":{"nope":{"mix":[{}]}}})", "physics 'nope': no such physics constraint"},
         {R"("x":{"ik":{"reach":{"mix":1}}})", "ik 'reach': keys are not an array"},
     };

@@ -1,5 +1,5 @@
-#include "support/ReferenceData.h"
 #include "SpineFixtures.h"
+#include "support/ReferenceData.h"
 
 #include "spine/MeshAttachment.h"
 #include "spine/RegionAttachment.h"
@@ -13,8 +13,7 @@ using namespace spine::test;
 namespace {
 
 void expectFloats(const float* ours, const JsonValue& ref, float tolerance, const std::string& what) {
-    for (size_t i = 0; i < ref.size(); ++i)
-        EXPECT_NEAR(ours[i], ref[i].asFloat(), tolerance) << what << " #" << i;
+    for (size_t i = 0; i < ref.size(); ++i) EXPECT_NEAR(ours[i], ref[i].asFloat(), tolerance) << what << " #" << i;
 }
 
 // Every region of the packed atlases: parsed fields, region quads and UVs, mesh UVs (rotated and trimmed).
@@ -46,8 +45,7 @@ TEST_P(AtlasUVs, MatchReference) {
         EXPECT_EQ(region.degrees, r.getInt("degrees")) << what;
         float uv[] = {region.u, region.v, region.u2, region.v2};
         float refUV[] = {r.getFloat("u"), r.getFloat("v"), r.getFloat("u2"), r.getFloat("v2")};
-        for (int k = 0; k < 4; ++k)
-            EXPECT_NEAR(uv[k], refUV[k], 1e-7f) << what;
+        for (int k = 0; k < 4; ++k) EXPECT_NEAR(uv[k], refUV[k], 1e-7f) << what;
 
         for (size_t c = 0; c < cases.size(); ++c) {
             const JsonValue& setup = cases[c];
@@ -55,8 +53,7 @@ TEST_P(AtlasUVs, MatchReference) {
             float sizeFactor = setup.getString("size") == "orig" ? 1.f : 1.5f;
             quad.width = static_cast<float>(region.originalWidth) * sizeFactor;
             quad.height = static_cast<float>(region.originalHeight) * sizeFactor;
-            quad.x = setup.getFloat("x"), quad.y = setup.getFloat("y"),
-            quad.rotation = setup.getFloat("rotation");
+            quad.x = setup.getFloat("x"), quad.y = setup.getFloat("y"), quad.rotation = setup.getFloat("rotation");
             quad.scaleX = setup.getFloat("scaleX"), quad.scaleY = setup.getFloat("scaleY");
             quad.region = &region;
             quad.updateRegion();
@@ -66,18 +63,16 @@ TEST_P(AtlasUVs, MatchReference) {
         }
 
         MeshAttachment mesh(region.name);
-        for (const JsonValue& v : meshUVs.items())
-            mesh.regionUVs.push_back(v.asFloat());
+        for (const JsonValue& v : meshUVs.items()) mesh.regionUVs.push_back(v.asFloat());
         mesh.region = &region;
         mesh.updateRegion();
         expectFloats(mesh.uvs().data(), *r.find("meshUVs"), 1e-6f, what + " mesh uvs");
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Atlases, AtlasUVs, ::testing::Values("spineboy-run", "raptor"),
-                         [](const auto& test) {
-                             return std::string(test.param) == "raptor" ? "raptor" : "spineboy_run";
-                         });
+INSTANTIATE_TEST_SUITE_P(Atlases, AtlasUVs, ::testing::Values("spineboy-run", "raptor"), [](const auto& test) {
+    return std::string(test.param) == "raptor" ? "raptor" : "spineboy_run";
+});
 
 struct RecordingLoader : TextureLoader {
     std::vector<std::string> loaded;
@@ -94,10 +89,9 @@ TEST(Atlas, PagesGetTexturesAndReleaseThem) {
     RecordingLoader loader;
     std::string error;
     {
-        auto atlas =
-            Atlas::parse("a.png\nsize: 64, 32\npma: true\nr1\n  bounds: 0, 0, 8, 8\n\nb.png\nsize: 16,16\n"
-                         "r2\n  xy: 1, 2\n  size: 3, 4\n  rotate: true\n",
-                         "dir", &loader, error);
+        auto atlas = Atlas::parse("a.png\nsize: 64, 32\npma: true\nr1\n  bounds: 0, 0, 8, 8\n\nb.png\nsize: 16,16\n"
+                                  "r2\n  xy: 1, 2\n  size: 3, 4\n  rotate: true\n",
+                                  "dir", &loader, error);
         ASSERT_TRUE(atlas) << error;
         ASSERT_EQ(atlas->pages().size(), 2u);
         EXPECT_TRUE(atlas->pages()[0]->pma);

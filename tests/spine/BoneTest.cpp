@@ -21,8 +21,7 @@ struct Chain {
 
     Chain() {
         auto add = [&](const char* name, BoneData* parentData, float length) {
-            data.bones.push_back(
-                std::make_unique<BoneData>(static_cast<int>(data.bones.size()), name, parentData));
+            data.bones.push_back(std::make_unique<BoneData>(static_cast<int>(data.bones.size()), name, parentData));
             data.bones.back()->length = length;
             return data.bones.back().get();
         };
@@ -131,8 +130,8 @@ TEST(Bone, CollapsedParentLeavesTheAppliedPoseFinite) {
         s.skeleton->updateWorldTransform(Physics::None);
         s.child->updateAppliedTransform();
         s.child->update(Physics::None);
-        for (float v : {s.child->ax, s.child->ay, s.child->arotation, s.child->ascaleX, s.child->ascaleY,
-                        s.child->a, s.child->b, s.child->c, s.child->d, s.child->worldX})
+        for (float v : {s.child->ax, s.child->ay, s.child->arotation, s.child->ascaleX, s.child->ascaleY, s.child->a,
+                        s.child->b, s.child->c, s.child->d, s.child->worldX})
             EXPECT_TRUE(std::isfinite(v)) << static_cast<int>(inherit);
     }
 }
@@ -182,9 +181,9 @@ TEST(IkConstraint, TwoBonesReachTheTargetBendingEitherWay) {
         float reach; // expected distance from the child's tip to the target
     };
     const Case cases[] = {
-        {60, 30, 1, false, 0, 0},    {60, 30, -1, false, 0, 0}, {0, -70, 1, false, 0, 0},
-        {200, 0, 1, false, 0, 110}, // out of reach: straight toward it, 90 + 110 = 200
-        {200, 0, 1, true, 0, 0},    // stretch covers the gap
+        {60, 30, 1, false, 0, 0},    {60, 30, -1, false, 0, 0},
+        {0, -70, 1, false, 0, 0},    {200, 0, 1, false, 0, 110}, // out of reach: straight toward it, 90 + 110 = 200
+        {200, 0, 1, true, 0, 0},                                 // stretch covers the gap
         {88, 0, 1, false, 10, 0.8f},
     };
     for (const Case& c : cases) {

@@ -44,9 +44,7 @@ std::string differs(const std::string& where, const std::string& field, const st
     return where + ": " + field + ": ours " + ours + ", theirs " + theirs;
 }
 
-bool close(double a, double b, double tol) {
-    return std::fabs(a - b) <= tol + 1e-6 * std::fabs(b);
-}
+bool close(double a, double b, double tol) { return std::fabs(a - b) <= tol + 1e-6 * std::fabs(b); }
 
 // Angles may differ by whole turns.
 bool closeAngle(double a, double b, double tol) {
@@ -66,8 +64,7 @@ std::string compareValue(const std::string& where, const std::string& field, con
     if (ours.type() != theirs.type()) return differs(where, field, show(ours), show(theirs));
     switch (theirs.type()) {
     case JsonValue::Type::Number:
-        if (!close(ours.asDouble(), theirs.asDouble(), tol))
-            return differs(where, field, show(ours), show(theirs));
+        if (!close(ours.asDouble(), theirs.asDouble(), tol)) return differs(where, field, show(ours), show(theirs));
         return {};
     case JsonValue::Type::Array:
         if (ours.size() != theirs.size()) return differs(where, field + " length", show(ours), show(theirs));
@@ -101,11 +98,9 @@ const JsonValue& member(const JsonValue& v, const char* key) {
 std::string compareBones(const std::string& where, const JsonValue& ours, const JsonValue& theirs,
                          const JsonValue& inactive, const JsonValue& names, const std::set<int>& driven,
                          const Tolerance& tol) {
-    if (!ours.isArray() || ours.size() != theirs.size())
-        return differs(where, "bone count", show(ours), show(theirs));
+    if (!ours.isArray() || ours.size() != theirs.size()) return differs(where, "bone count", show(ours), show(theirs));
     std::set<int> skip;
-    for (const JsonValue& i : inactive.items())
-        skip.insert(i.asInt());
+    for (const JsonValue& i : inactive.items()) skip.insert(i.asInt());
     for (std::size_t b = 0; b < theirs.size(); ++b) {
         if (skip.count(static_cast<int>(b))) continue; // stale records of inactive bones
         const JsonValue& o = ours[b];
@@ -116,14 +111,10 @@ std::string compareBones(const std::string& where, const JsonValue& ours, const 
         for (std::size_t f = 0; f < 13; ++f) {
             const double a = o[f].asDouble(), e = t[f].asDouble();
             bool ok;
-            if (f == 2 || f == 5 || f == 6)
-                ok = closeAngle(a, e, tol.local);
-            else if (f < 7)
-                ok = close(a, e, tol.local);
-            else if (f < 9)
-                ok = close(a, e, loose ? tol.driven : tol.world);
-            else
-                ok = close(a, e, loose ? tol.drivenMatrix : tol.matrix);
+            if (f == 2 || f == 5 || f == 6) ok = closeAngle(a, e, tol.local);
+            else if (f < 7) ok = close(a, e, tol.local);
+            else if (f < 9) ok = close(a, e, loose ? tol.driven : tol.world);
+            else ok = close(a, e, loose ? tol.drivenMatrix : tol.matrix);
             if (!ok) return differs(at, BoneFields[f], fmt(a), fmt(e));
         }
     }
@@ -132,8 +123,7 @@ std::string compareBones(const std::string& where, const JsonValue& ours, const 
 
 std::string compareSlots(const std::string& where, const JsonValue& ours, const JsonValue& theirs,
                          const JsonValue& names, const Tolerance& tol) {
-    if (!ours.isArray() || ours.size() != theirs.size())
-        return differs(where, "slot count", show(ours), show(theirs));
+    if (!ours.isArray() || ours.size() != theirs.size()) return differs(where, "slot count", show(ours), show(theirs));
     static const char* const Fields[8] = {"attachment", "r", "g", "b", "a", "dr", "dg", "db"};
     for (std::size_t s = 0; s < theirs.size(); ++s) {
         const JsonValue& o = ours[s];
@@ -183,11 +173,9 @@ std::string testName(std::string stem) {
 std::set<int> drivenBones(const spine::SkeletonData& data) {
     std::set<int> driven;
     for (const auto& c : data.ikConstraints)
-        for (const auto* b : c->bones)
-            driven.insert(b->index);
+        for (const auto* b : c->bones) driven.insert(b->index);
     for (const auto& c : data.pathConstraints)
-        for (const auto* b : c->bones)
-            driven.insert(b->index);
+        for (const auto* b : c->bones) driven.insert(b->index);
     for (const auto& c : data.physicsConstraints)
         if (c->bone) driven.insert(c->bone->index);
     // Parents precede children, so one pass picks up every descendant.
@@ -198,17 +186,13 @@ std::set<int> drivenBones(const spine::SkeletonData& data) {
 
 std::string comparePose(const JsonValue& ours, const JsonValue& theirs, const JsonValue& boneNames,
                         const JsonValue& slotNames, const std::set<int>& driven, const Tolerance& tol) {
-    const std::string where =
-        theirs.has("frame") ? "frame " + std::to_string(theirs.getInt("frame")) : "setup";
+    const std::string where = theirs.has("frame") ? "frame " + std::to_string(theirs.getInt("frame")) : "setup";
     const JsonValue& inactive = member(theirs, "inactiveBones");
-    if (auto m = compareValue(where, "inactiveBones", member(ours, "inactiveBones"), inactive, 0); !m.empty())
-        return m;
-    if (auto m = compareBones(where, member(ours, "bones"), member(theirs, "bones"), inactive, boneNames,
-                              driven, tol);
+    if (auto m = compareValue(where, "inactiveBones", member(ours, "inactiveBones"), inactive, 0); !m.empty()) return m;
+    if (auto m = compareBones(where, member(ours, "bones"), member(theirs, "bones"), inactive, boneNames, driven, tol);
         !m.empty())
         return m;
-    if (auto m = compareSlots(where, member(ours, "slots"), member(theirs, "slots"), slotNames, tol);
-        !m.empty())
+    if (auto m = compareSlots(where, member(ours, "slots"), member(theirs, "slots"), slotNames, tol); !m.empty())
         return m;
     if (auto m = compareValue(where, "drawOrder", member(ours, "drawOrder"), member(theirs, "drawOrder"), 0);
         !m.empty())
@@ -230,11 +214,9 @@ std::string compareScenario(const JsonValue& ours, const JsonValue& reference, c
         const std::string where = "frame " + std::to_string(t.getInt("frame"));
         if (o.getInt("frame", -1) != t.getInt("frame"))
             return differs(where, "frame", show(member(o, "frame")), show(member(t, "frame")));
-        if (auto m = compareValue(where, "tracks", member(o, "tracks"), member(t, "tracks"), tol.time);
-            !m.empty())
+        if (auto m = compareValue(where, "tracks", member(o, "tracks"), member(t, "tracks"), tol.time); !m.empty())
             return m;
-        if (auto m = comparePose(o, t, member(reference, "boneNames"), member(reference, "slotNames"), driven,
-                                 tol);
+        if (auto m = comparePose(o, t, member(reference, "boneNames"), member(reference, "slotNames"), driven, tol);
             !m.empty())
             return m;
     }
@@ -242,9 +224,9 @@ std::string compareScenario(const JsonValue& ours, const JsonValue& reference, c
     const JsonValue& ourEvents = member(ours, "events");
     for (std::size_t i = 0; i < events.size(); ++i) {
         const JsonValue& t = events[i];
-        const std::string where = "event " + std::to_string(i) + " (frame " +
-                                  std::to_string(t.getInt("frame")) + " " + t.getString("phase") + " " +
-                                  t.getString("type") + " " + t.getString("animation") + ")";
+        const std::string where = "event " + std::to_string(i) + " (frame " + std::to_string(t.getInt("frame")) + " " +
+                                  t.getString("phase") + " " + t.getString("type") + " " + t.getString("animation") +
+                                  ")";
         if (i >= ourEvents.size()) return differs(where, "event", "none", "present");
         if (auto m = compareValue(where, "", ourEvents[i], t, tol.time); !m.empty()) return m;
     }

@@ -1,7 +1,7 @@
 // Loaded animations and atlas/UV math against the reference runtime's dumps.
-#include "support/ReferenceData.h"
 #include "ConformanceCompare.h"
 #include "SpineFixtures.h"
+#include "support/ReferenceData.h"
 
 #include "spine/Animation.h"
 #include "spine/AtlasRegion.h"
@@ -91,8 +91,7 @@ TEST_P(AtlasUv, MatchesReference) {
         EXPECT_EQ(region->degrees, r.getInt("degrees"));
         const float uv[4] = {region->u, region->v, region->u2, region->v2};
         const float refUv[4] = {r.getFloat("u"), r.getFloat("v"), r.getFloat("u2"), r.getFloat("v2")};
-        for (int k = 0; k < 4; ++k)
-            EXPECT_NEAR(uv[k], refUv[k], 1e-6f);
+        for (int k = 0; k < 4; ++k) EXPECT_NEAR(uv[k], refUv[k], 1e-6f);
 
         for (std::size_t c = 0; c < cases.size(); ++c) {
             const JsonValue& placement = cases[c];
@@ -114,8 +113,7 @@ TEST_P(AtlasUv, MatchesReference) {
 
         MeshAttachment mesh(name);
         mesh.region = region;
-        for (const JsonValue& v : meshRegionUVs.items())
-            mesh.regionUVs.push_back(v.asFloat());
+        for (const JsonValue& v : meshRegionUVs.items()) mesh.regionUVs.push_back(v.asFloat());
         mesh.updateRegion();
         ASSERT_EQ(mesh.uvs().size(), meshRegionUVs.size());
         expectNear(mesh.uvs().data(), *r.find("meshUVs"), 1e-6f, "meshUVs");

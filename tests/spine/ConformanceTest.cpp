@@ -1,7 +1,7 @@
 // Our runtime against the reference runtime's recorded scenarios (frame loop, event log, poses).
-#include "support/ReferenceData.h"
 #include "ConformanceCompare.h"
 #include "ReplayScenario.h"
+#include "support/ReferenceData.h"
 
 #include "spine/JsonValue.h"
 #include "spine/SkeletonData.h"
@@ -46,11 +46,10 @@ TEST_P(Scenario, MatchesReference) {
 INSTANTIATE_TEST_SUITE_P(
     SpineRef, Scenario,
     testing::Values("spineboy-ess-loop-walk", "spineboy-ess-loop-run", "spineboy-ess-loop-jump",
-                    "spineboy-ess-mix-walk-run", "spineboy-ess-queue", "spineboy-ess-empty",
-                    "raptor-pro-loop-walk", "raptor-pro-loop-roar", "raptor-pro-loop-jump",
-                    "raptor-pro-mix-walk-roar", "goblins-pro-loop-walk-goblin",
-                    "goblins-pro-loop-walk-goblingirl", "goblins-pro-skin-switch", "alien-pro-loop-run",
-                    "alien-pro-loop-jump", "alien-pro-loop-hit", "alien-pro-mix-run-jump"),
+                    "spineboy-ess-mix-walk-run", "spineboy-ess-queue", "spineboy-ess-empty", "raptor-pro-loop-walk",
+                    "raptor-pro-loop-roar", "raptor-pro-loop-jump", "raptor-pro-mix-walk-roar",
+                    "goblins-pro-loop-walk-goblin", "goblins-pro-loop-walk-goblingirl", "goblins-pro-skin-switch",
+                    "alien-pro-loop-run", "alien-pro-loop-jump", "alien-pro-loop-hit", "alien-pro-mix-run-jump"),
     [](const testing::TestParamInfo<const char*>& test) { return conformance::testName(test.param); });
 
 // A reference of our own, written by tests/spine/data/make-physics-wind.py from the format's rules alone: a
@@ -78,10 +77,9 @@ TEST(OwnScenario, GlobalWindDrivesEveryPhysicsConstraintFlaggedForIt) {
 // A one-bone, one-slot reference; each case edits one value of "ours" and names the report it must give.
 std::string tinyRun(const std::string& rotation, const std::string& worldX, const std::string& attachment,
                     const std::string& order, const std::string& eventType, const std::string& animation) {
-    return R"({"boneNames":["root"],"slotNames":["body"],"records":[{"frame":3,"tracks":[{"animation":")" +
-           animation + R"(","trackTime":0.05,"mixingFrom":[],"queued":[]}],"bones":[[0,0,)" + rotation +
-           R"(,1,1,0,0,)" + worldX + R"(,0,1,0,0,1]],"slots":[[)" + attachment +
-           R"(,1,1,1,1]],"drawOrder":[)" + order +
+    return R"({"boneNames":["root"],"slotNames":["body"],"records":[{"frame":3,"tracks":[{"animation":")" + animation +
+           R"(","trackTime":0.05,"mixingFrom":[],"queued":[]}],"bones":[[0,0,)" + rotation + R"(,1,1,0,0,)" + worldX +
+           R"(,0,1,0,0,1]],"slots":[[)" + attachment + R"(,1,1,1,1]],"drawOrder":[)" + order +
            R"(],"inactiveBones":[]}],"events":[{"frame":0,"phase":"cmd","type":")" + eventType +
            R"(","track":0,"animation":"walk","trackTime":0,"animationTime":0}]})";
 }
@@ -109,10 +107,8 @@ TEST(Comparer, ReportsTheFirstMismatchWithWhereAndWhat) {
             tinyRun(c.rotation, c.worldX, c.attachment, c.order, c.eventType, c.animation), error);
         ASSERT_TRUE(ours) << error;
         const std::string report = conformance::compareScenario(*ours, *theirs, {});
-        if (c.expected.empty())
-            EXPECT_EQ(report, "");
-        else
-            EXPECT_EQ(report.rfind(c.expected, 0), 0u) << report;
+        if (c.expected.empty()) EXPECT_EQ(report, "");
+        else EXPECT_EQ(report.rfind(c.expected, 0), 0u) << report;
     }
 }
 

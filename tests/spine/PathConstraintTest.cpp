@@ -13,11 +13,10 @@ using namespace spine::test;
 namespace {
 
 // Two chained bones of length 100 on a straight one-curve path from (0,0) to (dx,dy) of length 300.
-std::unique_ptr<SkeletonData> pathSkeleton(float dx, float dy, bool constantSpeed,
-                                           const std::string& constraint) {
+std::unique_ptr<SkeletonData> pathSkeleton(float dx, float dy, bool constantSpeed, const std::string& constraint) {
     auto pt = [&](float t) { return std::to_string(dx * t) + "," + std::to_string(dy * t); };
-    std::string vertices =
-        pt(-0.1f) + "," + pt(0) + "," + pt(1 / 3.f) + "," + pt(2 / 3.f) + "," + pt(1) + "," + pt(1.1f);
+    std::string vertices = pt(-0.1f) + "," + pt(0) + "," + pt(1 / 3.f) + "," + pt(2 / 3.f) + "," + pt(1) + "," +
+                           pt(1.1f);
     std::string json = R"({"skeleton":{"spine":"4.2.22"},
       "bones":[{"name":"root"},{"name":"a","parent":"root","length":100},{"name":"b","parent":"a","x":100,"length":100}],
       "slots":[{"name":"track","bone":"root","attachment":"track"}],
@@ -25,8 +24,8 @@ std::unique_ptr<SkeletonData> pathSkeleton(float dx, float dy, bool constantSpee
                        constraint + R"(}],
       "skins":[{"name":"default","attachments":{"track":{"track":{"type":"path","vertexCount":6,
         "constantSpeed":)" +
-                       std::string(constantSpeed ? "true" : "false") +
-                       R"(,"lengths":[300,300],"vertices":[)" + vertices + "]}}}}]}";
+                       std::string(constantSpeed ? "true" : "false") + R"(,"lengths":[300,300],"vertices":[)" +
+                       vertices + "]}}}}]}";
     return readUntextured(json, "path.json");
 }
 

@@ -40,8 +40,7 @@ TEST(PhysicsConstraint, PositionLagsBehindAMoveThenSettles) {
     EXPECT_GT(arm.worldX, -1);
     // The child follows the constrained arm, not the arm's unconstrained pose.
     EXPECT_NEAR(skeleton.findBone("hand")->worldX, arm.worldX + 50 * arm.a, 1e-3f);
-    for (int i = 0; i < 600; ++i)
-        step(skeleton);
+    for (int i = 0; i < 600; ++i) step(skeleton);
     EXPECT_NEAR(arm.worldX, 20, 1e-2f);
     EXPECT_NEAR(arm.worldY, 0, 1e-2f);
 }
@@ -51,8 +50,7 @@ TEST(PhysicsConstraint, GravityBendsARotatingBoneAndModesBehave) {
     Skeleton skeleton(*data);
     Bone& arm = *skeleton.findBone("arm");
     step(skeleton);
-    for (int i = 0; i < 120; ++i)
-        step(skeleton);
+    for (int i = 0; i < 120; ++i) step(skeleton);
     float bent = arm.getWorldRotationX();
     EXPECT_LT(bent, -0.5f); // pulled down from pointing right
 
@@ -72,8 +70,7 @@ TEST(PhysicsConstraint, GravityFollowsTheYDownFlag) {
         Skeleton skeleton(*data);
         Bone& arm = *skeleton.findBone("arm");
         // While the bone falls its tip trails behind; look once the damped swing has died down.
-        for (int i = 0; i < 600; ++i)
-            step(skeleton);
+        for (int i = 0; i < 600; ++i) step(skeleton);
         float down = yDown ? 1.f : -1.f;
         EXPECT_GT(arm.worldY * down, 0.1f) << "yDown " << yDown;
         EXPECT_GT(skeleton.findBone("hand")->worldY * down, arm.worldY * down) << "yDown " << yDown;

@@ -1,5 +1,5 @@
-#include "support/ReferenceData.h"
 #include "SpineFixtures.h"
+#include "support/ReferenceData.h"
 
 #include "spine/Bone.h"
 #include "spine/MeshAttachment.h"
@@ -73,17 +73,17 @@ TEST(SkeletonJson, DamagedInputGivesOneClearError) {
     std::string valid = skeletonJson();
     const Case cases[] = {
         {"truncated", valid.substr(0, valid.size() / 2), {"test.json"}},
-        {"unknown parent",
-         skeletonJson("4.2.22", "nope"),
-         {"test.json", "neck", "unknown parent bone 'nope'"}},
+        {"unknown parent", skeletonJson("4.2.22", "nope"), {"test.json", "neck", "unknown parent bone 'nope'"}},
         {"missing region", skeletonJson("4.2.22", "root", "hat"), {"test.json", "head", "no region 'hat'"}},
         {"wrong version", skeletonJson("3.8.99"), {"test.json", "version '3.8.99'"}},
         {"not an object", "[1, 2]", {"test.json"}},
         {"empty", "", {"test.json"}},
         {"stray comma", "{\n\"skeleton\": {},\n\"bones\": [,]\n}", {"test.json", "line 3: invalid JSON"}},
-        {"nested past the limit", "{\"bones\":\n" + std::string(300, '[') + std::string(300, ']') + "}",
+        {"nested past the limit",
+         "{\"bones\":\n" + std::string(300, '[') + std::string(300, ']') + "}",
          {"test.json", "line 2: invalid JSON: nesting deeper than 256"}},
-        {"bone that is its own parent", R"({"bones": [{"name": "root", "parent": "root"}]})",
+        {"bone that is its own parent",
+         R"({"bones": [{"name": "root", "parent": "root"}]})",
          {"test.json", "unknown parent bone 'root'"}},
     };
     for (const Case& c : cases) {

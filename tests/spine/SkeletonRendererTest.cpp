@@ -1,5 +1,5 @@
-#include "support/ReferenceData.h"
 #include "SpineFixtures.h"
+#include "support/ReferenceData.h"
 
 #include "spine/Bone.h"
 #include "spine/MeshAttachment.h"
@@ -56,16 +56,13 @@ TEST(SkeletonRenderer, SetupPoseOfAnExportIsOneBatchWithTheReferenceVertices) {
     std::vector<float> expected;
     for (const JsonValue& v : ref->find("setupVertices")->items())
         if (v.getString("type") == "region" || v.getString("type") == "mesh")
-            for (const JsonValue& f : v.find("xy")->items())
-                expected.push_back(f.asFloat());
+            for (const JsonValue& f : v.find("xy")->items()) expected.push_back(f.asFloat());
     ASSERT_EQ(batch.positions.size(), expected.size());
-    for (size_t i = 0; i < expected.size(); ++i)
-        EXPECT_NEAR(batch.positions[i], expected[i], 1e-3f) << i;
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(batch.positions[i], expected[i], 1e-3f) << i;
     EXPECT_EQ(batch.uvs.size(), batch.positions.size());
     EXPECT_EQ(batch.colors.size(), batch.vertexCount() * 4);
     EXPECT_EQ(batch.darkColors.size(), batch.vertexCount() * 4);
-    for (uint16_t index : batch.indices)
-        ASSERT_LT(index, batch.vertexCount());
+    for (uint16_t index : batch.indices) ASSERT_LT(index, batch.vertexCount());
 }
 
 // A 20x20 square clipping polygon over a 40x40 region centred on it, then a region after the end slot.
@@ -86,8 +83,7 @@ struct ClipScene {
 ClipScene clipScene(const std::string& polygon) {
     ClipScene s;
     std::string error;
-    s.atlas =
-        Atlas::parse("p.png\nsize: 64, 64\npma: true\nimg\n  bounds: 0, 0, 40, 40\n", ".", nullptr, error);
+    s.atlas = Atlas::parse("p.png\nsize: 64, 64\npma: true\nimg\n  bounds: 0, 0, 40, 40\n", ".", nullptr, error);
     std::string json = kClipJson;
     json.replace(json.find("PTS"), 3, polygon);
     SkeletonJson reader(*s.atlas);
@@ -163,8 +159,8 @@ TEST(SkeletonRenderer, SkipsWhatCannotBeDrawn) {
     broken.regionUVs = {0, 0, 1, 0, 1, 1, 0, 1};
     broken.updateRegion();
     scene.skeleton->findSlot("c")->setAttachment(&broken);
-    for (const std::vector<uint16_t>& triangles : {std::vector<uint16_t>{0, 1, 9, 0, 2, 3, 1, 2, 3},
-                                                   std::vector<uint16_t>{0, 1, 2, 0, 2, 3, 1, 2, 4}}) {
+    for (const std::vector<uint16_t>& triangles :
+         {std::vector<uint16_t>{0, 1, 9, 0, 2, 3, 1, 2, 3}, std::vector<uint16_t>{0, 1, 2, 0, 2, 3, 1, 2, 4}}) {
         broken.triangles = triangles;
         EXPECT_TRUE(renderer.render(*scene.skeleton).empty());
     }

@@ -1,5 +1,5 @@
-#include "support/ReferenceData.h"
 #include "SpineFixtures.h"
+#include "support/ReferenceData.h"
 
 #include "spine/Animation.h"
 #include "spine/Attachment.h"
@@ -83,8 +83,7 @@ TEST_P(ExampleSkeleton, SetupPoseMatchesReference) {
     if (skins.size() == 1) {
         ASSERT_TRUE(skeleton.setSkin(skins[0].asString()));
     } else if (skins.size() > 1) {
-        for (const JsonValue& name : skins.items())
-            combined.addSkin(*loaded.data->findSkin(name.asString()));
+        for (const JsonValue& name : skins.items()) combined.addSkin(*loaded.data->findSkin(name.asString()));
         skeleton.setSkin(&combined);
     }
     skeleton.setSlotsToSetupPose();
@@ -93,16 +92,13 @@ TEST_P(ExampleSkeleton, SetupPoseMatchesReference) {
 
     // Evaluation order.
     std::vector<std::string> cache;
-    for (Updatable* item : skeleton.updateCacheList())
-        cache.push_back(cacheName(item));
+    for (Updatable* item : skeleton.updateCacheList()) cache.push_back(cacheName(item));
     std::vector<std::string> refCache;
-    for (const JsonValue& v : ref->find("updateCache")->items())
-        refCache.push_back(v.asString());
+    for (const JsonValue& v : ref->find("updateCache")->items()) refCache.push_back(v.asString());
     EXPECT_EQ(cache, refCache);
 
     std::vector<int> inactive;
-    for (const JsonValue& v : ref->find("inactiveBones")->items())
-        inactive.push_back(v.asInt());
+    for (const JsonValue& v : ref->find("inactiveBones")->items()) inactive.push_back(v.asInt());
     std::vector<int> ourInactive;
     for (const auto& bone : skeleton.bones())
         if (!bone->isActive()) ourInactive.push_back(bone->data().index);
@@ -133,10 +129,8 @@ TEST_P(ExampleSkeleton, SetupPoseMatchesReference) {
         const JsonValue& r = slots[i];
         std::string name = s.attachment() ? s.attachment()->name() : "<null>";
         EXPECT_EQ(name, r[0].isNull() ? "<null>" : r[0].asString()) << ex.name << " slot " << s.data().name;
-        float colors[] = {s.color.r,     s.color.g,     s.color.b,    s.color.a,
-                          s.darkColor.r, s.darkColor.g, s.darkColor.b};
-        for (size_t f = 1; f < r.size(); ++f)
-            EXPECT_NEAR(colors[f - 1], r[f].asFloat(), 1e-6f);
+        float colors[] = {s.color.r, s.color.g, s.color.b, s.color.a, s.darkColor.r, s.darkColor.g, s.darkColor.b};
+        for (size_t f = 1; f < r.size(); ++f) EXPECT_NEAR(colors[f - 1], r[f].asFloat(), 1e-6f);
         EXPECT_EQ(r.size() == 8, s.hasDarkColor());
     }
 
@@ -152,8 +146,7 @@ TEST_P(ExampleSkeleton, SetupPoseMatchesReference) {
         const JsonValue& xy = *v.find("xy");
         ASSERT_EQ(ours.size(), xy.size()) << slot->data().name;
         for (size_t j = 0; j < ours.size(); ++j)
-            EXPECT_NEAR(ours[j], xy[j].asFloat(), 1e-3f)
-                << ex.name << " slot " << slot->data().name << " #" << j;
+            EXPECT_NEAR(ours[j], xy[j].asFloat(), 1e-3f) << ex.name << " slot " << slot->data().name << " #" << j;
     }
     EXPECT_EQ(k, vertices.size());
 
@@ -260,8 +253,7 @@ TEST_P(ExampleSkeleton, ScaledLoadScalesTheWholePose) {
         s->setSlotsToSetupPose();
         const Animation* walk = s->data().findAnimation("walk");
         const Animation& animation = walk ? *walk : *s->data().findAnimation("run");
-        animation.apply(*s, 0, animation.duration() * 0.4f, false, nullptr, 1, MixBlend::First,
-                        MixDirection::In);
+        animation.apply(*s, 0, animation.duration() * 0.4f, false, nullptr, 1, MixBlend::First, MixDirection::In);
         s->updateWorldTransform(Physics::Update);
     }
     for (size_t i = 0; i < a.bones().size(); ++i) {
@@ -277,8 +269,7 @@ TEST_P(ExampleSkeleton, ScaledLoadScalesTheWholePose) {
         std::vector<float> vp = slotVertices(p), vq = slotVertices(q);
         ASSERT_EQ(vp.size(), vq.size());
         size_t positions = p.attachment()->type() == AttachmentType::Point ? 2 : vp.size();
-        for (size_t j = 0; j < positions; ++j)
-            EXPECT_NEAR(vq[j], 2 * vp[j], 2e-3f) << p.data().name << " #" << j;
+        for (size_t j = 0; j < positions; ++j) EXPECT_NEAR(vq[j], 2 * vp[j], 2e-3f) << p.data().name << " #" << j;
     }
 }
 
@@ -385,8 +376,7 @@ TEST(Skeleton, DeepBoneChainsLoadAndPose) {
     const int depth = 50000;
     std::string json = R"({"skeleton":{"spine":"4.2.22"},"bones":[{"name":"b0"})";
     for (int i = 1; i < depth; ++i)
-        json += ",{\"name\":\"b" + std::to_string(i) + "\",\"parent\":\"b" + std::to_string(i - 1) +
-                "\",\"x\":1}";
+        json += ",{\"name\":\"b" + std::to_string(i) + "\",\"parent\":\"b" + std::to_string(i - 1) + "\",\"x\":1}";
     json += "]}";
     auto data = readUntextured(json, "chain.json");
     Skeleton skeleton(*data);

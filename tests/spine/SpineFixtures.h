@@ -10,12 +10,8 @@
 
 namespace spine::test {
 
-inline std::string refDir() {
-    return std::string(LUMARO_SHARED_DIR) + "/formats/spine-ref";
-}
-inline std::string examplesDir() {
-    return refDir() + "/examples";
-}
+inline std::string refDir() { return std::string(LUMARO_SHARED_DIR) + "/formats/spine-ref"; }
+inline std::string examplesDir() { return refDir() + "/examples"; }
 
 inline std::string readText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -12,16 +12,14 @@ namespace {
 float area(const std::vector<float>& v) {
     float a = 0;
     size_t n = v.size() / 2;
-    for (size_t i = 0, j = n - 1; i < n; j = i++)
-        a += v[j * 2] * v[i * 2 + 1] - v[i * 2] * v[j * 2 + 1];
+    for (size_t i = 0, j = n - 1; i < n; j = i++) a += v[j * 2] * v[i * 2 + 1] - v[i * 2] * v[j * 2 + 1];
     return a / 2;
 }
 
 std::vector<float> star(int points, float outer, float inner) {
     std::vector<float> v;
     for (int i = 0; i < points * 2; ++i) {
-        float r = i % 2 ? inner : outer,
-              t = static_cast<float>(i) * MathUtil::Pi / static_cast<float>(points);
+        float r = i % 2 ? inner : outer, t = static_cast<float>(i) * MathUtil::Pi / static_cast<float>(points);
         v.insert(v.end(), {r * MathUtil::cos(t), r * MathUtil::sin(t)});
     }
     return v;
@@ -66,8 +64,7 @@ TEST(Triangulator, CoversThePolygonWithTrianglesAndConvexParts) {
         for (size_t t = 0; t < triangles.size(); t += 3) {
             std::vector<float> tri;
             for (int k = 0; k < 3; ++k)
-                tri.insert(tri.end(),
-                           {c.polygon[triangles[t + k] * 2u], c.polygon[triangles[t + k] * 2u + 1]});
+                tri.insert(tri.end(), {c.polygon[triangles[t + k] * 2u], c.polygon[triangles[t + k] * 2u + 1]});
             covered += std::fabs(area(tri));
         }
         float expected = std::fabs(area(c.polygon));

@@ -23,8 +23,7 @@ EventRecorder::EventRecorder(const std::vector<std::string>& names) {
 
 EventRecorder::~EventRecorder() {
     stage::EventDispatcher* d = stage::Director::getInstance()->getEventDispatcher();
-    for (auto& l : listeners_)
-        d->removeEventListener(l.get());
+    for (auto& l : listeners_) d->removeEventListener(l.get());
 }
 
 int EventRecorder::count(const std::string& name) const {

@@ -30,8 +30,7 @@ bool expectMatchesGolden(const std::string& actual, const std::string& path) {
     }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        ADD_FAILURE() << "golden file " << path
-                      << " is missing (run with LUMARO_UPDATE_GOLDEN=1 to write it)";
+        ADD_FAILURE() << "golden file " << path << " is missing (run with LUMARO_UPDATE_GOLDEN=1 to write it)";
         return false;
     }
     std::stringstream buf;

@@ -44,21 +44,15 @@ void HeadlessStage::stepSeconds(double seconds) {
     step(static_cast<int>(n < 1 ? 1 : n));
 }
 
-void HeadlessStage::run(stage::Scene* scene) {
-    director().runWithScene(scene);
-}
+void HeadlessStage::run(stage::Scene* scene) { director().runWithScene(scene); }
 
 void HeadlessStage::loadPictures() {
     stage::TextureCache::getInstance()->setRenderer(&renderer_);
     pictures_ = true;
 }
 
-stage::Director& HeadlessStage::director() const {
-    return *stage::Director::getInstance();
-}
+stage::Director& HeadlessStage::director() const { return *stage::Director::getInstance(); }
 
-stage::View& HeadlessStage::view() const {
-    return *stage::Director::getInstance()->getView();
-}
+stage::View& HeadlessStage::view() const { return *stage::Director::getInstance()->getView(); }
 
 } // namespace support

@@ -8,9 +8,7 @@ LogCapture::LogCapture() {
     });
 }
 
-LogCapture::~LogCapture() {
-    stage::setLogSink(previous_);
-}
+LogCapture::~LogCapture() { stage::setLogSink(previous_); }
 
 bool LogCapture::has(stage::LogLevel level, const std::string& part) const {
     for (const Line& l : lines_)

@@ -16,7 +16,7 @@ namespace support {
 /// A 1920 × 1080 software picture that the director draws into and the texture cache loads for, so a test
 /// can look at a scene. Pictures go to the folder named by an environment variable, else to `fallback`.
 class OffscreenShots {
-public:
+  public:
     /// Makes the renderer and installs it; false (with a test failure) when SDL can't make one.
     bool install() {
         renderer_ = stage::SdlRenderer::createOffscreen(1920, 1080);
@@ -43,7 +43,7 @@ public:
     /// The pixels of the last drawn frame.
     stage::Image pixels() const { return renderer_->readPixels(); }
 
-private:
+  private:
     std::unique_ptr<stage::SdlRenderer> renderer_;
 };
 

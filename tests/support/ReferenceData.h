@@ -16,6 +16,6 @@ inline bool haveReferenceData() { return std::filesystem::exists(referenceDataDi
 } // namespace support
 
 /// First line of a test that reads the reference data: without it the test is skipped, saying why.
-#define SKIP_WITHOUT_REFERENCE_DATA()                                                                        \
-    if (!support::haveReferenceData())                                                                       \
+#define SKIP_WITHOUT_REFERENCE_DATA()                                                                                  \
+    if (!support::haveReferenceData())                                                                                 \
     GTEST_SKIP() << "reference data not found (looked in '" << support::referenceDataDir() << "')"

@@ -23,9 +23,7 @@ SoundRecorder::SoundRecorder() {
     stage::AudioEngine::setDevice(std::move(device));
 }
 
-SoundRecorder::~SoundRecorder() {
-    stage::AudioEngine::end();
-}
+SoundRecorder::~SoundRecorder() { stage::AudioEngine::end(); }
 
 std::vector<std::string> SoundRecorder::played() const {
     std::vector<std::string> out;
@@ -36,16 +34,14 @@ std::vector<std::string> SoundRecorder::played() const {
 
 int SoundRecorder::timesPlayed(const std::string& name) const {
     int n = 0;
-    for (const std::string& p : played())
-        n += endsWith(p, name);
+    for (const std::string& p : played()) n += endsWith(p, name);
     return n;
 }
 
 bool SoundRecorder::isActive(const std::string& name) const {
     for (int id : device_->activeIds())
         for (const auto& e : device_->events())
-            if (e.id == id && e.kind == stage::HeadlessAudioDevice::Event::Kind::Play &&
-                endsWith(e.path, name))
+            if (e.id == id && e.kind == stage::HeadlessAudioDevice::Event::Kind::Play && endsWith(e.path, name))
                 return true;
     return false;
 }

@@ -20,15 +20,9 @@ void TouchDriver::send(Phase phase, stage::Vec2 world, intptr_t finger) {
     (input_.*phase)(finger, p.x, p.y);
 }
 
-void TouchDriver::down(stage::Vec2 world, intptr_t finger) {
-    send(&stage::HeadlessTouchInput::began, world, finger);
-}
-void TouchDriver::move(stage::Vec2 world, intptr_t finger) {
-    send(&stage::HeadlessTouchInput::moved, world, finger);
-}
-void TouchDriver::up(stage::Vec2 world, intptr_t finger) {
-    send(&stage::HeadlessTouchInput::ended, world, finger);
-}
+void TouchDriver::down(stage::Vec2 world, intptr_t finger) { send(&stage::HeadlessTouchInput::began, world, finger); }
+void TouchDriver::move(stage::Vec2 world, intptr_t finger) { send(&stage::HeadlessTouchInput::moved, world, finger); }
+void TouchDriver::up(stage::Vec2 world, intptr_t finger) { send(&stage::HeadlessTouchInput::ended, world, finger); }
 void TouchDriver::cancel(stage::Vec2 world, intptr_t finger) {
     send(&stage::HeadlessTouchInput::cancelled, world, finger);
 }
@@ -38,8 +32,7 @@ void TouchDriver::tap(stage::Vec2 world, intptr_t finger) {
     up(world, finger);
 }
 
-void TouchDriver::drag(stage::Vec2 from, stage::Vec2 to, int steps,
-                       const std::function<void()>& betweenMoves) {
+void TouchDriver::drag(stage::Vec2 from, stage::Vec2 to, int steps, const std::function<void()>& betweenMoves) {
     down(from);
     if (betweenMoves) betweenMoves();
     for (int i = 1; i <= steps; ++i) {

@@ -29,8 +29,7 @@ void dumpNode(const stage::Node* n, int depth, std::string& out) {
     out += "\n";
     // Children in drawing order; the sort is the one the next visit would do anyway.
     const_cast<stage::Node*>(n)->sortAllChildren();
-    for (const stage::Node* c : n->getChildren())
-        dumpNode(c, depth + 1, out);
+    for (const stage::Node* c : n->getChildren()) dumpNode(c, depth + 1, out);
 }
 
 } // namespace

@@ -32,34 +32,31 @@ const char* inheritName(spine::Inherit inherit) {
 
 template <class List> void printConstraints(const char* kind, const List& list) {
     for (const auto& c : list)
-        std::printf("  %s %s (order %d%s)\n", kind, c->name.c_str(), c->order,
-                    c->skinRequired ? ", skin" : "");
+        std::printf("  %s %s (order %d%s)\n", kind, c->name.c_str(), c->order, c->skinRequired ? ", skin" : "");
 }
 
 void print(const spine::SkeletonData& data) {
     std::printf("skeleton %s: version %s, %zu bones, %zu slots, %zu skins, %zu animations, %zu events\n",
-                data.name.c_str(), data.version.c_str(), data.bones.size(), data.slots.size(),
-                data.skins.size(), data.animations.size(), data.events.size());
+                data.name.c_str(), data.version.c_str(), data.bones.size(), data.slots.size(), data.skins.size(),
+                data.animations.size(), data.events.size());
     std::printf("bones:\n");
     for (const auto& b : data.bones)
         std::printf("  %s parent=%s length=%g inherit=%s%s\n", b->name.c_str(),
-                    b->parent ? b->parent->name.c_str() : "-", static_cast<double>(b->length),
-                    inheritName(b->inherit), b->skinRequired ? " skin" : "");
+                    b->parent ? b->parent->name.c_str() : "-", static_cast<double>(b->length), inheritName(b->inherit),
+                    b->skinRequired ? " skin" : "");
     std::printf("slots:\n");
     for (const auto& s : data.slots)
         std::printf("  %s bone=%s attachment=%s%s\n", s->name.c_str(), s->boneData->name.c_str(),
-                    s->attachmentName.empty() ? "-" : s->attachmentName.c_str(),
-                    s->hasDarkColor ? " dark" : "");
+                    s->attachmentName.empty() ? "-" : s->attachmentName.c_str(), s->hasDarkColor ? " dark" : "");
     std::printf("skins:\n");
     for (const auto& skin : data.skins)
-        std::printf("  %s: %zu attachments, %zu bones, %zu constraints\n", skin->name().c_str(),
-                    skin->entries().size(), skin->bones.size(), skin->constraints.size());
+        std::printf("  %s: %zu attachments, %zu bones, %zu constraints\n", skin->name().c_str(), skin->entries().size(),
+                    skin->bones.size(), skin->constraints.size());
     std::printf("animations:\n");
     for (const auto& a : data.animations)
         std::printf("  %s %.4f s\n", a->name().c_str(), static_cast<double>(a->duration()));
     std::printf("events:\n");
-    for (const auto& e : data.events)
-        std::printf("  %s\n", e->name.c_str());
+    for (const auto& e : data.events) std::printf("  %s\n", e->name.c_str());
     std::printf("constraints:\n");
     printConstraints("ik", data.ikConstraints);
     printConstraints("transform", data.transformConstraints);

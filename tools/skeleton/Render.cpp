@@ -98,11 +98,10 @@ int runRender(int argc, char** argv) {
     const std::string jsonPath = std::filesystem::absolute(json, ec).lexically_normal().string();
     const std::string atlasPath = std::filesystem::absolute(atlas, ec).lexically_normal().string();
 
-    stage::RefPtr<stage::SkeletonAnimation> node(
-        stage::SkeletonAnimation::createWithJsonFile(jsonPath, atlasPath));
+    stage::RefPtr<stage::SkeletonAnimation> node(stage::SkeletonAnimation::createWithJsonFile(jsonPath, atlasPath));
     if (!node || !node->isLoaded()) {
-        std::fprintf(stderr, "render: cannot load skeleton '%s' with atlas '%s' (see the log above)\n",
-                     json.c_str(), atlas.c_str());
+        std::fprintf(stderr, "render: cannot load skeleton '%s' with atlas '%s' (see the log above)\n", json.c_str(),
+                     atlas.c_str());
         return 1;
     }
     if (!skin.empty() && !node->setSkin(skin)) {

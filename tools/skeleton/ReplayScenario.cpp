@@ -174,14 +174,10 @@ void writeTracks(Writer& w, const AnimationState& state) {
         w.text += '{';
         w.key("animation");
         w.str(entry->animation().name());
-        const std::pair<const char*, float> fields[] = {{"trackTime", entry->trackTime()},
-                                                        {"animationTime", entry->animationTime()},
-                                                        {"delay", entry->delay()},
-                                                        {"mixTime", entry->mixTime()},
-                                                        {"mixDuration", entry->mixDuration()},
-                                                        {"alpha", entry->alpha()}};
-        for (const auto& [name, value] : fields)
-            w.field(name, value);
+        const std::pair<const char*, float> fields[] = {
+            {"trackTime", entry->trackTime()}, {"animationTime", entry->animationTime()}, {"delay", entry->delay()},
+            {"mixTime", entry->mixTime()},     {"mixDuration", entry->mixDuration()},     {"alpha", entry->alpha()}};
+        for (const auto& [name, value] : fields) w.field(name, value);
         w.text += ',';
         w.key("mixingFrom");
         w.text += '[';
@@ -195,8 +191,7 @@ void writeTracks(Writer& w, const AnimationState& state) {
                                                                 {"animationTime", from->animationTime()},
                                                                 {"mixTime", from->mixTime()},
                                                                 {"mixDuration", from->mixDuration()}};
-            for (const auto& [name, value] : fromFields)
-                w.field(name, value);
+            for (const auto& [name, value] : fromFields) w.field(name, value);
             w.text += '}';
         }
         w.text += "],";
@@ -322,8 +317,7 @@ bool Scenario::read(const JsonValue& file, std::string& error) {
     }
     skins.clear();
     if (const JsonValue* list = file.find("skin"); list && list->isArray()) {
-        for (const JsonValue& s : list->items())
-            skins.push_back(s.asString());
+        for (const JsonValue& s : list->items()) skins.push_back(s.asString());
     } else if (list && list->isString() && !list->asString().empty()) {
         skins.push_back(list->asString());
     }
@@ -349,8 +343,7 @@ bool Scenario::read(const JsonValue& file, std::string& error) {
     recordedFrames.clear();
     vertexFrames.clear();
     if (const JsonValue* list = file.find("recordedFrames"); list && list->isArray())
-        for (const JsonValue& f : list->items())
-            recordedFrames.push_back(f.asInt());
+        for (const JsonValue& f : list->items()) recordedFrames.push_back(f.asInt());
     if (const JsonValue* records = file.find("records"); records && records->isArray()) {
         for (const JsonValue& r : records->items()) {
             if (r.has("vertices")) vertexFrames.insert(r.getInt("frame"));
@@ -365,8 +358,8 @@ LoadedSkeleton::LoadedSkeleton() = default;
 LoadedSkeleton::~LoadedSkeleton() = default;
 LoadedSkeleton::LoadedSkeleton(LoadedSkeleton&&) noexcept = default;
 
-bool LoadedSkeleton::load(const std::string& dir, const std::string& json, const std::string& atlasName,
-                          float scale, std::string& error) {
+bool LoadedSkeleton::load(const std::string& dir, const std::string& json, const std::string& atlasName, float scale,
+                          std::string& error) {
     const std::string base = dir.empty() ? std::string() : dir + "/";
     atlas = Atlas::loadFile(base + atlasName, nullptr, error);
     if (!atlas) return false;
@@ -428,10 +421,8 @@ std::string poseMembers(const Skeleton& skeleton, bool vertices) {
     for (const auto& slot : skeleton.slots()) {
         w.comma(first);
         w.text += '[';
-        if (const Attachment* attachment = slot->attachment())
-            w.str(attachment->name());
-        else
-            w.text += "null";
+        if (const Attachment* attachment = slot->attachment()) w.str(attachment->name());
+        else w.text += "null";
         const Color& c = slot->color;
         for (float v : {c.r, c.g, c.b, c.a}) {
             w.text += ',';
@@ -492,8 +483,7 @@ bool run(const Scenario& scenario, const std::string& examplesDir, std::string& 
         recorder.frame = frame;
         recorder.phase = "cmd";
         for (const Command& command : scenario.script)
-            if (command.frame == frame && !runCommand(command, state, stateData, skeleton, error))
-                return false;
+            if (command.frame == frame && !runCommand(command, state, stateData, skeleton, error)) return false;
         const float dt = frame == 0 ? 0 : scenario.dt;
         recorder.phase = "update";
         state.update(dt);

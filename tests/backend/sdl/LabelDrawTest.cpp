@@ -36,7 +36,7 @@ Box boxOf(const Image& img, Color4B c) {
 }
 
 class LabelDraw : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         r = SdlRenderer::createOffscreen(300, 200);
         ASSERT_TRUE(r);

@@ -14,7 +14,7 @@ namespace {
 using namespace stage;
 
 class NineSliceDrawTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         renderer = SdlRenderer::createOffscreen(80, 50);
         ASSERT_TRUE(renderer);
@@ -73,9 +73,10 @@ TEST_F(NineSliceDrawTest, CapsKeepTheirWidthWhenStretched) {
         P want;
         const char* where;
     } cases[] = {
-        {9, 6, red, "bottom-left corner"},   {40, 7, red, "bottom edge"},  {10, 25, red, "left edge"},
-        {69, 25, red, "right edge"},         {40, 43, red, "top edge"},    {13, 10, blue, "just inside the corner"},
-        {40, 25, blue, "middle"},            {66, 40, blue, "just inside the top-right corner"},
+        {9, 6, red, "bottom-left corner"}, {40, 7, red, "bottom edge"},
+        {10, 25, red, "left edge"},        {69, 25, red, "right edge"},
+        {40, 43, red, "top edge"},         {13, 10, blue, "just inside the corner"},
+        {40, 25, blue, "middle"},          {66, 40, blue, "just inside the top-right corner"},
     };
     for (const auto& c : cases) {
         P got = rb(img, c.x, c.y);

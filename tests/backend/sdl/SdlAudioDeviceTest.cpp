@@ -15,12 +15,13 @@ namespace {
 
 // Runs with SDL_AUDIODRIVER set to `driver` and collects warnings.
 class SdlAudioDeviceTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         const char* old = std::getenv("SDL_AUDIODRIVER");
         hadDriver_ = old != nullptr;
         if (old) oldDriver_ = old;
-        wav_ = (std::filesystem::temp_directory_path() / ("lumaro-sdl-audio-" + std::to_string(::getpid()) + ".wav")).string();
+        wav_ = (std::filesystem::temp_directory_path() / ("lumaro-sdl-audio-" + std::to_string(::getpid()) + ".wav"))
+                   .string();
         std::ofstream(wav_, std::ios::binary) << stage::test::sound::wav(8000, 1, 4000); // 0.5 s
         previous_ = stage::setLogSink([this](stage::LogLevel level, const std::string& line) {
             if (level == stage::LogLevel::Warning) warnings_.push_back(line);
@@ -36,7 +37,7 @@ protected:
     std::string wav_;
     std::vector<std::string> warnings_;
 
-private:
+  private:
     bool hadDriver_ = false;
     std::string oldDriver_;
     stage::LogSink previous_;

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -30,7 +30,7 @@ DrawCommand quadCommand(Texture* tex, const std::array<Vertex, 4>& v) {
 }
 
 class SdlRendererTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         r = SdlRenderer::createOffscreen(64, 64);
         ASSERT_TRUE(r);
@@ -228,7 +228,8 @@ TEST(SdlRendererBigTriangles, FrameSizedPicturesTurnedOrHangingOffTheEdge) {
     auto r = SdlRenderer::createOffscreen(1920, 1080);
     ASSERT_TRUE(r);
     std::vector<uint8_t> px(256 * 4);
-    for (int x = 0; x < 256; ++x) px[static_cast<std::size_t>(x * 4)] = static_cast<uint8_t>(x), px[static_cast<std::size_t>(x * 4 + 3)] = 255;
+    for (int x = 0; x < 256; ++x)
+        px[static_cast<std::size_t>(x * 4)] = static_cast<uint8_t>(x), px[static_cast<std::size_t>(x * 4 + 3)] = 255;
     auto tex = r->createTextureFromPixels(256, 1, px.data(), false, "ramp");
     ASSERT_TRUE(tex);
     struct Case {
@@ -246,7 +247,8 @@ TEST(SdlRendererBigTriangles, FrameSizedPicturesTurnedOrHangingOffTheEdge) {
         std::array<Vertex, 4> v{};
         for (int i = 0; i < 4; ++i) {
             auto p = at(xs[i], ys[i]);
-            v[static_cast<std::size_t>(i)] = Vertex{p[0], p[1], i == 1 || i == 2 ? 1.f : 0.f, i >= 2 ? 0.f : 1.f, Color4B::WHITE};
+            v[static_cast<std::size_t>(i)] = Vertex{p[0], p[1], i == 1 || i == 2 ? 1.f : 0.f, i >= 2 ? 0.f : 1.f,
+                                                    Color4B::WHITE};
         }
         const DrawCommand cmd = quadCommand(tex.get(), v);
         r->beginFrame({1920, 1080}, {1920, 1080}, Color4F(0, 0, 1, 1));

@@ -19,7 +19,7 @@
 namespace {
 
 class SdlWindowInput : public support::StageTest {
-protected:
+  protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         std::string error;

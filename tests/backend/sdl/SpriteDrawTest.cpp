@@ -20,7 +20,7 @@ Color4B cellColour(int x, int y) {
 }
 
 class SpriteDraw : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         r = SdlRenderer::createOffscreen(kFrame, kFrame);
         ASSERT_TRUE(r);

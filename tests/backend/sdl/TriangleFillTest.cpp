@@ -33,14 +33,15 @@ TEST(TriangleFill, MatchesSdlsSoftwareRendererPixelForPixel) {
     const std::vector<uint8_t> texels = noise(texW, texH, rng);
     std::vector<uint8_t> greyTexels = texels;
     for (std::size_t i = 0; i + 3 < greyTexels.size(); i += 4)
-        greyTexels[i] = greyTexels[i + 1] = greyTexels[i + 2] =
-            static_cast<uint8_t>((texels[i] * 77u + texels[i + 1] * 150u + texels[i + 2] * 29u + 128u) >> 8);
+        greyTexels[i] = greyTexels[i + 1] = greyTexels[i + 2] = static_cast<uint8_t>(
+            (texels[i] * 77u + texels[i + 1] * 150u + texels[i + 2] * 29u + 128u) >> 8);
     for (int round = 0; round < 40; ++round) {
         SCOPED_TRACE(round);
         const std::vector<uint8_t> start = noise(kW, kH, rng);
         SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
         ASSERT_TRUE(surface);
-        for (int y = 0; y < kH; ++y) std::memcpy(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch, &start[y * kW * 4], kW * 4);
+        for (int y = 0; y < kH; ++y)
+            std::memcpy(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch, &start[y * kW * 4], kW * 4);
         SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
         ASSERT_TRUE(sdl);
         SDL_Texture* tex = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, texW, texH);
@@ -64,8 +65,8 @@ TEST(TriangleFill, MatchesSdlsSoftwareRendererPixelForPixel) {
             for (int k = 0; k < 3; ++k) {
                 v[k].x = pos(rng), v[k].y = pos(rng) * kH / kW;
                 v[k].u = unit(rng), v[k].v = unit(rng);
-                const uint8_t r = static_cast<uint8_t>(rng()), g = static_cast<uint8_t>(rng()), b = static_cast<uint8_t>(rng()),
-                              a = static_cast<uint8_t>(rng());
+                const uint8_t r = static_cast<uint8_t>(rng()), g = static_cast<uint8_t>(rng()),
+                              b = static_cast<uint8_t>(rng()), a = static_cast<uint8_t>(rng());
                 if (oneColour && k > 0) {
                     v[k].r = v[0].r, v[k].g = v[0].g, v[k].b = v[0].b, v[k].a = v[0].a;
                 } else if (t % 4 == 0) {
@@ -103,7 +104,8 @@ TEST(TriangleFill, BlendedRectanglesMatchSdl) {
     const std::vector<uint8_t> start = noise(kW, kH, rng);
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
     ASSERT_TRUE(surface);
-    for (int y = 0; y < kH; ++y) std::memcpy(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch, &start[y * kW * 4], kW * 4);
+    for (int y = 0; y < kH; ++y)
+        std::memcpy(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch, &start[y * kW * 4], kW * 4);
     SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
     ASSERT_TRUE(sdl);
     SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
@@ -124,7 +126,8 @@ TEST(TriangleFill, BlendedRectanglesMatchSdl) {
     SDL_RenderFlush(sdl);
     int differ = 0;
     for (int y = 0; y < kH; ++y)
-        differ += std::memcmp(static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch, &ours[static_cast<std::size_t>(y * kW * 4)], kW * 4) != 0;
+        differ += std::memcmp(static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch,
+                              &ours[static_cast<std::size_t>(y * kW * 4)], kW * 4) != 0;
     EXPECT_EQ(differ, 0) << "rows that differ";
     SDL_DestroyRenderer(sdl);
     SDL_FreeSurface(surface);

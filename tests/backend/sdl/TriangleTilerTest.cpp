@@ -118,8 +118,7 @@ TEST(TriangleTiler, BrokenAndOutsideTrianglesGiveNothing) {
         TriangleTiler tiler;
         tiler.setVisibleBox(0, 0, 640, 480);
         tiler.add(c.a, c.b, c.c);
-        for (const TileVertex& v : tiler.vertices())
-            EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y)) << c.what;
+        for (const TileVertex& v : tiler.vertices()) EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y)) << c.what;
         if (c.nothing) {
             EXPECT_TRUE(tiler.empty()) << c.what;
         }

@@ -59,16 +59,15 @@ TEST_F(Director, ReplaceTakesEffectAtTheNextFrameAndCleansUpTheOldScene) {
     stage.run(a.get());
     EXPECT_EQ(stage.director().getRunningScene(), a.get());
     int ticks = 0;
-    a->runAction(stage::RepeatForever::create(stage::Sequence::create(
-        {stage::DelayTime::create(0.1f), stage::CallFunc::create([&] { ++ticks; })})));
+    a->runAction(stage::RepeatForever::create(
+        stage::Sequence::create({stage::DelayTime::create(0.1f), stage::CallFunc::create([&] { ++ticks; })})));
 
     auto* b = JournalScene::make(jp, "b");
     stage.director().replaceScene(b);
     EXPECT_EQ(stage.director().getRunningScene(), a.get()) << "the change waits for the next frame";
     stage.step();
     EXPECT_EQ(stage.director().getRunningScene(), b);
-    EXPECT_EQ(j,
-              (std::vector<std::string>{"a enter", "a ready", "a exit", "a cleanup", "b enter", "b ready"}));
+    EXPECT_EQ(j, (std::vector<std::string>{"a enter", "a ready", "a exit", "a cleanup", "b enter", "b ready"}));
     EXPECT_EQ(a->getNumberOfRunningActions(), 0u) << "cleanup stops the old scene's actions";
     stage.stepSeconds(1);
     EXPECT_EQ(ticks, 0);
@@ -110,8 +109,7 @@ TEST_F(Director, FadeCrossesThroughTheColourAndBlocksTouches) {
     EXPECT_FALSE(stage.director().isInTransition());
     EXPECT_EQ(stage.director().getRunningScene(), b);
     EXPECT_TRUE(stage.renderer().drawsOf(fade).empty()) << "no veil once the transition is over";
-    EXPECT_EQ(j,
-              (std::vector<std::string>{"a enter", "a ready", "b enter", "a exit", "a cleanup", "b ready"}));
+    EXPECT_EQ(j, (std::vector<std::string>{"a enter", "a ready", "b enter", "a exit", "a cleanup", "b ready"}));
     touch.tap({100, 100});
     EXPECT_EQ(touches, 1);
 }
@@ -132,8 +130,7 @@ TEST_F(Director, FirstSceneThroughAFadeAndAReplaceThatCutsAFadeShort) {
     EXPECT_EQ(stage.director().getRunningScene(), b);
     EXPECT_FALSE(stage.director().isInTransition());
     EXPECT_FALSE(stage.director().getEventDispatcher()->isTouchBlocked());
-    EXPECT_EQ(j,
-              (std::vector<std::string>{"a enter", "a ready", "a exit", "a cleanup", "b enter", "b ready"}));
+    EXPECT_EQ(j, (std::vector<std::string>{"a enter", "a ready", "a exit", "a cleanup", "b enter", "b ready"}));
 }
 
 TEST_F(Director, FadeEndsOnTheFrameThatReachesItsDuration) {
@@ -197,8 +194,7 @@ TEST_F(Director, StoppedAnimationRunsNoFrames) {
 
 TEST_F(Director, FrameIntervalMustBePositive) {
     support::LogCapture log;
-    for (float bad : {0.f, -1.f, std::numeric_limits<float>::infinity()})
-        stage.director().setAnimationInterval(bad);
+    for (float bad : {0.f, -1.f, std::numeric_limits<float>::infinity()}) stage.director().setAnimationInterval(bad);
     EXPECT_FLOAT_EQ(stage.director().getAnimationInterval(), 1.0f / 60);
     EXPECT_EQ(log.errors().size(), 3u);
     stage.director().setAnimationInterval(1.0f / 30);

@@ -16,7 +16,7 @@ using namespace stage;
 
 // Counts the pictures read from disk.
 class CountingRenderer : public HeadlessRenderer {
-public:
+  public:
     RefPtr<Texture> createTextureFromFile(const std::string& fullPath) override {
         ++loads[std::filesystem::path(fullPath).filename().string()];
         return HeadlessRenderer::createTextureFromFile(fullPath);
@@ -25,10 +25,11 @@ public:
 };
 
 class UnusedResourcesTest : public skeltest::SkeletonFiles {
-protected:
+  protected:
     void SetUp() override {
         SkeletonFiles::SetUp();
-        for (const char* name : {"only_a.png", "shared.png", "framed.png"}) ASSERT_TRUE(Image(4, 4).savePng(path(name)));
+        for (const char* name : {"only_a.png", "shared.png", "framed.png"})
+            ASSERT_TRUE(Image(4, 4).savePng(path(name)));
         stage_ = std::make_unique<support::HeadlessStage>();
         TextureCache::getInstance()->setRenderer(&pictures_);
     }

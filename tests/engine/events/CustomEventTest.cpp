@@ -92,8 +92,7 @@ TEST_F(CustomEvents, ListenerRemovedAndAddedAgainInAHandlerHearsOnce) {
 
 TEST_F(CustomEvents, RecorderIgnoresWhatItWasNotAskedFor) {
     support::EventRecorder rec{"a", "b"};
-    for (const char* e : {"a", "c", "b", "a"})
-        dispatcher->dispatchCustomEvent(e);
+    for (const char* e : {"a", "c", "b", "a"}) dispatcher->dispatchCustomEvent(e);
     EXPECT_EQ(rec.received(), (std::vector<std::string>{"a", "b", "a"}));
     EXPECT_EQ(rec.count("a"), 2);
 }

@@ -66,8 +66,8 @@ TEST_F(TouchDispatch, FrontMostNodeHearsFirst) {
     pad(scene, "top", {0, 0}, 5, false);
     pad(scene, "sibling", {0, 0}, 0, false); // same z as mid, added later: drawn after it
     touch.tap({50, 50});
-    EXPECT_EQ(journal, (Journal{"top began", "sibling began", "child began", "mid began", "back began",
-                                "top ended", "sibling ended", "child ended", "mid ended", "back ended"}));
+    EXPECT_EQ(journal, (Journal{"top began", "sibling began", "child began", "mid began", "back began", "top ended",
+                                "sibling ended", "child ended", "mid ended", "back ended"}));
 
     journal.clear();
     nodes["back"]->setLocalZOrder(3); // now drawn after child
@@ -100,8 +100,7 @@ TEST_F(TouchDispatch, OnlyClaimersHearMovedEndedAndCancelled) {
     touch.move({60, 60}, 1);
     touch.up({60, 60}, 1);
     touch.cancel({550, 50}, 2);
-    EXPECT_EQ(journal,
-              (Journal{"b passed", "a began", "b began", "a passed", "a moved", "a ended", "b cancelled"}));
+    EXPECT_EQ(journal, (Journal{"b passed", "a began", "b began", "a passed", "a moved", "a ended", "b cancelled"}));
     journal.clear();
     touch.move({60, 60}, 1);
     touch.up({60, 60}, 1);

@@ -14,7 +14,7 @@ namespace {
 using stage::Sprite;
 
 class DrawOrder : public support::StageTest {
-protected:
+  protected:
     void SetUp() override {
         const uint8_t white[4] = {255, 255, 255, 255};
         texture = stage.renderer().createTextureFromPixels(1, 1, white, false, "white");

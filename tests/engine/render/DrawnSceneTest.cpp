@@ -52,8 +52,7 @@ TEST_F(DrawnScene, DrawOrderOpacityAndVisibility) {
     EXPECT_EQ(draws[2].picture, "white");
     // Default sprite anchor is the middle: an 8 × 8 picture around the parent's position.
     EXPECT_EQ(draws[1].bounds, stage::Rect(96, 96, 8, 8));
-    EXPECT_EQ(draws[2].bounds, stage::Rect(92, 92, 8, 8))
-        << "a child at (0, 0) centres on the parent's corner";
+    EXPECT_EQ(draws[2].bounds, stage::Rect(92, 92, 8, 8)) << "a child at (0, 0) centres on the parent's corner";
 }
 
 TEST_F(DrawnScene, PicturesFromFilesOnceLoadingIsOn) {

@@ -14,12 +14,13 @@ using stage::ProgramState;
 using stage::ShaderProgram;
 
 class ShaderPrograms : public support::StageTest {
-protected:
+  protected:
     void SetUp() override { stage::FileUtils::getInstance()->setResourceRoot(LUMARO_CONTENT_DIR); }
 };
 
 TEST_F(ShaderPrograms, KeepSourcesAndNamedUniformsAndTheNodeStillDraws) {
-    ShaderProgram* program = ShaderProgram::createWithFilenames("res/shader/SpriteShine.vsh", "res/shader/SpriteShine.fsh");
+    ShaderProgram* program = ShaderProgram::createWithFilenames("res/shader/SpriteShine.vsh",
+                                                                "res/shader/SpriteShine.fsh");
     ASSERT_TRUE(program);
     EXPECT_FALSE(program->getVertexSource().empty());
     EXPECT_FALSE(program->getFragmentSource().empty());

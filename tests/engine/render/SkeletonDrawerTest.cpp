@@ -1,5 +1,5 @@
-#include "support/ReferenceData.h"
 #include "../SkeletonFiles.h"
+#include "support/ReferenceData.h"
 
 #include "engine/render/Renderer.h"
 #include "engine/scene/SkeletonAnimation.h"
@@ -20,7 +20,7 @@ using stage::SkeletonAnimation;
 
 /// Keeps every vertex of every draw, and what textures were made from.
 class CapturingRenderer : public stage::Renderer {
-public:
+  public:
     struct Draw {
         std::string texture;
         bool premultiplied = false;
@@ -32,9 +32,8 @@ public:
     };
     explicit CapturingRenderer(int generation = 1) : generation_(generation) {}
     class Tex : public stage::Texture {
-    public:
-        Tex(int w, int h, bool pma, std::string path, int gen)
-            : Texture(w, h, pma, std::move(path)), generation(gen) {}
+      public:
+        Tex(int w, int h, bool pma, std::string path, int gen) : Texture(w, h, pma, std::move(path)), generation(gen) {}
         int generation;
     };
 
@@ -66,12 +65,12 @@ public:
 
     std::vector<Draw> draws;
 
-private:
+  private:
     int generation_;
 };
 
 class SkeletonDrawerTest : public skeltest::SkeletonFiles {
-protected:
+  protected:
     void SetUp() override {
         SkeletonFiles::SetUp();
         stage::TextureCache::getInstance()->setRenderer(&renderer);
@@ -83,8 +82,7 @@ protected:
         r.endFrame();
     }
     /// World hull of `count` vertices of a draw from `first` (all by default).
-    static stage::Rect hull(const CapturingRenderer::Draw& d, std::size_t first = 0,
-                            std::size_t count = 1u << 20) {
+    static stage::Rect hull(const CapturingRenderer::Draw& d, std::size_t first = 0, std::size_t count = 1u << 20) {
         float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
         for (std::size_t i = first; i < d.vertices.size() && i < first + count; ++i) {
             const stage::Vertex& v = d.vertices[i];
@@ -163,8 +161,7 @@ TEST_F(SkeletonDrawerTest, GreyLookAndPremultipliedPages) {
     node->setGreyscale(true);
     drawFrame(node.get());
     ASSERT_EQ(renderer.draws.size(), 3u);
-    for (const auto& d : renderer.draws)
-        EXPECT_TRUE(d.grey);
+    for (const auto& d : renderer.draws) EXPECT_TRUE(d.grey);
     EXPECT_TRUE(renderer.draws[0].premultiplied);
     // Straight colours reach the renderer even from premultiplied pages.
     const stage::Color4B dirtColour = renderer.draws[0].vertices[4].color;
@@ -181,8 +178,7 @@ TEST_F(SkeletonDrawerTest, PagesFollowTheRendererEvenOneAtTheSameAddress) {
         stage::TextureCache::getInstance()->setRenderer(&*r);
         drawFrame(node.get(), *r);
         ASSERT_EQ(r->draws.size(), 3u);
-        for (const auto& d : r->draws)
-            EXPECT_EQ(d.madeBy, generation) << d.texture;
+        for (const auto& d : r->draws) EXPECT_EQ(d.madeBy, generation) << d.texture;
         stage::TextureCache::getInstance()->setRenderer(nullptr);
     }
 }
@@ -217,8 +213,7 @@ TEST_F(SkeletonDrawerTest, ClippingCutsTrianglesToThePolygon) {
     EXPECT_NEAR(h.origin.x, -10, 1e-3);
     EXPECT_NEAR(h.size.width, 10, 1e-3);
     EXPECT_NEAR(h.size.height, 10, 1e-3);
-    for (const stage::Vertex& v : renderer.draws[0].vertices)
-        EXPECT_NEAR(v.u, (v.x + 10) / 20 * 0.5f, 1e-3);
+    for (const stage::Vertex& v : renderer.draws[0].vertices) EXPECT_NEAR(v.u, (v.x + 10) / 20 * 0.5f, 1e-3);
 }
 
 TEST_F(SkeletonDrawerTest, ExampleSkeletonsDrawInsideTheirBoundsWhileWalking) {
@@ -229,15 +224,14 @@ TEST_F(SkeletonDrawerTest, ExampleSkeletonsDrawInsideTheirBoundsWhileWalking) {
         const char* atlas;
         const char* animation;
     };
-    for (const Case& c : {Case{"spineboy-ess.json", "spineboy.atlas", "walk"},
-                          Case{"raptor-pro.json", "raptor.atlas", "walk"}}) {
+    for (const Case& c :
+         {Case{"spineboy-ess.json", "spineboy.atlas", "walk"}, Case{"raptor-pro.json", "raptor.atlas", "walk"}}) {
         SCOPED_TRACE(c.json);
         stage::FileUtils::getInstance()->setResourceRoot(dir);
         stage::RefPtr<SkeletonAnimation> node(SkeletonAnimation::createWithJsonFile(c.json, c.atlas));
         ASSERT_TRUE(node->isLoaded());
         ASSERT_NE(node->setAnimation(0, c.animation, true), nullptr);
-        for (int i = 0; i < 30; ++i)
-            node->update(1.f / 60);
+        for (int i = 0; i < 30; ++i) node->update(1.f / 60);
         float bx, by, bw, bh;
         node->getSkeleton()->getBounds(bx, by, bw, bh);
         drawFrame(node.get());
@@ -246,8 +240,7 @@ TEST_F(SkeletonDrawerTest, ExampleSkeletonsDrawInsideTheirBoundsWhileWalking) {
         for (const auto& d : renderer.draws) {
             EXPECT_EQ(d.texture.rfind(dir, 0), 0u) << d.texture;
             vertices += d.vertices.size();
-            for (uint16_t i : d.indices)
-                ASSERT_LT(i, d.vertices.size());
+            for (uint16_t i : d.indices) ASSERT_LT(i, d.vertices.size());
             const stage::Rect h = hull(d);
             EXPECT_GE(h.origin.x, bx - 0.01f);
             EXPECT_GE(h.origin.y, by - 0.01f);

@@ -24,14 +24,13 @@ TEST_F(AnimatedScene, MatchesTheReferenceFrameByFrame) {
         n->runAction(action);
         return n;
     };
-    add("bounce",
-        stage::Sequence::create({stage::DelayTime::create(0.25f),
-                                 stage::EaseBounceOut::create(stage::ScaleTo::create(0.4f, 1.35f))}))
+    add("bounce", stage::Sequence::create({stage::DelayTime::create(0.25f),
+                                           stage::EaseBounceOut::create(stage::ScaleTo::create(0.4f, 1.35f))}))
         ->setScale(0);
     add("elastic", stage::EaseElasticOut::create(stage::MoveTo::create(0.5f, {200, 0}), 0.4f));
-    add("sine", stage::RepeatForever::create(stage::Sequence::create(
-                    {stage::EaseSineInOut::create(stage::MoveBy::create(0.3f, {0, 40})),
-                     stage::EaseSineInOut::create(stage::MoveBy::create(0.3f, {0, -40}))})));
+    add("sine", stage::RepeatForever::create(
+                    stage::Sequence::create({stage::EaseSineInOut::create(stage::MoveBy::create(0.3f, {0, 40})),
+                                             stage::EaseSineInOut::create(stage::MoveBy::create(0.3f, {0, -40}))})));
     add("fade", stage::Sequence::create(
                     {stage::FadeTo::create(0.2f, 100), stage::FadeIn::create(0.2f), stage::Hide::create()}));
     add("spin", stage::Spawn::create({stage::EaseInOut::create(stage::RotateBy::create(0.6f, 270), 2),

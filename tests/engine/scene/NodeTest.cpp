@@ -71,8 +71,7 @@ TEST_F(Nodes, ZOrderKeepsInsertionOrderAmongEquals) {
     auto names = [&] {
         scene->sortAllChildren();
         std::string s;
-        for (stage::Node* n : scene->getChildren())
-            s += n->getName();
+        for (stage::Node* n : scene->getChildren()) s += n->getName();
         return s;
     };
     EXPECT_EQ(names(), "baced");
@@ -211,8 +210,8 @@ TEST_F(Nodes, DestroyedNodeLeavesNoTimersBehind) {
         stage::RefPtr<stage::Node> n(stage::Node::create());
         scene->addChild(n.get());
         n->schedule([&](float) { ++fired; }, 0.1f, "t");
-        n->runAction(stage::Sequence::create(
-            {stage::DelayTime::create(0.2f), stage::CallFunc::create([&] { ++fired; })}));
+        n->runAction(
+            stage::Sequence::create({stage::DelayTime::create(0.2f), stage::CallFunc::create([&] { ++fired; })}));
         // A detached node that dies without cleanup.
         n->removeFromParentAndCleanup(false);
     }

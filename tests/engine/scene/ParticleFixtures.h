@@ -1,8 +1,8 @@
 #pragma once
 // Pictures as particle files embed them: PNG bytes, gzip, Base64.
 
-#include "support/TempPath.h"
 #include "engine/render/Image.h"
+#include "support/TempPath.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -16,7 +16,6 @@
 #include <vector>
 
 namespace particle_fixtures {
-
 
 inline std::vector<uint8_t> gzip(const std::vector<uint8_t>& in) {
     z_stream zs;
@@ -65,7 +64,6 @@ inline std::vector<uint8_t> pngBytes() {
     std::remove(path.c_str());
     return bytes;
 }
-
 
 /// A particle property list from key/value lines ("<key>k</key><real>v</real>" pairs given as text).
 inline std::string plist(const std::string& body) {

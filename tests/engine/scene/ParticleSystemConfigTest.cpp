@@ -126,11 +126,9 @@ TEST(ParticleSystemConfig, BlendFactorPairs) {
         BlendMode mode;
         bool known;
     } cases[] = {
-        {770, 771, BlendMode::Normal, true},   {1, 771, BlendMode::Normal, true},
-        {770, 1, BlendMode::Additive, true},   {1, 1, BlendMode::Additive, true},
-        {774, 0, BlendMode::Multiply, true},   {774, 771, BlendMode::Multiply, true},
-        {1, 769, BlendMode::Screen, true},     {0, 0, BlendMode::Normal, false},
-        {772, 1, BlendMode::Additive, false},
+        {770, 771, BlendMode::Normal, true}, {1, 771, BlendMode::Normal, true},   {770, 1, BlendMode::Additive, true},
+        {1, 1, BlendMode::Additive, true},   {774, 0, BlendMode::Multiply, true}, {774, 771, BlendMode::Multiply, true},
+        {1, 769, BlendMode::Screen, true},   {0, 0, BlendMode::Normal, false},    {772, 1, BlendMode::Additive, false},
     };
     for (const auto& c : cases) {
         bool known = !c.known;

@@ -1,7 +1,7 @@
-#include "support/TempPath.h"
 #include "ParticleFixtures.h"
 #include "support/LogCapture.h"
 #include "support/StageTest.h"
+#include "support/TempPath.h"
 
 #include "engine/base/RefPtr.h"
 #include "engine/render/Texture.h"
@@ -28,7 +28,7 @@ const char* kStill = "<key>maxParticles</key><integer>5</integer>"
                      "<key>startColorRed</key><real>1</real><key>finishColorRed</key><real>1</real>";
 
 class ParticleNodes : public support::StageTest {
-protected:
+  protected:
     void SetUp() override {
         dir = support::uniqueTempPath("particle_nodes");
         std::filesystem::remove_all(dir);
@@ -47,8 +47,8 @@ protected:
     void write(const std::string& name, const std::string& body) { std::ofstream(dir + "/" + name) << plist(body); }
     void writePng(const std::string& name) {
         auto bytes = pngBytes();
-        std::ofstream(dir + "/" + name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                                 static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(dir + "/" + name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
     stage::Rect drawnBounds(const ParticleSystem* p) {
         auto draws = stage.renderer().drawsOf(p);
@@ -74,8 +74,8 @@ TEST_F(ParticleNodes, TextureComesFromTheFileBesideThenTheEmbeddedPictureThenADo
         {"<key>textureFileName</key><string>/Users/designer/art/spark.png</string>", "fx/spark.png", ""},
         {"<key>textureFileName</key><string>art/glow.png</string>", "fx/art/glow.png", ""},
         {"<key>textureFileName</key><string>gone.png</string>" + embedded, "#gone.png", ""},
-        {"<key>textureFileName</key><string>gone.png</string><key>textureImageData</key><string>" +
-             base64(gzip(tiff)) + "</string>",
+        {"<key>textureFileName</key><string>gone.png</string><key>textureImageData</key><string>" + base64(gzip(tiff)) +
+             "</string>",
          "built-in", "TIFF, which is not supported"},
         {"", "built-in", "no textureFileName and no textureImageData"},
     };

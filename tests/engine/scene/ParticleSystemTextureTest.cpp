@@ -36,8 +36,7 @@ TEST(ParticleSystemTexture, DamagedDataGivesTheReason) {
     } cases[] = {
         {"bad character", good.substr(0, 8) + "*" + good.substr(9), "bad character at offset 8"},
         {"cut Base64", good.substr(0, good.size() - 5), "not a multiple of 4"},
-        {"cut stream", base64(std::vector<uint8_t>(packed.begin(), packed.end() - 9)),
-         "cut short"},
+        {"cut stream", base64(std::vector<uint8_t>(packed.begin(), packed.end() - 9)), "cut short"},
         {"changed byte", flipped, "fx.plist: textureImageData:"},
         {"not gzip", base64(pngBytes()), "not gzip data"},
         {"TIFF", base64(gzip(tiff)), "TIFF, which is not supported"},

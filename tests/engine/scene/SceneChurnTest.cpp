@@ -25,8 +25,7 @@ class SceneChurn : public support::StageTest {
         std::vector<stage::Node*> all;
         std::function<void(stage::Node*)> walk = [&](stage::Node* n) {
             all.push_back(n);
-            for (stage::Node* c : n->getChildren())
-                walk(c);
+            for (stage::Node* c : n->getChildren()) walk(c);
         };
         walk(root);
         return all;
@@ -117,8 +116,7 @@ class SceneChurn : public support::StageTest {
 
     stage::Scene* makeScene(bool fade) {
         auto* s = stage::Scene::create();
-        for (int i = 0; i < 5; ++i)
-            grow(s);
+        for (int i = 0; i < 5; ++i) grow(s);
         return fade ? stage::TransitionFade::create(0.2f, s) : s;
     }
 };

@@ -21,7 +21,7 @@ namespace {
 using stage::SkeletonAnimation;
 
 class SkeletonAnimationTest : public skeltest::SkeletonFiles {
-protected:
+  protected:
     void SetUp() override {
         SkeletonFiles::SetUp();
         scene = stage::Scene::create();
@@ -99,8 +99,7 @@ TEST_F(SkeletonAnimationTest, MissingFilesGiveAnEmptyNodeThatIgnoresEveryCall) {
 
 TEST_F(SkeletonAnimationTest, TracksAdvanceInTheFrameStepOnlyOnTheTree) {
     SkeletonAnimation* node = addTiny();
-    stage::RefPtr<SkeletonAnimation> offTree(
-        SkeletonAnimation::createWithJsonFile("tiny.json", "tiny.atlas"));
+    stage::RefPtr<SkeletonAnimation> offTree(SkeletonAnimation::createWithJsonFile("tiny.json", "tiny.atlas"));
     ASSERT_NE(node->setAnimation(0, "jump", false), nullptr);
     offTree->setAnimation(0, "jump", false);
     stage.step(15); // 0.25 s of a linear 0 → 100 over 0.5 s
@@ -150,18 +149,16 @@ TEST_F(SkeletonAnimationTest, QueuesClearsAndMixesTracks) {
 TEST_F(SkeletonAnimationTest, ListenersHearEntryFirstThenNodeAndEndWithTheirEntry) {
     SkeletonAnimation* node = addTiny();
     std::vector<std::string> heard;
-    node->setCompleteListener(
-        [&](spine::TrackEntry* e) { heard.push_back("node complete " + e->animation().name()); });
+    node->setCompleteListener([&](spine::TrackEntry* e) { heard.push_back("node complete " + e->animation().name()); });
     node->setEventListener([&](spine::TrackEntry*, const spine::Event* ev) {
         heard.push_back("node event " + ev->data().name + " " + std::to_string(ev->intValue));
     });
     spine::TrackEntry* idle = node->setAnimation(0, "idle", false);
     node->setTrackCompleteListener(idle, [&](spine::TrackEntry*) { heard.push_back("entry complete"); });
-    node->setTrackEventListener(
-        idle, [&](spine::TrackEntry*, const spine::Event*) { heard.push_back("entry event"); });
+    node->setTrackEventListener(idle, [&](spine::TrackEntry*, const spine::Event*) { heard.push_back("entry event"); });
     stage.step(90); // 1.5 s of a 1 s animation: one event, one completion
-    EXPECT_EQ(heard, (std::vector<std::string>{"entry event", "node event pop 7", "entry complete",
-                                               "node complete idle"}));
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"entry event", "node event pop 7", "entry complete", "node complete idle"}));
 
     // A replaced entry's own listeners are gone with it; the node's stay.
     heard.clear();
@@ -216,8 +213,7 @@ TEST_F(SkeletonAnimationTest, BoundingBoxIsTheVisibleHullInTheParentsSpace) {
     EXPECT_NEAR(box.origin.y, 80, 1e-3);
     EXPECT_NEAR(box.size.width, 40, 1e-3);
     EXPECT_NEAR(box.size.height, 20, 1e-3);
-    for (const char* slot : {"body", "dirt1", "glow"})
-        node->setAttachment(slot, "");
+    for (const char* slot : {"body", "dirt1", "glow"}) node->setAttachment(slot, "");
     EXPECT_EQ(node->getBoundingBox().size.width, 0);
     EXPECT_EQ(node->getBoundingBox().origin.x, 100);
 }

@@ -31,11 +31,10 @@ TEST_F(TreeDump, StableTextOfAnAnimatedTree) {
     a->runAction(stage::MoveBy::create(0.5f, {30, -15}));
     a->setOpacity(100);
     stage.step(15);
-    EXPECT_EQ(
-        support::dumpTree(scene),
-        "scene z=0 pos=(0.000,0.000) scale=(1.000,1.000) rot=0.000 opacity=255/255 visible=1 actions=0\n"
-        "  - z=-1 pos=(0.000,0.000) scale=(1.000,1.000) rot=0.000 opacity=255/255 visible=1 actions=0\n"
-        "  a z=1 pos=(15.000,-7.500) scale=(1.000,1.000) rot=0.000 opacity=100/100 visible=1 actions=1\n");
+    EXPECT_EQ(support::dumpTree(scene),
+              "scene z=0 pos=(0.000,0.000) scale=(1.000,1.000) rot=0.000 opacity=255/255 visible=1 actions=0\n"
+              "  - z=-1 pos=(0.000,0.000) scale=(1.000,1.000) rot=0.000 opacity=255/255 visible=1 actions=0\n"
+              "  a z=1 pos=(15.000,-7.500) scale=(1.000,1.000) rot=0.000 opacity=100/100 visible=1 actions=1\n");
     std::setlocale(LC_NUMERIC, "C");
 }
 
@@ -44,8 +43,7 @@ TEST(GoldenFile, ReportsTheFirstDifferingLine) {
     const std::filesystem::path path = support::uniqueTempPath("golden") + ".txt";
     std::ofstream(path) << "one\ntwo\nthree\n";
     EXPECT_TRUE(support::expectMatchesGolden("one\ntwo\nthree\n", path.string()));
-    EXPECT_NONFATAL_FAILURE(support::expectMatchesGolden("one\ntwo\nfour\n", path.string()),
-                            "line 3 differs");
+    EXPECT_NONFATAL_FAILURE(support::expectMatchesGolden("one\ntwo\nfour\n", path.string()), "line 3 differs");
     std::filesystem::remove(path);
     EXPECT_NONFATAL_FAILURE(support::expectMatchesGolden("x", path.string()), "missing");
 }

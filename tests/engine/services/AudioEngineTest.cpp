@@ -1,19 +1,19 @@
 #include "engine/services/AudioEngine.h"
 
-#include "backend/headless/HeadlessAudioDevice.h"
-#include "engine/services/FileUtils.h"
 #include "LogLines.h"
 #include "SoundFiles.h"
 #include "TempDir.h"
+#include "backend/headless/HeadlessAudioDevice.h"
+#include "engine/services/FileUtils.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 using stage::AudioEngine;
+using stage::HeadlessAudioDevice;
 using stage::test::allLines;
 using stage::test::countLines;
-using stage::HeadlessAudioDevice;
 using State = stage::AudioEngine::AudioState;
 using Kind = stage::HeadlessAudioDevice::Event::Kind;
 namespace sound = stage::test::sound;
@@ -23,9 +23,9 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
 class AudioEngineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        std::ofstream(dir_.file("half.wav"), std::ios::binary) << sound::wav(8000, 1, 4000);    // 0.5 s
+        std::ofstream(dir_.file("half.wav"), std::ios::binary) << sound::wav(8000, 1, 4000); // 0.5 s
         std::ofstream(dir_.file("tap.mp3"), std::ios::binary) << sound::mp3(20, true, 576, 1000);
         std::ofstream(dir_.file("broken.mp3"), std::ios::binary) << std::string(100, 'x');
         stage::FileUtils::getInstance()->setResourceRoot(dir_.path());

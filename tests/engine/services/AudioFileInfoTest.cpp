@@ -57,7 +57,7 @@ TEST(AudioFileInfo, DamagedDataIsRefusedWithAReason) {
         {"abc", "too short"},
         {std::string(4096, '\0'), "no MPEG audio frames"},
         {"ID3\x03\x00\x00\x00\x00\x00\x7F" + std::string(20, 'x'), "no MPEG audio frames"}, // tag runs past the end
-        {sound::mp3(3).substr(0, 300), "no MPEG audio frames"}, // a lone cut frame
+        {sound::mp3(3).substr(0, 300), "no MPEG audio frames"},                             // a lone cut frame
         {wavNoFmt, "data before a valid fmt"},
         {sound::wav(8000, 1, 10).substr(0, 30), "no fmt and data"},
         {oggOther, "neither Vorbis nor Opus"},

@@ -11,10 +11,10 @@
 
 namespace fs = std::filesystem;
 using stage::FileUtils;
-using support::LogCapture;
 using stage::test::allLines;
 using stage::test::countLines;
 using stage::test::TempDir;
+using support::LogCapture;
 
 namespace {
 
@@ -24,7 +24,7 @@ void writeText(const std::string& path, const std::string& text) {
 }
 
 class FileUtilsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         writeText(dir_.file("res/GameData.plist"), "<plist><dict><key>Building1</key><dict/></dict></plist>");
         writeText(dir_.file("res/list.plist"), "<plist><array><true/></array></plist>");

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
-#include <filesystem>
 #include <cmath>
+#include <filesystem>
 
 using stage::PlistReader;
 using stage::PlistWriter;
@@ -37,8 +37,8 @@ TEST(PlistReader, RejectsMalformedDocumentsWithLineAndReason) {
         const char* reason;
     };
     const Case cases[] = {
-        {"<plist>\n<dict>\n<key>a</key>\n<string>x</string>\n", 4, "malformed XML"},                 // EOF inside
-        {"<plist>\n<array>\n</dict>\n</plist>", 3, "malformed XML"},                                   // mismatched
+        {"<plist>\n<dict>\n<key>a</key>\n<string>x</string>\n", 4, "malformed XML"}, // EOF inside
+        {"<plist>\n<array>\n</dict>\n</plist>", 3, "malformed XML"},                 // mismatched
         {"<plist>\n<!-- never closed\n</plist>", 3, "malformed XML"},
         {"<plist>\n<string><![CDATA[open</string>\n</plist>", 3, "malformed XML"},
         {"<plist>\n\n<Dict/>\n</plist>", 3, "unknown element <Dict>"},
@@ -117,7 +117,7 @@ TEST(PlistReader, AcceptsWhatRealFilesContain) {
     };
     const Case cases[] = {
         {"<dict><key>a</key><integer>1</integer></dict>", Value(ValueMap{{"a", Value(1)}})}, // bare root
-        {"\xEF\xBB\xBF<plist><true/></plist>", Value(true)},                                  // UTF-8 BOM
+        {"\xEF\xBB\xBF<plist><true/></plist>", Value(true)},                                 // UTF-8 BOM
         {"<!DOCTYPE plist SYSTEM \"file://localhost/System/Library/DTDs/PropertyList.dtd\">\n"
          "<plist version=\"0.9\"><false/></plist>",
          Value(false)},
@@ -126,8 +126,7 @@ TEST(PlistReader, AcceptsWhatRealFilesContain) {
         {wrap("<array><string/><string></string><array/><dict/><true></true></array>"),
          Value(ValueVector{Value(""), Value(""), Value(ValueVector{}), Value(ValueMap{}), Value(true)})},
         {wrap("<string>  keep \t spaces\r\n and CR LF  </string>"), Value("  keep \t spaces\r\n and CR LF  ")},
-        {wrap("<string>&lt;&gt;&amp;&apos;&quot;&#65;&#x263A;&#x1F431;</string>"),
-         Value("<>&'\"A\u263a\U0001F431")},
+        {wrap("<string>&lt;&gt;&amp;&apos;&quot;&#65;&#x263A;&#x1F431;</string>"), Value("<>&'\"A\u263a\U0001F431")},
         {wrap("<string><![CDATA[<raw & stuff>]]> and more</string>"), Value("<raw & stuff> and more")},
         {wrap("<dict><key/><string>empty key</string></dict>"), Value(ValueMap{{"", Value("empty key")}})},
         {wrap("<dict><key>d</key><integer>1</integer><key>d</key><integer>2</integer></dict>"),
@@ -163,8 +162,8 @@ TEST(PlistReader, ReadsUtf16WithLineNumbersIntact) {
     };
     EXPECT_EQ(parseOk(toUtf16le(u"<plist>\n<string>\u00e9\U0001F431</string>\n</plist>")), Value("\u00e9\U0001F431"));
     std::string error;
-    EXPECT_FALSE(PlistReader::parse(toUtf16le(u"<plist>\n<dict>\n<key>k</key>\n<integer>x</integer>\n</dict>\n</plist>"),
-                                    &error));
+    EXPECT_FALSE(PlistReader::parse(
+        toUtf16le(u"<plist>\n<dict>\n<key>k</key>\n<integer>x</integer>\n</dict>\n</plist>"), &error));
     EXPECT_EQ(error.rfind("line 4: ", 0), 0u) << error;
 }
 

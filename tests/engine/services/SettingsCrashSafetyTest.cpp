@@ -1,6 +1,6 @@
+#include "TempDir.h"
 #include "engine/services/PlistReader.h"
 #include "engine/services/SettingsStore.h"
-#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -48,8 +48,7 @@ off_t sizeOf(const std::string& path) {
 }
 
 // Spins until `ready()` or a bound, so the kill lands at a chosen stage of a write.
-template <typename F>
-void waitUntil(F ready) {
+template <typename F> void waitUntil(F ready) {
     for (long i = 0; i < 50'000'000 && !ready(); ++i) {
     }
 }
@@ -92,8 +91,11 @@ TEST(SettingsCrashSafety, KilledWriterLeavesOldOrNewFile) {
         }
         // Kill between writes, in the middle of writing the temporary file, or right after a rename.
         switch (rng() % 3) {
-        case 0: break;
-        case 1: waitUntil([&] { return sizeOf(path + ".tmp") > 0; }); break;
+        case 0:
+            break;
+        case 1:
+            waitUntil([&] { return sizeOf(path + ".tmp") > 0; });
+            break;
         case 2: {
             ino_t before = inodeOf(path);
             waitUntil([&] { return inodeOf(path) != before; });

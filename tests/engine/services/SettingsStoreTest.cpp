@@ -1,9 +1,9 @@
 #include "engine/services/SettingsStore.h"
 
-#include "engine/services/FileUtils.h"
-#include "engine/services/PlistReader.h"
 #include "LogLines.h"
 #include "TempDir.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/PlistReader.h"
 
 #include <gtest/gtest.h>
 
@@ -15,16 +15,14 @@
 
 namespace fs = std::filesystem;
 using stage::SettingsStore;
-using support::LogCapture;
 using stage::test::allLines;
 using stage::test::countLines;
 using stage::test::TempDir;
+using support::LogCapture;
 
 namespace {
 
-void writeText(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
+void writeText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 std::string readText(const std::string& path) {
     std::string out;
@@ -118,8 +116,8 @@ TEST(SettingsStore, AnotherTypeIsUsedWhenItPlainlyMeansTheValueAskedFor) {
     const struct {
         const char* key;
         int read; // with the default -1
-    } integers[] = {{"real", 3},           {"wholeReal", 4}, {"text", 3}, {"words", -1},
-                    {"notANumber", -1},    {"huge", 2147483647}, {"one", 1}};
+    } integers[] = {{"real", 3},        {"wholeReal", 4},     {"text", 3}, {"words", -1},
+                    {"notANumber", -1}, {"huge", 2147483647}, {"one", 1}};
     for (const auto& c : integers) {
         EXPECT_EQ(store.getIntegerForKey(c.key, -1), c.read) << c.key;
         EXPECT_EQ(store.getIntegerForKey(c.key, -1), c.read) << c.key;
@@ -132,7 +130,8 @@ TEST(SettingsStore, AnotherTypeIsUsedWhenItPlainlyMeansTheValueAskedFor) {
     EXPECT_TRUE(store.getBoolForKey("words", true)); // the default
     EXPECT_EQ(store.getFloatForKey("one", 0), 1.0f);
     EXPECT_EQ(store.getFloatForKey("half", 0), 0.5f);
-    EXPECT_TRUE(log.has(stage::LogLevel::Warning, "\"real\" holds the real 3.7 where an integer was asked for; using 3"));
+    EXPECT_TRUE(
+        log.has(stage::LogLevel::Warning, "\"real\" holds the real 3.7 where an integer was asked for; using 3"));
 
     // Written over for the first time: the file as it was is kept beside it.
     store.setIntegerForKey("real", 5);
@@ -216,7 +215,8 @@ TEST(SettingsStore, DamagedFileIsMovedAsideAndReported) {
         const char* reason; // part of the logged message
     };
     const Case cases[] = {
-        {"truncated", "<?xml version=\"1.0\"?>\n<plist version=\"1.0\">\n<dict>\n\t<key>coins</key>\n\t<integer>4", "line 5"},
+        {"truncated", "<?xml version=\"1.0\"?>\n<plist version=\"1.0\">\n<dict>\n\t<key>coins</key>\n\t<integer>4",
+         "line 5"},
         {"mismatched tags", "<plist>\n<dict>\n<key>coins</key>\n<integer>4</real>\n</dict>\n</plist>\n", "line 4"},
         {"root is an array", "<plist><array><true/></array></plist>", "not a dictionary"},
         {"empty file", "", "line 1: malformed XML"},
@@ -300,7 +300,7 @@ TEST(SettingsStore, FailedWriteIsRetriedByFlush) {
     store.setIntegerForKey("a", 1);
     store.setIntegerForKey("b", 2);
     EXPECT_EQ(countLines(log, "cannot save settings"), 1); // reported once, not on every change
-    EXPECT_EQ(store.getIntegerForKey("b"), 2);        // kept in memory meanwhile
+    EXPECT_EQ(store.getIntegerForKey("b"), 2);             // kept in memory meanwhile
     fs::remove(blocker);
     store.flush();
     SettingsStore again(blocker + "/settings.plist");

@@ -12,7 +12,7 @@ namespace {
 using stage::SkeletonDataCache;
 
 class SkeletonDataCacheTest : public skeltest::SkeletonFiles {
-protected:
+  protected:
     SkeletonDataCache& cache = *SkeletonDataCache::getInstance();
 };
 

@@ -1,8 +1,8 @@
 #include "engine/services/SpriteFrameCache.h"
 
-#include "engine/services/FileUtils.h"
 #include "LogLines.h"
 #include "TempDir.h"
+#include "engine/services/FileUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -10,14 +10,14 @@
 #include <fstream>
 
 using stage::SpriteFrameCache;
-using support::LogCapture;
 using stage::test::allLines;
 using stage::test::countLines;
+using support::LogCapture;
 
 namespace {
 
 class SpriteFrameCacheTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::filesystem::create_directories(dir_.file("res/Sheets"));
         stage::FileUtils::getInstance()->setResourceRoot(dir_.path());

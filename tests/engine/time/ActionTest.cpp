@@ -44,8 +44,7 @@ TEST_F(Actions, SequenceHandsUnusedTimeToTheNextStep) {
         bool called = false;
         Vec2 atCall;
         stage::Vector<stage::Action*> steps;
-        for (float d : c.moves)
-            steps.pushBack(stage::MoveBy::create(d, {100, 0}));
+        for (float d : c.moves) steps.pushBack(stage::MoveBy::create(d, {100, 0}));
         steps.pushBack(stage::CallFunc::create([&] {
             called = true;
             atCall = node->getPosition();
@@ -59,9 +58,8 @@ TEST_F(Actions, SequenceHandsUnusedTimeToTheNextStep) {
 
 TEST_F(Actions, SequenceStepsShareAFrameWithoutLosingTime) {
     // Three 0.1 s moves of 60 points: at 0.15 s the node is half-way through the second one.
-    node->runAction(
-        stage::Sequence::create({stage::MoveBy::create(0.1f, {60, 0}), stage::MoveBy::create(0.1f, {60, 0}),
-                                 stage::MoveBy::create(0.1f, {60, 0})}));
+    node->runAction(stage::Sequence::create({stage::MoveBy::create(0.1f, {60, 0}), stage::MoveBy::create(0.1f, {60, 0}),
+                                             stage::MoveBy::create(0.1f, {60, 0})}));
     stage.step(9);
     EXPECT_NEAR(node->getPositionX(), 90, 1e-3);
     stage.step(9);
@@ -71,8 +69,7 @@ TEST_F(Actions, SequenceStepsShareAFrameWithoutLosingTime) {
     std::vector<int> at;
     node->runAction(stage::Sequence::create(
         {stage::DelayTime::create(0.1f), stage::CallFunc::create([&] { at.push_back(int(stage.frames())); }),
-         stage::DelayTime::create(0.1f),
-         stage::CallFunc::create([&] { at.push_back(int(stage.frames())); })}));
+         stage::DelayTime::create(0.1f), stage::CallFunc::create([&] { at.push_back(int(stage.frames())); })}));
     const long start = stage.frames();
     stage.step(12);
     ASSERT_EQ(at.size(), 2u);
@@ -84,12 +81,11 @@ TEST_F(Actions, StopAllActionsInsideACallbackIsSafe) {
     bool later = false;
     int other = 0;
     node->runAction(stage::RepeatForever::create(stage::CallFunc::create([&] { ++other; })));
-    node->runAction(
-        stage::Sequence::create({stage::MoveBy::create(0.1f, {10, 0}), stage::CallFunc::create([&] {
-                                     node->stopAllActions();
-                                     node->runAction(stage::MoveTo::create(0.1f, {500, 0}));
-                                 }),
-                                 stage::CallFunc::create([&] { later = true; })}));
+    node->runAction(stage::Sequence::create({stage::MoveBy::create(0.1f, {10, 0}), stage::CallFunc::create([&] {
+                                                 node->stopAllActions();
+                                                 node->runAction(stage::MoveTo::create(0.1f, {500, 0}));
+                                             }),
+                                             stage::CallFunc::create([&] { later = true; })}));
     stage.step(6);
     EXPECT_FALSE(later) << "steps after the stop do not run";
     EXPECT_EQ(node->getNumberOfRunningActions(), 1u) << "only the action started in the callback is left";
@@ -119,8 +115,8 @@ TEST_F(Actions, ActionStartedFromACallbackStepsFromTheNextFrame) {
 TEST_F(Actions, RemoveSelfEndsTheNodeAndTheRestOfItsSequence) {
     bool after = false;
     stage::RefPtr<stage::Node> watch(node);
-    node->runAction(stage::Sequence::create({stage::FadeOut::create(0.1f), stage::RemoveSelf::create(),
-                                             stage::CallFunc::create([&] { after = true; })}));
+    node->runAction(stage::Sequence::create(
+        {stage::FadeOut::create(0.1f), stage::RemoveSelf::create(), stage::CallFunc::create([&] { after = true; })}));
     stage.step(6);
     EXPECT_EQ(node->getParent(), nullptr);
     EXPECT_EQ(node->getOpacity(), 0);
@@ -147,8 +143,7 @@ TEST_F(Actions, RepeatAndRepeatForeverCountWholeRuns) {
 }
 
 TEST_F(Actions, SpawnRunsItsActionsTogether) {
-    node->runAction(
-        stage::Spawn::create({stage::MoveTo::create(0.5f, {300, 0}), stage::FadeOut::create(0.25f)}));
+    node->runAction(stage::Spawn::create({stage::MoveTo::create(0.5f, {300, 0}), stage::FadeOut::create(0.25f)}));
     stage.step(15);
     EXPECT_EQ(node->getOpacity(), 0);
     EXPECT_NEAR(node->getPositionX(), 150, 0.5);
@@ -245,8 +240,7 @@ TEST_F(Actions, AnimateShowsEachFrameOnTime) {
     auto* n = stage::createWithInit<FrameNode>();
     scene->addChild(n);
     stage::Vector<stage::Ref*> frames;
-    for (int i = 0; i < 3; ++i)
-        frames.pushBack(stage::Node::create());
+    for (int i = 0; i < 3; ++i) frames.pushBack(stage::Node::create());
     auto* anim = stage::Animation::create(frames, 0.1f, 2);
     n->runAction(stage::Animate::create(anim));
     std::vector<std::pair<int, int>> changes; // (frame, index)
@@ -255,8 +249,7 @@ TEST_F(Actions, AnimateShowsEachFrameOnTime) {
         stage.step();
         if (n->shown.size() != before) changes.emplace_back(f, n->shown.back());
     }
-    EXPECT_EQ(changes,
-              (std::vector<std::pair<int, int>>{{1, 0}, {6, 1}, {12, 2}, {18, 0}, {24, 1}, {30, 2}}));
+    EXPECT_EQ(changes, (std::vector<std::pair<int, int>>{{1, 0}, {6, 1}, {12, 2}, {18, 0}, {24, 1}, {30, 2}}));
 }
 
 TEST_F(Actions, ActionsWaitForTheNodeToRunAndClonesRunApart) {

@@ -31,12 +31,9 @@ TEST(Scheduler, TimerIntervalRepeatAndDelay) {
         int target = 0;
         int frame = 0;
         std::vector<int> fired;
-        s.schedule([&](float) { fired.push_back(frame); }, &target, c.interval, c.repeat, c.delay, false,
-                   "t");
-        for (frame = 1; frame <= 60; ++frame)
-            s.update(kStep);
-        EXPECT_EQ(fired, c.frames) << "interval " << c.interval << " repeat " << c.repeat << " delay "
-                                   << c.delay;
+        s.schedule([&](float) { fired.push_back(frame); }, &target, c.interval, c.repeat, c.delay, false, "t");
+        for (frame = 1; frame <= 60; ++frame) s.update(kStep);
+        EXPECT_EQ(fired, c.frames) << "interval " << c.interval << " repeat " << c.repeat << " delay " << c.delay;
         EXPECT_EQ(s.isScheduled("t", &target), c.repeat == stage::Scheduler::REPEAT_FOREVER);
     }
 }
@@ -68,14 +65,12 @@ TEST(Scheduler, UnscheduleInsideACallback) {
             s.unschedule("second", &b);
         },
         &a, 0, stage::Scheduler::REPEAT_FOREVER, 0, false, "first");
-    s.schedule([&](float) { calls.push_back("second"); }, &b, 0, stage::Scheduler::REPEAT_FOREVER, 0, false,
-               "second");
+    s.schedule([&](float) { calls.push_back("second"); }, &b, 0, stage::Scheduler::REPEAT_FOREVER, 0, false, "second");
     s.scheduleUpdate(&b, 0, false, [&](float) {
         calls.push_back("update");
         s.unscheduleAllForTarget(&b);
     });
-    for (int i = 0; i < 3; ++i)
-        s.update(kStep);
+    for (int i = 0; i < 3; ++i) s.update(kStep);
     EXPECT_EQ(calls, (std::vector<std::string>{"update", "first"}));
     EXPECT_FALSE(s.isScheduled("first", &a));
     EXPECT_FALSE(s.isUpdateScheduled(&b));
@@ -89,8 +84,7 @@ TEST(Scheduler, RescheduleFromInsideItsOwnCallbackTakesTheNewSettings) {
         s.schedule(cb, &t, 0.5f, stage::Scheduler::REPEAT_FOREVER, 0, false, "k");
     };
     s.schedule(cb, &t, 0, stage::Scheduler::REPEAT_FOREVER, 0, false, "k");
-    for (int i = 0; i < 60; ++i)
-        s.update(kStep);
+    for (int i = 0; i < 60; ++i) s.update(kStep);
     EXPECT_EQ(n, 2) << "once at the first frame, then every 0.5 s";
 }
 
@@ -117,17 +111,14 @@ TEST(Scheduler, PausedTargetsKeepTheirTime) {
     int t = 0, fires = 0, updates = 0;
     s.schedule([&](float) { ++fires; }, &t, 0.5f, stage::Scheduler::REPEAT_FOREVER, 0, false, "t");
     s.scheduleUpdate(&t, 0, false, [&](float) { ++updates; });
-    for (int i = 0; i < 20; ++i)
-        s.update(kStep);
+    for (int i = 0; i < 20; ++i) s.update(kStep);
     s.pauseTarget(&t);
     EXPECT_TRUE(s.isTargetPaused(&t));
-    for (int i = 0; i < 100; ++i)
-        s.update(kStep);
+    for (int i = 0; i < 100; ++i) s.update(kStep);
     EXPECT_EQ(fires, 0);
     EXPECT_EQ(updates, 20);
     s.resumeTarget(&t);
-    for (int i = 0; i < 9; ++i)
-        s.update(kStep);
+    for (int i = 0; i < 9; ++i) s.update(kStep);
     EXPECT_EQ(fires, 0);
     s.update(kStep);
     EXPECT_EQ(fires, 1) << "20 + 10 unpaused frames make 0.5 s";

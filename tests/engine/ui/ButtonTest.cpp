@@ -15,7 +15,7 @@ using Type = stage::Widget::TouchEventType;
 namespace {
 
 class ButtonTest : public uitest::UiTest {
-protected:
+  protected:
     void SetUp() override {
         UiTest::SetUp();
         button = stage::Button::create("normal.png", "pressed.png");

@@ -15,7 +15,7 @@ namespace {
 using stage::KeyCode;
 
 class KeyboardFocusTest : public support::StageTest {
-protected:
+  protected:
     void SetUp() override {
         scene = stage::Scene::create();
         stage.run(scene);

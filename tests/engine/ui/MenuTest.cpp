@@ -16,7 +16,7 @@ using stage::Vec2;
 namespace {
 
 class MenuTest : public uitest::UiTest {
-protected:
+  protected:
     void SetUp() override {
         UiTest::SetUp();
         item = MenuItemImage::create("normal.png", "pressed.png", [this](stage::Ref*) { ++activations; });
@@ -97,10 +97,12 @@ TEST_F(MenuTest, PicturesFollowTheItemsState) {
 TEST_F(MenuTest, ToggleSwitchesBeforeItsCallback) {
     std::vector<unsigned> seen;
     MenuItemToggle* toggle = nullptr;
-    toggle = MenuItemToggle::createWithCallback([&](stage::Ref* sender) {
-        EXPECT_EQ(sender, toggle);
-        seen.push_back(toggle->getSelectedIndex());
-    }, MenuItemImage::create("item.png"), MenuItemImage::create("item.png"), nullptr);
+    toggle = MenuItemToggle::createWithCallback(
+        [&](stage::Ref* sender) {
+            EXPECT_EQ(sender, toggle);
+            seen.push_back(toggle->getSelectedIndex());
+        },
+        MenuItemImage::create("item.png"), MenuItemImage::create("item.png"), nullptr);
     toggle->getSubItems().at(1)->setOpacity(150);
     auto* toggles = Menu::create(toggle, nullptr);
     toggles->setPosition(200, 200);
@@ -124,9 +126,9 @@ TEST_F(MenuTest, ToggleSwitchesBeforeItsCallback) {
 }
 
 TEST_F(MenuTest, AlignsItemsInARowWithPadding) {
-    auto* a = MenuItemImage::create("item.png"); // 60 wide
+    auto* a = MenuItemImage::create("item.png");   // 60 wide
     auto* b = MenuItemImage::create("normal.png"); // 100 wide
-    b->setScale(0.5f);                              // 50 wide on screen
+    b->setScale(0.5f);                             // 50 wide on screen
     auto* c = MenuItemImage::create("item.png");
     auto* row = Menu::createWithItems({a, b, c});
     row->alignItemsHorizontallyWithPadding(40);

@@ -14,7 +14,7 @@ namespace {
 
 // A 1000 × 400 view at (100, 100) onto a 3000-wide container, like a level map.
 class ScrollViewTest : public uitest::UiTest {
-protected:
+  protected:
     void SetUp() override {
         UiTest::SetUp();
         view = ScrollView::create();

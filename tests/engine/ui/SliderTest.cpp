@@ -8,7 +8,7 @@ using stage::Slider;
 namespace {
 
 class SliderTest : public uitest::UiTest {
-protected:
+  protected:
     void SetUp() override {
         UiTest::SetUp();
         bar = Slider::create("bar.png", "fill.png");

@@ -16,7 +16,7 @@ namespace uitest {
 /// "normal.png", "pressed.png", "disabled.png" 100 × 40; "item.png" 60 × 30; "panel.png" 16 × 16;
 /// "bar.png" 200 × 20 and "fill.png" 190 × 10.
 class UiTest : public support::StageTest {
-protected:
+  protected:
     void SetUp() override {
         dir_ = (std::filesystem::temp_directory_path() / ("lumaro-ui-" + std::to_string(::getpid()))).string();
         std::filesystem::create_directories(dir_);
@@ -43,7 +43,7 @@ protected:
 
     stage::Scene* scene = nullptr;
 
-private:
+  private:
     std::string dir_;
 };
 

@@ -37,7 +37,7 @@ std::tm today() {
 } // namespace
 
 class GameApplicationTest : public SceneFixture {
-protected:
+  protected:
     void SetUp() override {
         SceneFixture::SetUp();
         Director::getInstance()->reset();
@@ -118,13 +118,14 @@ TEST_F(GameApplicationTest, LaunchWarmsTheSixSoundsInTheirOrderBeforeAnythingPla
 
     auto app = launch();
     const char* const expected[] = {
-        "res/Sounds/Casual Game Music 01.mp3", "res/Sounds/assemblePickup.mp3",   "res/Sounds/Whoosh 07.mp3",
+        "res/Sounds/Casual Game Music 01.mp3", "res/Sounds/assemblePickup.mp3",  "res/Sounds/Whoosh 07.mp3",
         "res/Sounds/waterFlowLooped2.mp3",     "res/Sounds/waterFlowLooped.mp3", "res/Sounds/BrushLoop.mp3",
     };
     ASSERT_GE(loads.size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         const std::string tail = std::string("/") + expected[i];
-        EXPECT_TRUE(loads[i].size() >= tail.size() && loads[i].compare(loads[i].size() - tail.size(), tail.size(), tail) == 0)
+        EXPECT_TRUE(loads[i].size() >= tail.size() &&
+                    loads[i].compare(loads[i].size() - tail.size(), tail.size(), tail) == 0)
             << i << ": " << loads[i];
     }
 }

@@ -33,7 +33,7 @@ const char* kCatalogue = R"(<?xml version="1.0" encoding="UTF-8"?>
 } // namespace
 
 class GameDataTest : public SceneFixture {
-protected:
+  protected:
     void SetUp() override {
         SceneFixture::SetUp();
         writeContent("res/GameData.plist", kCatalogue);
@@ -75,7 +75,8 @@ TEST_F(GameDataTest, VehicleSkeletonIsNamedByTheLevel) {
     EXPECT_NE(data->createVehicleOfLevel(2, 15), nullptr);
     EXPECT_EQ(data->createVehicleOfLevel(1, 2), nullptr);
     EXPECT_TRUE(logged("GameData: res/GameData.plist Building1/Level2 has no \"Vehicle\""));
-    EXPECT_EQ(loadedSkeletons_, std::vector<std::string>{"res/Animations/Balloon.json res/Animations/Balloon.atlas 1.000000"});
+    EXPECT_EQ(loadedSkeletons_,
+              std::vector<std::string>{"res/Animations/Balloon.json res/Animations/Balloon.atlas 1.000000"});
 }
 
 TEST_F(GameDataTest, RescaleFitsTheSmallerAxis) {
@@ -127,7 +128,7 @@ TEST_F(GameDataTest, CreateAnimationRefusesFormatsThatReadOtherArguments) {
     const struct {
         const char* format;
         int conversions;
-    } formats[] = {{"f%02d.png", 1}, {"%i_%%", 1},  {"f%x", 1},   {"plain.png", 0}, {"f%s.png", -1},
+    } formats[] = {{"f%02d.png", 1}, {"%i_%%", 1}, {"f%x", 1},   {"plain.png", 0}, {"f%s.png", -1},
                    {"f%d%d", 2},     {"f%*d", -1}, {"f%ld", -1}, {"f%f", -1},      {"f%", -1}};
     for (const auto& f : formats) EXPECT_EQ(GameData::countIntConversions(f.format), f.conversions) << f.format;
     EXPECT_EQ(GameData::countIntConversions(nullptr), -1);

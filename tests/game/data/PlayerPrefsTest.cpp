@@ -75,6 +75,7 @@ TEST_F(PlayerPrefsTest, StoredCountsOutsideTheGameAreClampedBeforeUse) {
         // What callers do with it: the next level to open stays a level of the building.
         EXPECT_LE(PlayerPrefs::getCompletedLevelsOnCurrentBuilding() + 1, PlayerPrefs::LEVELS_PER_BUILDING + 1);
     }
-    EXPECT_TRUE(log_->has(stage::LogLevel::Warning, "settings key \"Building1LevelsCompleted\" holds 2147483647, outside 0 to 15; "
-                                 "counting 15 level(s) as completed"));
+    EXPECT_TRUE(log_->has(stage::LogLevel::Warning,
+                          "settings key \"Building1LevelsCompleted\" holds 2147483647, outside 0 to 15; "
+                          "counting 15 level(s) as completed"));
 }

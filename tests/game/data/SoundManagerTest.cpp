@@ -11,7 +11,7 @@ using stage::SettingsStore;
 
 // The manager is a process-wide singleton; each test re-reads the switches from its fresh store.
 class SoundManagerTest : public GameFixture {
-protected:
+  protected:
     void SetUp() override {
         GameFixture::SetUp();
         writeSound("res/Sounds/click.wav", 0.5);

@@ -17,7 +17,7 @@
 namespace {
 
 class BackKeyTest : public MenusFixture {
-protected:
+  protected:
     bool back() { return stage::Director::getInstance()->getView()->handleKey({stage::KeyCode::Back}); }
     static UICustom::Popup* question() {
         for (stage::Node* child : stage::Director::getInstance()->getRunningScene()->getChildren())

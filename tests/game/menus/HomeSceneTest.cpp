@@ -19,7 +19,7 @@
 using stage::SettingsStore;
 
 class HomeSceneTest : public MenusFixture {
-protected:
+  protected:
     void firstLaunchOn(int year, int day) {
         SettingsStore* store = SettingsStore::getInstance();
         store->setIntegerForKey("FirstHour", year);
@@ -136,7 +136,7 @@ TEST_F(HomeSceneTest, MenuBackgroundsCoverTheWindowAtEveryAspectWithoutDistortin
     // The home picture is 2400 × 1080, the buildings' 1920 × 1080 and never below 1.4.
     const Case cases[] = {
         {{1920, 1080}, 1, 1.4f},
-        {{2340, 1080}, 1, 1.4f},     // 19.5:9
+        {{2340, 1080}, 1, 1.4f}, // 19.5:9
         {{3600, 1080}, 1.5f, 1.875f},
         {{1440, 1080}, 4 / 3.0f, 1.4f}, // 4:3: the layout fills the width, the picture the height
         {{1024, 768}, 4 / 3.0f, 1.4f},
@@ -180,7 +180,7 @@ TEST_F(HomeSceneTest, MissingContentIsReportedAndTheMenusStillRun) {
 
 // Calm mode, looked at through the software renderer: what the home screen draws once it has settled.
 class CalmHomeTest : public HomeSceneTest {
-protected:
+  protected:
     void SetUp() override {
         HomeSceneTest::SetUp();
         if (IsSkipped()) return;

@@ -8,13 +8,13 @@
 #include "game/data/GameSharedData.h"
 #include "game/data/PlayOptions.h"
 #include "game/data/PlayerPrefs.h"
-#include "game/scene/GameScene.h"
 #include "game/menus/InGameUI.h"
 #include "game/menus/SelectLevelScene.h"
 #include "game/props/ActionProp.h"
+#include "game/scene/GameScene.h"
 #include "game/scene/Panel.h"
-#include "spine/Bone.h"
 #include "game/ui/PopupDelegates.h"
+#include "spine/Bone.h"
 #include "spine/TrackEntry.h"
 
 #include <gtest/gtest.h>

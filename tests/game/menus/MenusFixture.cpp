@@ -1,13 +1,13 @@
 #include "MenusFixture.h"
 
 #include "game/data/GameData.h"
-#include "game/data/LocalClock.h"
 #include "game/data/GameSharedData.h"
+#include "game/data/LocalClock.h"
 #include "game/data/SkeletonLoader.h"
 #include "game/data/SoundManager.h"
-#include "game/platform/AdHelper.h"
 #include "game/menus/HomeScene.h"
 #include "game/menus/SelectLevelScene.h"
+#include "game/platform/AdHelper.h"
 
 #include "engine/director/Director.h"
 #include "engine/director/TransitionFade.h"

@@ -16,7 +16,7 @@ class Scene;
 /// SceneFixture over the generated content pack with the engine's skeletons, a host that records its
 /// calls, a fixed local clock for the title screen and a stand-in play scene for the level map.
 class MenusFixture : public SceneFixture {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 

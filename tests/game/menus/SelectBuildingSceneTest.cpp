@@ -15,7 +15,7 @@
 using stage::SettingsStore;
 
 class SelectBuildingSceneTest : public MenusFixture {
-protected:
+  protected:
     std::vector<stage::Button*> buildings() {
         std::vector<stage::Button*> found;
         for (stage::Node* child : shownLayer()->getChildren())

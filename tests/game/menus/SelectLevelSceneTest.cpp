@@ -5,8 +5,8 @@
 #include "game/data/PlayOptions.h"
 #include "game/data/PlayerPrefs.h"
 #include "game/data/Resources.h"
-#include "game/scene/GameScene.h"
 #include "game/menus/SelectLevelScene.h"
+#include "game/scene/GameScene.h"
 
 #include "engine/scene/Label.h"
 #include "engine/scene/SkeletonAnimation.h"
@@ -16,8 +16,8 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/ScrollView.h"
 #include "spine/Bone.h"
-#include "spine/Skin.h"
 #include "spine/Skeleton.h"
+#include "spine/Skin.h"
 
 #include <algorithm>
 #include <vector>
@@ -25,7 +25,7 @@
 using stage::SettingsStore;
 
 class SelectLevelSceneTest : public MenusFixture {
-protected:
+  protected:
     SelectLevelScene* enter(int building, int completed) {
         SettingsStore::getInstance()->setIntegerForKey("CurrentBuilding", building);
         PlayerPrefs::setCompletedLevelsOnCurrentBuilding(completed);
@@ -58,10 +58,10 @@ TEST_F(SelectLevelSceneTest, CompletedCountOpensExactlyTheNextLevelAndPlacesTheV
         int completed;
         float percent;
     };
-    const Case cases[] = {{0, 0},           {1, 0},   {7, 46.666668f}, {13, 86.666664f},
-                          {14, 100},        {15, 100}, {20, 100},
-                          {2147483647, 100}, // nothing past the last level, nothing locked by overflow
-                          {-3, 0}}; // a damaged count still opens level 1
+    const Case cases[] = {
+        {0, 0},    {1, 0},    {7, 46.666668f},   {13, 86.666664f}, {14, 100},
+        {15, 100}, {20, 100}, {2147483647, 100}, // nothing past the last level, nothing locked by overflow
+        {-3, 0}};                                // a damaged count still opens level 1
     for (const Case& c : cases) {
         SCOPED_TRACE(c.completed);
         SelectLevelScene* scene = enter(1, c.completed);
@@ -124,8 +124,8 @@ TEST_F(SelectLevelSceneTest, TheHomeButtonLeavesTheFirstLevelsButtonsClearAtEver
         const stage::Vec2 high = node->convertToWorldSpace({size.width, size.height});
         return stage::Rect(low.x, low.y, high.x - low.x, high.y - low.y);
     };
-    for (const stage::Size frame : {stage::Size(1920, 1080), stage::Size(2340, 1080), stage::Size(1440, 1080),
-                                    stage::Size(1024, 768)}) {
+    for (const stage::Size frame :
+         {stage::Size(1920, 1080), stage::Size(2340, 1080), stage::Size(1440, 1080), stage::Size(1024, 768)}) {
         SCOPED_TRACE(testing::Message() << frame.width << "x" << frame.height);
         setFrame(frame);
         SelectLevelScene* scene = enter(1, 0);
@@ -153,7 +153,8 @@ TEST_F(SelectLevelSceneTest, AnOpenLevelStartsAndALockedOneCannotBeChosen) {
         bool top;
         bool starts;
     };
-    const Case cases[] = {{true, 4, true, true}, {false, 2, false, true}, {true, 5, true, false}, {true, 9, false, false}};
+    const Case cases[] = {
+        {true, 4, true, true}, {false, 2, false, true}, {true, 5, true, false}, {true, 9, false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "level " << c.level << (c.top ? " top" : " base"));
         showHosp_ = c.showHosp;
@@ -247,7 +248,8 @@ TEST_F(SelectLevelSceneTest, AChosenLevelOpensThePlaySceneOfTheKindTheHostAsksFo
         auto* play = shown<GameScene>();
         ASSERT_NE(play, nullptr);
         EXPECT_EQ(GameSharedData::getInstance()->lvl, 2);
-        EXPECT_EQ(GameSharedData::getInstance()->sceneType, hospital ? GameScene::SCENE_HOSPITAL : GameScene::SCENE_KITCHEN);
+        EXPECT_EQ(GameSharedData::getInstance()->sceneType,
+                  hospital ? GameScene::SCENE_HOSPITAL : GameScene::SCENE_KITCHEN);
         stage_->stepSeconds(0.6);
     }
 }

@@ -21,7 +21,7 @@ constexpr const char* kMenuMusic = "res/Sounds/Casual Game Music 18.mp3";
 } // namespace
 
 class SettingsTest : public UiFixture {
-protected:
+  protected:
     void SetUp() override {
         UiFixture::SetUp();
         writePicture("res/UI/options.png", 120, 120);
@@ -90,9 +90,7 @@ TEST_F(SettingsTest, ClosedPanelTakesNoTouchesAndTheButtonOpensAndClosesIt) {
 }
 
 TEST_F(SettingsTest, TogglesShowTheStoredChoices) {
-    const struct {
-        bool music, sound;
-    } cases[] = {{true, true}, {false, true}, {true, false}, {false, false}};
+    const struct { bool music, sound; } cases[] = {{true, true}, {false, true}, {true, false}, {false, false}};
     for (const auto& c : cases) {
         SettingsStore::getInstance()->setBoolForKey("music", c.music);
         SettingsStore::getInstance()->setBoolForKey("sound", c.sound);

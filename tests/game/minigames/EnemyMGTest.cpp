@@ -7,7 +7,7 @@
 namespace {
 
 class EnemyMGTest : public MiniGameFixture {
-protected:
+  protected:
     EnemyMG* germ() { return host(EnemyMG::createWithSpriteName("res/MiniGames/W3_MPGerms1.png")); }
     /// Hits `enemy` until it is finished; the number of the finishing hit, or 0 after 200 hits.
     static int hitsToFinish(EnemyMG* enemy) {

@@ -22,7 +22,7 @@
 namespace {
 
 class MiniGameCareTest : public MiniGameFixture {
-protected:
+  protected:
     MiniGame* start(MiniGame::GAME_TYPE type) {
         events_ = std::make_unique<support::EventRecorder>(
             std::initializer_list<std::string>{"__cc_Action_Event_Finished", "__cc_Action_Event_Prop_Complete"});

@@ -20,7 +20,7 @@ class DraggablePart;
 /// `open(game)` opens a mini-game the way a tool does: in a bare popup that only the game can close,
 /// counting the popup's dismissals in `dismissals_`.
 class MiniGameFixture : public GameFixture {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 

@@ -2,19 +2,19 @@
 // it, and the frame is written as a PNG for a person to look at (MINIGAME_SHOTS=folder keeps them).
 #include "MiniGameFixture.h"
 
-#include "game/props/DraggablePartSprite.h"
-#include "game/minigames/MiniGameX.h"
 #include "game/minigames/EnemyMG.h"
 #include "game/minigames/MiniGame.h"
+#include "game/minigames/MiniGameX.h"
 #include "game/props/ActionProp.h"
 #include "game/props/DraggablePart.h"
+#include "game/props/DraggablePartSprite.h"
 
-#include "support/OffscreenShots.h"
 #include "engine/director/Director.h"
-#include "engine/services/SettingsStore.h"
 #include "engine/scene/SkeletonAnimation.h"
 #include "engine/scene/Sprite.h"
+#include "engine/services/SettingsStore.h"
 #include "engine/services/TextureCache.h"
+#include "support/OffscreenShots.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -23,7 +23,7 @@
 namespace {
 
 class MiniGameLookTest : public MiniGameFixture {
-protected:
+  protected:
     void SetUp() override {
         MiniGameFixture::SetUp();
         ASSERT_TRUE(shots_.install());
@@ -45,8 +45,9 @@ protected:
         const stage::Rect box = piece->getBoundingBox();
         const stage::Node* parent = piece->getParent();
         stage::Vec2 low(1e9f, 1e9f), high(-1e9f, -1e9f);
-        for (const stage::Vec2 corner : {stage::Vec2(box.getMinX(), box.getMinY()), stage::Vec2(box.getMaxX(), box.getMinY()),
-                                         stage::Vec2(box.getMinX(), box.getMaxY()), stage::Vec2(box.getMaxX(), box.getMaxY())}) {
+        for (const stage::Vec2 corner :
+             {stage::Vec2(box.getMinX(), box.getMinY()), stage::Vec2(box.getMaxX(), box.getMinY()),
+              stage::Vec2(box.getMinX(), box.getMaxY()), stage::Vec2(box.getMaxX(), box.getMaxY())}) {
             const stage::Vec2 w = parent->convertToWorldSpace(corner);
             low = stage::Vec2(std::min(low.x, w.x), std::min(low.y, w.y));
             high = stage::Vec2(std::max(high.x, w.x), std::max(high.y, w.y));

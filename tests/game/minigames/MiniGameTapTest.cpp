@@ -17,7 +17,7 @@
 namespace {
 
 class MiniGameTapTest : public MiniGameFixture {
-protected:
+  protected:
     void SetUp() override {
         MiniGameFixture::SetUp();
         PlayOptions::setOneTapPlay(true);

@@ -19,7 +19,7 @@
 namespace {
 
 class MiniGameTest : public MiniGameFixture {
-protected:
+  protected:
     MiniGame* start(MiniGame::GAME_TYPE type, long seed = 7) {
         srand48(seed);
         MiniGame* game = MiniGame::create();

@@ -1,7 +1,7 @@
 #include "MiniGameFixture.h"
 
-#include "game/props/DraggablePartSprite.h"
 #include "game/minigames/MiniGameX.h"
+#include "game/props/DraggablePartSprite.h"
 
 #include "engine/scene/Sprite.h"
 
@@ -10,7 +10,7 @@
 namespace {
 
 class MiniGameXTest : public MiniGameFixture {
-protected:
+  protected:
     void SetUp() override {
         MiniGameFixture::SetUp();
         game_ = open(MiniGameX::create());
@@ -43,7 +43,7 @@ protected:
 };
 
 TEST_F(MiniGameXTest, BonesLieOnThePanelAndTheirPlacesAreOnTheBoard) {
-    const stage::Vec2 places[] = {{230, 210}, {228, 104}, {18, 150}, {-133, 158.7f},
+    const stage::Vec2 places[] = {{230, 210},  {228, 104}, {18, 150}, {-133, 158.7f},
                                   {-234, 197}, {84, 150},  {-218, 95}};
     for (int k = 1; k <= 7; ++k) {
         DraggablePartSprite* bone = bones_[static_cast<std::size_t>(k - 1)];

@@ -101,9 +101,10 @@ TEST(HostBridgeTest, SignaturesAndRegistrationRefusals) {
     const struct {
         const char* signature;
         bool valid;
-    } cases[] = {{"()Z", true}, {"()V", true}, {"(Ljava/lang/String;)V", true}, {"(I[IF)D", true},
-                 {"", false},   {"Z", false},  {"(V)V", false},                   {"(L;)V", false},
-                 {"(Ljava/lang/String)V", false}, {"()", false}, {"()ZZ", false}, {"(Q)V", false}};
+    } cases[] = {{"()Z", true},     {"()V", true},    {"(Ljava/lang/String;)V", true},
+                 {"(I[IF)D", true}, {"", false},      {"Z", false},
+                 {"(V)V", false},   {"(L;)V", false}, {"(Ljava/lang/String)V", false},
+                 {"()", false},     {"()ZZ", false},  {"(Q)V", false}};
     for (const auto& c : cases) EXPECT_EQ(HostBridge::isValidSignature(c.signature), c.valid) << c.signature;
 
     HostBridge::clear();

@@ -55,7 +55,7 @@ const char* const PROP_COMPLETE = "__cc_Action_Event_Prop_Complete";
 const char* const WHOOSH = "res/Sounds/Whoosh 07.mp3";
 
 class ActionPropOperationsTest : public PropsFixture {
-protected:
+  protected:
     void SetUp() override {
         PropsFixture::SetUp();
         srand48(7);

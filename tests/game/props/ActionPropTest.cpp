@@ -30,7 +30,7 @@ ActionOperation rubStep(int type, const std::string& bone, float rate) {
 }
 
 class ActionPropTest : public PropsFixture {
-protected:
+  protected:
     void SetUp() override {
         PropsFixture::SetUp();
         makePet();

@@ -7,7 +7,7 @@
 namespace {
 
 class DraggablePartSpriteTest : public MiniGameFixture {
-protected:
+  protected:
     void SetUp() override {
         MiniGameFixture::SetUp();
         part_ = host(DraggablePartSprite::createFromFileName("res/MiniGames/bone1.png"));
@@ -24,8 +24,8 @@ TEST_F(DraggablePartSpriteTest, GrabsOnlyWithinHundredUnitsOfThePictureWhileVisi
         bool grabs;
     };
     const Case cases[] = {
-        {{99.9f, 0}, true, true},  {{100, 0}, true, false}, {{0, -99.9f}, true, true},
-        {{60, 80}, true, false},   {{0, 0}, false, false},
+        {{99.9f, 0}, true, true}, {{100, 0}, true, false}, {{0, -99.9f}, true, true},
+        {{60, 80}, true, false},  {{0, 0}, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.offset.x << "," << c.offset.y << " visible " << c.visible);

@@ -8,7 +8,7 @@
 namespace {
 
 class DraggablePartTest : public PropsFixture {
-protected:
+  protected:
     void SetUp() override {
         PropsFixture::SetUp();
         part_ = DraggablePart::createFromFileName("res/Test/Tool");
@@ -35,10 +35,8 @@ TEST_F(DraggablePartTest, GrabsOnlyWithinRadiusOfTheMainBoneWhenVisible) {
         bool grabs;
     };
     const Case cases[] = {
-        {"on the bone", {0, 0}, true, true},
-        {"99.9 away", {99.9f, 0}, true, true},
-        {"exactly 100 away", {100, 0}, true, false},
-        {"diagonal just outside", {71, 71}, true, false},
+        {"on the bone", {0, 0}, true, true},         {"99.9 away", {99.9f, 0}, true, true},
+        {"exactly 100 away", {100, 0}, true, false}, {"diagonal just outside", {71, 71}, true, false},
         {"invisible part", {0, 0}, false, false},
     };
     for (const Case& c : cases) {
@@ -184,7 +182,8 @@ TEST_F(DraggablePartTest, CancelledTouchReturnsWithoutDrop) {
 TEST_F(DraggablePartTest, UnloadableSkeletonGivesNullAndNamesTheFile) {
     writeContent("res/Test/NoMain.json",
                  R"({"skeleton":{"spine":"4.2.0"},"bones":[{"name":"root"}],"slots":[],"skins":[],"animations":{}})");
-    writeContent("res/Test/NoMain.atlas", "test.png\nsize: 64, 64\nfilter: Linear, Linear\nbox\n  bounds: 0, 0, 16, 16\n");
+    writeContent("res/Test/NoMain.atlas",
+                 "test.png\nsize: 64, 64\nfilter: Linear, Linear\nbox\n  bounds: 0, 0, 16, 16\n");
     EXPECT_EQ(DraggablePart::createFromFileName("res/Test/Missing"), nullptr);
     EXPECT_TRUE(log_->hasError("res/Test/Missing"));
     EXPECT_EQ(DraggablePart::createFromFileName("res/Test/NoMain"), nullptr);

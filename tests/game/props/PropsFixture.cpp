@@ -21,8 +21,8 @@ const char* const ATLAS = "test.png\nsize: 64, 64\nfilter: Linear, Linear\nbox\n
 
 // A timeline that only gives the animation its length.
 std::string lasting(const char* bone, double seconds) {
-    return std::string("{\"bones\":{\"") + bone + "\":{\"rotate\":[{\"time\":0,\"value\":0},{\"time\":" +
-           std::to_string(seconds) + ",\"value\":0}]}}}";
+    return std::string("{\"bones\":{\"") + bone +
+           "\":{\"rotate\":[{\"time\":0,\"value\":0},{\"time\":" + std::to_string(seconds) + ",\"value\":0}]}}}";
 }
 
 std::string toolJson() {
@@ -51,16 +51,16 @@ std::string petJson() {
   {"name":"InjectionBone1","bone":"InjectionBone1"},
   {"name":"dirt1","bone":"dirt1","attachment":"dirt"},{"name":"dirt2","bone":"dirt2","attachment":"dirt"}],
 "skins":[{"name":"default","attachments":{)";
-    const char* shown[][2] = {{"Thorn1", "Thorn"}, {"Thorn2", "Thorn"}, {"Thorn3", "Thorn"}, {"hair1", "hair"},
-                              {"hair2", "hair"},   {"bubble1", "bubble"}, {"dirt1", "dirt"},  {"dirt2", "dirt"}};
+    const char* shown[][2] = {{"Thorn1", "Thorn"}, {"Thorn2", "Thorn"},   {"Thorn3", "Thorn"}, {"hair1", "hair"},
+                              {"hair2", "hair"},   {"bubble1", "bubble"}, {"dirt1", "dirt"},   {"dirt2", "dirt"}};
     bool first = true;
     for (auto& s : shown) {
         if (!first) json += ",";
         first = false;
         // The bubble starts hidden: it is rubbed on.
         const char* color = std::string(s[1]) == "bubble" ? ",\"color\":\"ffffff00\"" : "";
-        json += std::string("\"") + s[0] + "\":{\"" + s[1] + "\":{\"path\":\"box\",\"width\":16,\"height\":16" +
-                color + "}}";
+        json += std::string("\"") + s[0] + "\":{\"" + s[1] + "\":{\"path\":\"box\",\"width\":16,\"height\":16" + color +
+                "}}";
     }
     json += "}}],\"animations\":{";
     const char* names[] = {"Happy", "Eating", "dance3", "HappyJump", "Afraid", "Upset"};
@@ -85,8 +85,8 @@ void PropsFixture::SetUp() {
     stage::TextureCache::getInstance()->setRenderer(&stage_->renderer());
     events_ = std::make_unique<support::EventRecorder>(std::initializer_list<std::string>{
         ActionProp::EVENT_COMPLETE, "__cc_Action_Event_Prop_Complete", "__cc_Action_Event_Disable_All",
-        "__cc_Action_Event_Disable_Navigation", "__cc_Action_Event_Enable_Navigation",
-        "__cc_Action_Event_Enable_All", "EVENT_AWARD_STAR"});
+        "__cc_Action_Event_Disable_Navigation", "__cc_Action_Event_Enable_Navigation", "__cc_Action_Event_Enable_All",
+        "EVENT_AWARD_STAR"});
     scene_ = stage::Scene::create();
     layer_ = stage::Layer::create();
     scene_->addChild(layer_);
@@ -135,14 +135,13 @@ stage::Vec2 PropsFixture::petBone(const std::string& name) const {
 
 stage::Vec2 PropsFixture::tip(const ActionProp* tool) {
     tool->skeleton->updateWorldTransform();
-    return tool->getPosition() + stage::Vec2(tool->targetBone->worldX * tool->getScaleX(),
-                                             tool->targetBone->worldY * tool->getScaleY());
+    return tool->getPosition() +
+           stage::Vec2(tool->targetBone->worldX * tool->getScaleX(), tool->targetBone->worldY * tool->getScaleY());
 }
 
 stage::Vec2 PropsFixture::dragTo(ActionProp* tool, stage::Vec2 to, int frames, int hold) {
     tool->skeleton->updateWorldTransform();
-    const stage::Vec2 grab =
-        tool->convertToWorldSpace(stage::Vec2(tool->mainBone->worldX, tool->mainBone->worldY));
+    const stage::Vec2 grab = tool->convertToWorldSpace(stage::Vec2(tool->mainBone->worldX, tool->mainBone->worldY));
     // The tip hangs below the main bone: aim the finger so that the tip lands on `to`.
     const stage::Vec2 finger = to + (grab - tip(tool));
     touch_.down(grab);

@@ -26,7 +26,7 @@ class DraggablePart;
 ///     Eating, dance3, HappyJump, Afraid, Upset (1 s each) and "BP machine" (0.5 s).
 /// The pet stands at PET_POS; its bone positions are listed below in layer points.
 class PropsFixture : public GameFixture {
-protected:
+  protected:
     static constexpr float PET_X = 900, PET_Y = 300;
     static constexpr float TOOL_X = 300, TOOL_Y = 300;
 

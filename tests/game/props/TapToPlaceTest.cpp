@@ -24,7 +24,7 @@ const stage::Vec2 NOWHERE(600, 900);
 constexpr const char* REACHED = "res/Sounds/Tools/Bag 10.mp3";
 
 class TapToPlaceTest : public PropsFixture {
-protected:
+  protected:
     void SetUp() override {
         PropsFixture::SetUp();
         PlayOptions::setOneTapPlay(true);
@@ -112,8 +112,7 @@ TEST_F(TapToPlaceTest, EachDragStepIsPlayedByTaps) {
              ASSERT_TRUE(stepUntilStep(2));
              EXPECT_EQ(sounds_->timesPlayed("res/Sounds/Whoosh 07.mp3"), 1);
          }},
-        {"feed the pet",
-         [this] { add(ActionOperation::APPLY_TO_BONE, "mouth", true); },
+        {"feed the pet", [this] { add(ActionOperation::APPLY_TO_BONE, "mouth", true); },
          [this] {
              tapAt(grabPoint());
              tapAt(petBone("mouth1") + stage::Vec2(40, -30), 0);
@@ -140,8 +139,7 @@ TEST_F(TapToPlaceTest, EachDragStepIsPlayedByTaps) {
              holdAt(petBone("hair2"), 60);
              EXPECT_EQ(tool_->currentStep, 2u);
          }},
-        {"rub the bubble on",
-         [this] { add(ActionOperation::RUB_ON, "bubble"); },
+        {"rub the bubble on", [this] { add(ActionOperation::RUB_ON, "bubble"); },
          [this] {
              tapAt(grabPoint());
              holdAt(petBone("bubble1"), 60);

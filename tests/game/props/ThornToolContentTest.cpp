@@ -48,8 +48,8 @@ TEST_F(ThornToolContentTest, ThreeThornsArePulledAndPlatedThenTheToolCompletesOn
         ASSERT_EQ(tool->currentStep, 2u * round + 1);
         const stage::Vec2 tipOffset(tool->targetBone->worldX - tool->mainBone->worldX,
                                     tool->targetBone->worldY - tool->mainBone->worldY);
-        const stage::Vec2 finger =
-            tool->convertToWorldSpace((stage::Vec2(130, 400) - tool->getPosition()) * (1 / 0.8f) - tipOffset);
+        const stage::Vec2 finger = tool->convertToWorldSpace(
+            (stage::Vec2(130, 400) - tool->getPosition()) * (1 / 0.8f) - tipOffset);
         for (int i = 0; i < 60 && tool->currentStep == 2u * round + 1; ++i) {
             touch_.move(finger);
             step();

@@ -3,12 +3,12 @@
 // the tools beside the panel on the right.
 #include "PlayFixture.h"
 
-#include "support/OffscreenShots.h"
 #include "engine/director/Director.h"
 #include "engine/services/TextureCache.h"
 #include "game/props/ActionProp.h"
 #include "game/scene/GameScene.h"
 #include "game/scene/Panel.h"
+#include "support/OffscreenShots.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@
 
 namespace {
 class GameSceneLookTest : public PlayFixture {
-protected:
+  protected:
     void SetUp() override {
         PlayFixture::SetUp();
         ASSERT_TRUE(shots_.install());

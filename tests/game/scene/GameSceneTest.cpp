@@ -10,11 +10,11 @@
 #include "game/data/GameSharedData.h"
 #include "game/data/PlayOptions.h"
 #include "game/data/PlayerPrefs.h"
+#include "game/menus/InGameUI.h"
+#include "game/menus/SelectLevelScene.h"
 #include "game/scene/GameScene.h"
 #include "game/scene/Panel.h"
-#include "game/menus/InGameUI.h"
 #include "game/scene/PointerTutorial.h"
-#include "game/menus/SelectLevelScene.h"
 #include "spine/Skeleton.h"
 #include "spine/Skin.h"
 
@@ -165,7 +165,8 @@ TEST_F(GameSceneTest, CelebrationHidesThePanelAndSparklesUnlessCalm) {
         sendEvent(METER_FULL);
         EXPECT_FALSE(scene->panel->isVisible());
         int sparkles = 0;
-        for (stage::Node* child : scene->getChildren()) sparkles += dynamic_cast<stage::ParticleSystem*>(child) != nullptr;
+        for (stage::Node* child : scene->getChildren())
+            sparkles += dynamic_cast<stage::ParticleSystem*>(child) != nullptr;
         EXPECT_EQ(sparkles, calm ? 0 : 1);
         EXPECT_EQ(sounds_->timesPlayed("res/Sounds/You Win (3).mp3"), calm ? 2 : 1);
     }

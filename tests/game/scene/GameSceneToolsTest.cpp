@@ -1,25 +1,25 @@
 #include "PlayFixture.h"
 
+#include "engine/scene/Scene.h"
 #include "engine/scene/SkeletonAnimation.h"
 #include "engine/scene/Sprite.h"
-#include "engine/scene/Scene.h"
+#include "engine/ui/MenuItemImage.h"
 #include "game/data/GameData.h"
 #include "game/data/GameSharedData.h"
-#include "game/props/ActionProp.h"
-#include "game/scene/GameScene.h"
-#include "game/menus/SelectLevelScene.h"
 #include "game/data/PlayerPrefs.h"
 #include "game/menus/InGameUI.h"
-#include "engine/ui/MenuItemImage.h"
+#include "game/menus/SelectLevelScene.h"
+#include "game/props/ActionProp.h"
+#include "game/scene/GameScene.h"
 #include "game/scene/Panel.h"
 #include "game/scene/PointerTutorial.h"
 #include "game/scene/SetupSceneData.h"
 #include "game/scene/StarMeter.h"
+#include "spine/Animation.h"
 #include "spine/Attachment.h"
 #include "spine/Bone.h"
 #include "spine/Slot.h"
 #include "spine/TrackEntry.h"
-#include "spine/Animation.h"
 
 #include <gtest/gtest.h>
 
@@ -75,7 +75,7 @@ stage::Vec2 mainBoneOf(const ActionProp* tool) {
 } // namespace
 
 class SceneToolsTest : public PlayFixture {
-protected:
+  protected:
     /// Puts a finger down on the tool's main bone; returns where.
     stage::Vec2 grab(ActionProp* tool) {
         const stage::Vec2 finger = mainBoneOf(tool);
@@ -379,7 +379,8 @@ TEST_F(SceneToolsTest, ToiletPlayedToolByToolEndsTheLevelAtLevelSelect) {
         SCOPED_TRACE(tool->fileName);
         if (!tool->isVisible()) {
             stage::Node* next = scene->panel->nextButton;
-            touch_.tap(support::TouchDriver::at(next, {next->getContentSize().width / 2, next->getContentSize().height / 2}));
+            touch_.tap(
+                support::TouchDriver::at(next, {next->getContentSize().width / 2, next->getContentSize().height / 2}));
         }
         ASSERT_TRUE(stage_->stepUntil([tool] { return tool->enabled && tool->isVisible(); }, 240));
         for (int attempt = 0; attempt < 20 && tool->hasCurrentStep(); ++attempt) {

@@ -17,13 +17,13 @@ using namespace stage;
 
 namespace {
 constexpr const char* kClick = "res/Sounds/buttonClick.mp3";
-const char* const kTools[] = {"res/Props/Apple",  "res/Props/Bread", "res/Props/Burger", "res/Props/Egg",
-                              "res/Props/Fries",  "res/Props/Food",  "res/Props/Water",  "res/Props/LegPiece"};
+const char* const kTools[] = {"res/Props/Apple", "res/Props/Bread", "res/Props/Burger", "res/Props/Egg",
+                              "res/Props/Fries", "res/Props/Food",  "res/Props/Water",  "res/Props/LegPiece"};
 } // namespace
 
 // Tools are the content pack's; the panel stands where the play scene puts it.
 class PanelTest : public UiFixture {
-protected:
+  protected:
     void SetUp() override {
         UiFixture::SetUp();
         FileUtils::getInstance()->setResourceRoot(LUMARO_CONTENT_DIR);

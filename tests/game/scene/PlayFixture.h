@@ -15,7 +15,7 @@ class Scene;
 /// GameFixture on the generated content pack with a 1920 × 1080 headless stage. `start(kind, lvl)`
 /// opens a play scene the way level select does: building 1, `lvl`, first kind `kind`.
 class PlayFixture : public GameFixture {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
     /// Runs a new play scene of `kind` for level `lvl` and steps one frame; the scene's layer.

@@ -7,20 +7,20 @@
 #include "support/TreeDump.h"
 
 #include "engine/director/Director.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SkeletonAnimation.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/SkeletonDataCache.h"
 #include "spine/Animation.h"
 #include "spine/TrackEntry.h"
-#include "engine/events/EventDispatcher.h"
-#include "engine/scene/Scene.h"
 
 namespace {
 constexpr int kFps = 60;
 } // namespace
 
 class PointerTutorialTest : public SceneFixture {
-protected:
+  protected:
     PointerTutorial* make(int mode, float delay, stage::Vec2 start = {}, stage::Vec2 end = {}) {
         PointerTutorial* p = PointerTutorial::create();
         if (!p) return nullptr;
@@ -40,7 +40,8 @@ protected:
 TEST_F(PointerTutorialTest, CreateLoadsThePointerSkeletonAndStartsIdle) {
     PointerTutorial* p = PointerTutorial::create();
     ASSERT_NE(p, nullptr);
-    EXPECT_EQ(loadedSkeletons_, std::vector<std::string>{"res/UI/tutorial_arrow.json res/UI/tutorial_arrow.atlas 1.000000"});
+    EXPECT_EQ(loadedSkeletons_,
+              std::vector<std::string>{"res/UI/tutorial_arrow.json res/UI/tutorial_arrow.atlas 1.000000"});
     EXPECT_EQ(p->skeleton->getParent(), p);
     EXPECT_FLOAT_EQ(p->startDelay, 3.0f);
     EXPECT_EQ(p->mode, 0);
@@ -165,7 +166,7 @@ TEST_F(PointerTutorialTest, UnknownModeShowsButPlaysNothing) {
 
 // The real skeleton backend with a minimal pointer skeleton written into the content folder.
 class PointerTutorialSkeletonTest : public GameFixture {
-protected:
+  protected:
     void SetUp() override {
         GameFixture::SetUp();
         stage_ = std::make_unique<support::HeadlessStage>();
@@ -179,9 +180,8 @@ protected:
         GameFixture::TearDown();
     }
     void writePointerSkeleton() {
-        writeContent("res/UI/tutorial_arrow.json",
-                     R"({"skeleton":{"spine":"4.2.0"},"bones":[{"name":"root"}],)"
-                     R"("animations":{"button":{},"arrow":{},"pointStop":{}}})");
+        writeContent("res/UI/tutorial_arrow.json", R"({"skeleton":{"spine":"4.2.0"},"bones":[{"name":"root"}],)"
+                                                   R"("animations":{"button":{},"arrow":{},"pointStop":{}}})");
         writeContent("res/UI/tutorial_arrow.atlas", "tutorial_arrow.png\nsize: 4,4\n");
     }
     std::unique_ptr<support::HeadlessStage> stage_;
@@ -243,7 +243,8 @@ TEST_F(PointerTutorialSkeletonTest, GeneratedPointerSkeletonHoldsTheThreeRoutine
     ASSERT_NE(p, nullptr);
     auto* skeleton = dynamic_cast<stage::SkeletonAnimation*>(p->skeleton);
     ASSERT_NE(skeleton, nullptr);
-    for (const char* name : {"button", "arrow", "pointStop"}) EXPECT_NE(skeleton->setAnimation(0, name, true), nullptr) << name;
+    for (const char* name : {"button", "arrow", "pointStop"})
+        EXPECT_NE(skeleton->setAnimation(0, name, true), nullptr) << name;
     EXPECT_TRUE(log_->errors().empty());
 }
 

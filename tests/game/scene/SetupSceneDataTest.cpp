@@ -39,7 +39,7 @@ TEST(SetupSceneData, HospitalToolsFollowTheAlphabetWhateverTheOrderOfTheCodes) {
 }
 
 TEST(SetupSceneData, EmptyToolsStringIsTheDefaultSetWithoutTheStitchesAndTheFeetAndTeethGames) {
-    const std::vector<std::string> expected = {"E", "T", "S", "H", "R", "P", "I", "B", "A", "Q", "D",
+    const std::vector<std::string> expected = {"E", "T", "S", "H", "R", "P",  "I",  "B",  "A",  "Q", "D",
                                                "F", "G", "J", "K", "L", "m1", "m2", "m3", "m4", "X"};
     EXPECT_EQ(codesOf(SetupSceneData::hospitalTools("")), expected);
     EXPECT_EQ(codesOf(SetupSceneData::hospitalTools(SetupSceneData::DEFAULT_TOOLS)), expected);
@@ -93,7 +93,8 @@ TEST_F(SetupSceneContent, EveryToolPictureAndPetAttachmentIsInTheContentPack) {
         for (int lvl = 1; lvl <= 5; ++lvl)
             EXPECT_TRUE(fs::exists(root / SetupSceneData::backgroundFile(kind, lvl))) << kind << " " << lvl;
 
-    stage::SkeletonAnimation* pet = stage::SkeletonAnimation::createWithJsonFile("res/Pets/Pets.json", "res/Pets/Pets.atlas");
+    stage::SkeletonAnimation* pet = stage::SkeletonAnimation::createWithJsonFile("res/Pets/Pets.json",
+                                                                                 "res/Pets/Pets.atlas");
     ASSERT_TRUE(pet && pet->isLoaded());
     for (const auto& t : all)
         for (const auto& [slot, attachment] : t.setupAttachments)

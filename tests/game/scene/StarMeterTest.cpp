@@ -15,7 +15,7 @@
 using namespace stage;
 
 class StarMeterTest : public UiFixture {
-protected:
+  protected:
     void SetUp() override {
         UiFixture::SetUp();
         writePicture("res/Star/star.png", 60, 60);

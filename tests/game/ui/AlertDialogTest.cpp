@@ -18,7 +18,7 @@ using common::Dialog;
 
 // Labels measure with the stub rasteriser: a character is half the font size wide, a line 1.25 × high.
 class AlertDialogTest : public UiFixture {
-protected:
+  protected:
     void SetUp() override {
         UiFixture::SetUp();
         writePicture("images/btn_basic.png", 16, 16);

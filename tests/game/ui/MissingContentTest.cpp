@@ -38,6 +38,7 @@ TEST_F(MissingContentTest, WidgetsWithoutTheirPicturesBuildRunAndNameWhatIsMissi
 
     std::string errors;
     for (const std::string& e : log_->errors()) errors += e + "\n";
-    for (const char* file : {"res/UI/pause panel.png", "res/Star/star.png", "res/UI/optionsBg.png", "images/btn_basic.png"})
+    for (const char* file :
+         {"res/UI/pause panel.png", "res/Star/star.png", "res/UI/optionsBg.png", "images/btn_basic.png"})
         EXPECT_NE(errors.find(file), std::string::npos) << file << " not named in:\n" << errors;
 }

@@ -4,10 +4,10 @@
 #include "game/ui/PopupDelegates.h"
 
 #include "engine/base/RefPtr.h"
-#include "engine/scene/Label.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/events/Touch.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
@@ -24,7 +24,7 @@ constexpr const char* kClick = "res/Sounds/buttonClick.mp3";
 } // namespace
 
 class PopupTest : public UiFixture {
-protected:
+  protected:
     void SetUp() override {
         UiFixture::SetUp();
         writePicture("res/UI/white.png", 4, 4);
@@ -255,9 +255,8 @@ TEST_F(PopupTest, TitleSitsInThePanelsTopBandAndAnEmptyOneShowsNothing) {
 TEST_F(PopupTest, HomeRunsItsCallbackBeforeTheFadeAndResumeOnlyDismisses) {
     std::vector<std::string> order;
     Popup* p = nullptr;
-    p = open(Popup::createAsConfirmDialogue("", "Paused", [&order, &p] {
-        order.push_back(p->isDismissing() ? "home, closing" : "home, open");
-    }));
+    p = open(Popup::createAsConfirmDialogue(
+        "", "Paused", [&order, &p] { order.push_back(p->isDismissing() ? "home, closing" : "home, open"); }));
     p->setDismissCallback([&order] { order.push_back("dismissed"); });
     step(12);
     Menu* menu = menuOf(p);

@@ -12,7 +12,7 @@
 /// SceneFixture with pictures loaded by the recording renderer, the sound manager re-read from the
 /// fresh store, the click sound in the content folder and a recorder of the sounds started.
 class UiFixture : public SceneFixture {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
     /// A plain opaque PNG of `w` × `h` pixels under the content folder.
