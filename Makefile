@@ -4,7 +4,7 @@ ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc 2>/dev/null | awk '{print ($$1 > 4 ? 4 : $$1)}')
 RUN_ARGS ?=
 
-.PHONY: all deps build run test bench asan-test fuzz fuzz-run format clean
+.PHONY: all deps build run test bench asan-test fuzz fuzz-run format format-check clean
 
 all: build
 
@@ -56,6 +56,11 @@ fuzz-run: fuzz
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+# Fails, naming the files, when any C++ file differs from .clang-format (`make format` mends them).
+format-check: deps
+	@bad=$$(git ls-files '*.cpp' '*.h' | xargs -P 4 -n 25 sh -c 'for f; do clang-format --dry-run -Werror "$$f" >/dev/null 2>&1 || echo "$$f"; done' _); \
+	if [ -n "$$bad" ]; then echo "format-check: these files differ from .clang-format (run make format):"; echo "$$bad"; exit 1; fi
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) build-release build-fuzz
