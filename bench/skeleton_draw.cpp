@@ -2,6 +2,7 @@
 // commands (null renderer), and whole frames of the four example skeletons drawn offscreen by the SDL
 // renderer.
 #include "backend/sdl/SdlRenderer.h"
+#include "bench/support/AllocationCounter.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/scene/SkeletonAnimation.h"
 #include "engine/services/FileUtils.h"
@@ -14,24 +15,6 @@
 #include <new>
 #include <string>
 #include <vector>
-
-// Counts every allocation, so a frame's show next to its time.
-// They pair malloc with free themselves; the compiler cannot tell once operator new is inlined.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-long allocationCount = 0;
-}
-
-void* operator new(std::size_t size) {
-    ++allocationCount;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -91,15 +74,15 @@ void BM_UpdateAndDrawCommands(benchmark::State& state) {
         node->visit(renderer, stage::AffineTransform::identity());
     }
     renderer.vertices = 0;
-    const long allocationsBefore = allocationCount;
+    const long allocationsBefore = bench::allocationCount();
     for (auto _ : state) {
         node->update(1.f / 60);
         node->visit(renderer, stage::AffineTransform::identity());
     }
     const auto frames = static_cast<double>(state.iterations());
     state.counters["vertices/frame"] = benchmark::Counter(static_cast<double>(renderer.vertices) / frames);
-    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(allocationCount - allocationsBefore) /
-                                                        frames);
+    state.counters["allocs/frame"] = benchmark::Counter(
+        static_cast<double>(bench::allocationCount() - allocationsBefore) / frames);
     stage::TextureCache::getInstance()->setRenderer(nullptr);
 }
 BENCHMARK(BM_UpdateAndDrawCommands)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);

@@ -6,6 +6,7 @@
 // at the moment (its speed drifts), so figures of different runs can be set side by side.
 //
 // Usage: bench_spine_frame [--rounds N] [--filter TEXT]
+#include "bench/support/AllocationCounter.h"
 #include "spine/Animation.h"
 #include "spine/AnimationState.h"
 #include "spine/AnimationStateData.h"
@@ -26,29 +27,6 @@
 #include <new>
 #include <string>
 #include <vector>
-
-// Every allocation of the process goes through these, so the timed loops can count theirs.
-// They pair malloc with free themselves; the compiler cannot tell once operator new is inlined.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-long allocationCount = 0;
-}
-
-void* operator new(std::size_t size) {
-    ++allocationCount;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    ++allocationCount;
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return operator new(size, std::nothrow); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -210,11 +188,11 @@ Run frames(const Case& c, const Loaded& loaded, bool draw) {
             for (const spine::DrawBatch& batch : renderer.render(skeleton)) vertices += batch.vertexCount();
     };
     for (int i = 0; i < WarmUpFrames; ++i) step();
-    const long allocationsBefore = allocationCount;
+    const long allocationsBefore = bench::allocationCount();
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < TimedFrames; ++i) step();
     const auto end = std::chrono::steady_clock::now();
-    const long allocations = allocationCount - allocationsBefore;
+    const long allocations = bench::allocationCount() - allocationsBefore;
     if (vertices == 1) std::puts(""); // keeps the draw work observable
     volatile float sink = skeleton.bones().back()->worldX;
     (void)sink;
