@@ -147,7 +147,7 @@ bool load(const Case& c, Loaded& out) {
     const std::string dir = std::string(LUMARO_SHARED_DIR) + "/formats/spine-ref/examples/";
     std::string error;
     if (c.atlas) {
-        out.atlas = spine::Atlas::loadFile(dir + c.atlas, nullptr, error);
+        out.atlas = spine::Atlas::loadFile(dir + c.atlas, nullptr, &error);
         if (!out.atlas) {
             std::fprintf(stderr, "%s: %s\n", c.name, error.c_str());
             return false;

@@ -14,7 +14,7 @@ const std::string kExamples = std::string(LUMARO_SHARED_DIR) + "/formats/spine-r
 
 void loadSkeleton(benchmark::State& state, const char* json, const char* atlasFile) {
     std::string error;
-    auto atlas = spine::Atlas::loadFile(kExamples + atlasFile, nullptr, error);
+    auto atlas = spine::Atlas::loadFile(kExamples + atlasFile, nullptr, &error);
     if (!atlas) {
         state.SkipWithError(error.c_str());
         return;
@@ -33,7 +33,7 @@ void loadSkeleton(benchmark::State& state, const char* json, const char* atlasFi
 void parseAtlas(benchmark::State& state, const char* atlasFile) {
     for (auto _ : state) {
         std::string error;
-        auto atlas = spine::Atlas::loadFile(kExamples + atlasFile, nullptr, error);
+        auto atlas = spine::Atlas::loadFile(kExamples + atlasFile, nullptr, &error);
         if (!atlas) {
             state.SkipWithError(error.c_str());
             return;

@@ -166,7 +166,7 @@ bool writeSoundSheet(const std::string& dir, const std::string& out) {
         const double y = 40 + double(i) * (height + gap);
         const std::string name = fs::path(files[i]).lexically_relative(dir).string();
         std::string error;
-        const std::vector<float> s = readMp3(files[i], error);
+        const std::vector<float> s = readMp3(files[i], &error);
         if (s.empty()) {
             std::fprintf(stderr, "lumaro-content: %s\n", error.c_str());
             ok = false;

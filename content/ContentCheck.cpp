@@ -73,7 +73,7 @@ class NotingAttachmentLoader : public spine::AttachmentLoader {
     }
     std::shared_ptr<spine::RegionAttachment> newRegionAttachment(spine::Skin& skin, const std::string& name,
                                                                  const std::string& path, spine::Sequence* sequence,
-                                                                 std::string& error) override {
+                                                                 std::string* error) override {
         if (textured_)
             if (auto a = textured_->newRegionAttachment(skin, name, path, sequence, error)) return a;
         note(error);
@@ -81,7 +81,7 @@ class NotingAttachmentLoader : public spine::AttachmentLoader {
     }
     std::shared_ptr<spine::MeshAttachment> newMeshAttachment(spine::Skin& skin, const std::string& name,
                                                              const std::string& path, spine::Sequence* sequence,
-                                                             std::string& error) override {
+                                                             std::string* error) override {
         if (textured_)
             if (auto a = textured_->newMeshAttachment(skin, name, path, sequence, error)) return a;
         note(error);
@@ -91,9 +91,10 @@ class NotingAttachmentLoader : public spine::AttachmentLoader {
     std::vector<std::string> missing;
 
   private:
-    void note(std::string& error) {
-        if (textured_ && !error.empty()) missing.push_back(error);
-        error.clear();
+    void note(std::string* error) {
+        if (!error) return;
+        if (textured_ && !error->empty()) missing.push_back(*error);
+        error->clear();
     }
     std::unique_ptr<spine::AtlasAttachmentLoader> textured_;
     spine::UntexturedAttachmentLoader untextured_;
@@ -317,7 +318,7 @@ class Checker {
         if (!read(atlasRel, text)) return nullptr;
         std::string error;
         const std::string folder = fs::path(atlasRel).parent_path().string();
-        std::unique_ptr<spine::Atlas> atlas = spine::Atlas::parse(text, folder, nullptr, error, atlasRel);
+        std::unique_ptr<spine::Atlas> atlas = spine::Atlas::parse(text, folder, nullptr, &error, atlasRel);
         if (!atlas) {
             std::string why = withoutPath(error, atlasRel);
             if (!why.empty() && std::isdigit(static_cast<unsigned char>(why[0]))) why = "line " + why;

@@ -32,15 +32,15 @@ std::pair<size_t, size_t> lastFrame(const std::string& b) {
 
 } // namespace
 
-std::vector<float> readMp3(const std::string& path, std::string& error) {
+std::vector<float> readMp3(const std::string& path, std::string* error) {
     std::string bytes;
     if (!readWholeFile(path, bytes)) {
-        error = "cannot read " + path;
+        if (error) *error = "cannot read " + path;
         return {};
     }
     hip_t hip = hip_decode_init();
     if (!hip) {
-        error = "cannot start the MP3 decoder";
+        if (error) *error = "cannot start the MP3 decoder";
         return {};
     }
     // The copies behind the file upset the decoder's reservoir; it says so, and that is expected.
@@ -72,7 +72,7 @@ std::vector<float> readMp3(const std::string& path, std::string& error) {
     }
     hip_decode_exit(hip);
     if (broken || out.empty() || realSize == 0) {
-        error = path + " is not a decodable MP3";
+        if (error) *error = path + " is not a decodable MP3";
         return {};
     }
     if (delay >= 0 && padding >= 0 && info.nsamp > 0) {

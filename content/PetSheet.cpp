@@ -43,7 +43,7 @@ bool writePetSheet(const std::string& packDir, const std::string& out, const std
     }
     SkeletonPreview preview;
     std::string error;
-    if (!preview.load(path, error)) {
+    if (!preview.load(path, &error)) {
         std::fprintf(stderr, "lumaro-content: %s\n", error.c_str());
         return false;
     }

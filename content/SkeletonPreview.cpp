@@ -53,18 +53,18 @@ struct SkeletonPreview::Data {
 SkeletonPreview::SkeletonPreview() : data_(std::make_unique<Data>()) {}
 SkeletonPreview::~SkeletonPreview() = default;
 
-bool SkeletonPreview::load(const std::string& path, std::string& error) {
+bool SkeletonPreview::load(const std::string& path, std::string* error) {
     std::string jsonText, atlasText;
     if (!spine::readTextFile(path + ".json", jsonText) || !spine::readTextFile(path + ".atlas", atlasText)) {
-        error = path + ": cannot read the skeleton files";
+        if (error) *error = path + ": cannot read the skeleton files";
         return false;
     }
     auto d = std::make_unique<Data>();
     d->doc = json::parse(jsonText, nullptr, false);
     std::string atlasError;
-    d->atlas = spine::Atlas::parse(atlasText, "", nullptr, atlasError, path + ".atlas");
+    d->atlas = spine::Atlas::parse(atlasText, "", nullptr, &atlasError, path + ".atlas");
     if (d->doc.is_discarded() || !d->atlas) {
-        error = path + ": unreadable skeleton or atlas";
+        if (error) *error = path + ": unreadable skeleton or atlas";
         return false;
     }
     d->dir = path.substr(0, path.find_last_of('/') + 1);
@@ -148,7 +148,7 @@ CanvasPtr SkeletonPreview::render(const PreviewRequest& req) const {
     return canvas;
 }
 
-CanvasPtr renderSkeleton(const std::string& path, const PreviewRequest& request, std::string& error) {
+CanvasPtr renderSkeleton(const std::string& path, const PreviewRequest& request, std::string* error) {
     SkeletonPreview preview;
     if (!preview.load(path, error)) return nullptr;
     return preview.render(request);

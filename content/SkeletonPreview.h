@@ -27,7 +27,7 @@ class SkeletonPreview {
     SkeletonPreview& operator=(const SkeletonPreview&) = delete;
 
     /// Reads `path` + ".json" and ".atlas"; false with `error` set when either cannot be read.
-    [[nodiscard]] bool load(const std::string& path, std::string& error);
+    [[nodiscard]] bool load(const std::string& path, std::string* error);
     /// Draws the loaded skeleton into a new canvas (an empty one before a successful `load`).
     CanvasPtr render(const PreviewRequest& request) const;
 
@@ -37,6 +37,6 @@ class SkeletonPreview {
 };
 
 /// Loads and renders in one go. Returns null and sets `error` when the files cannot be read.
-CanvasPtr renderSkeleton(const std::string& path, const PreviewRequest& request, std::string& error);
+CanvasPtr renderSkeleton(const std::string& path, const PreviewRequest& request, std::string* error);
 
 } // namespace content

@@ -35,7 +35,7 @@ const std::string& soundFontPath() {
     return path;
 }
 
-std::vector<float> renderScore(const Score& score, std::string& error) {
+std::vector<float> renderScore(const Score& score, std::string* error) {
     // The soundfont's notes on its own modulators are harmless; errors still reach stderr.
     static std::once_flag quiet;
     std::call_once(quiet, [] {
@@ -43,7 +43,7 @@ std::vector<float> renderScore(const Score& score, std::string& error) {
     });
     std::unique_ptr<fluid_settings_t, SettingsDeleter> settings(new_fluid_settings());
     if (!settings) {
-        error = "cannot start the soundfont synthesizer";
+        if (error) *error = "cannot start the soundfont synthesizer";
         return {};
     }
     fluid_settings_setnum(settings.get(), "synth.sample-rate", synth::kRate);
@@ -60,12 +60,12 @@ std::vector<float> renderScore(const Score& score, std::string& error) {
     fluid_settings_setint(settings.get(), "synth.dynamic-sample-loading", 1);
     std::unique_ptr<fluid_synth_t, SynthDeleter> fs(new_fluid_synth(settings.get()));
     if (!fs) {
-        error = "cannot start the soundfont synthesizer";
+        if (error) *error = "cannot start the soundfont synthesizer";
         return {};
     }
     const int font = fluid_synth_sfload(fs.get(), soundFontPath().c_str(), 1);
     if (font == FLUID_FAILED) {
-        error = "cannot load the soundfont " + soundFontPath() + " (install fluid-soundfont-gm)";
+        if (error) *error = "cannot load the soundfont " + soundFontPath() + " (install fluid-soundfont-gm)";
         return {};
     }
     for (const ScoreChannel& c : score.channels) {

@@ -35,6 +35,6 @@ const std::string& soundFontPath();
 
 /// Renders the score to mono samples at 44.1 kHz. Rendering is repeatable: no dither, no chorus, fixed
 /// reverb. Empty (with `error` set) when the soundfont cannot be loaded.
-std::vector<float> renderScore(const Score& score, std::string& error);
+std::vector<float> renderScore(const Score& score, std::string* error);
 
 } // namespace content

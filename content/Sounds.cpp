@@ -24,7 +24,7 @@ bool writeSound(const std::string& path, std::vector<float> samples, double lufs
 
 bool writeScore(const std::string& path, const Score& score, double lufs) {
     std::string error;
-    std::vector<float> s = renderScore(score, error);
+    std::vector<float> s = renderScore(score, &error);
     if (s.empty()) {
         std::fprintf(stderr, "lumaro-content: %s: %s\n", path.c_str(), error.c_str());
         return false;

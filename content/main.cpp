@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
             req.scale = std::atof(argv[i + 3]);
             req.width = 1400, req.height = 800, req.originX = 0.5, req.originY = 0.6;
             std::string error;
-            content::CanvasPtr pic = content::renderSkeleton(path, req, error);
+            content::CanvasPtr pic = content::renderSkeleton(path, req, &error);
             if (!pic) std::fprintf(stderr, "lumaro-content: %s\n", error.c_str());
             return pic && pic->writePng(png) ? 0 : 1;
         } else if (!std::strcmp(argv[i], "--sound-sheet") && i + 2 < argc) {

@@ -751,12 +751,14 @@ bool AnimationReader::readEvents(const JsonValue& keys) {
 } // namespace
 
 bool readAnimations(const JsonValue& animations, SkeletonData& data, float scale, const std::string& file,
-                    std::string& error) {
+                    std::string* error) {
+    std::string unused;
+    std::string& why = error ? *error : unused;
     if (!animations.isObject()) {
-        error = file + ": animations: not an object";
+        why = file + ": animations: not an object";
         return false;
     }
-    AnimationReader reader(data, scale, file, error);
+    AnimationReader reader(data, scale, file, why);
     for (std::size_t i = 0; i < animations.size(); ++i)
         if (!reader.read(animations.keys()[i], animations[i])) return false;
     return true;

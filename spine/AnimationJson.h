@@ -13,6 +13,6 @@ class SkeletonData;
 /// false and sets `error` to "<file>: animation '<name>': <timeline>: <reason>"; `data` may then hold the
 /// animations read before the bad one.
 bool readAnimations(const JsonValue& animations, SkeletonData& data, float scale, const std::string& file,
-                    std::string& error);
+                    std::string* error);
 
 } // namespace spine

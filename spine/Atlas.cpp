@@ -88,10 +88,10 @@ AtlasRegion* Atlas::findRegion(std::string_view name, int index) const {
     return nullptr;
 }
 
-std::unique_ptr<Atlas> Atlas::loadFile(const std::string& path, TextureLoader* textureLoader, std::string& error) {
+std::unique_ptr<Atlas> Atlas::loadFile(const std::string& path, TextureLoader* textureLoader, std::string* error) {
     std::string text, why;
     if (!readTextFile(path, text, &why)) {
-        error = path + ": cannot open atlas file (" + why + ")";
+        if (error) *error = path + ": cannot open atlas file (" + why + ")";
         return nullptr;
     }
     size_t slash = path.find_last_of('/');
@@ -100,10 +100,11 @@ std::unique_ptr<Atlas> Atlas::loadFile(const std::string& path, TextureLoader* t
 }
 
 std::unique_ptr<Atlas> Atlas::parse(std::string_view text, const std::string& dir, TextureLoader* textureLoader,
-                                    std::string& error, const std::string& fileName) {
+                                    std::string* error, const std::string& fileName) {
     if (text.size() > kMaxTextFileBytes) {
-        error = fileName + ": too large (" + std::to_string(text.size()) + " bytes; at most " +
-                std::to_string(kMaxTextFileBytes) + ")";
+        if (error)
+            *error = fileName + ": too large (" + std::to_string(text.size()) + " bytes; at most " +
+                     std::to_string(kMaxTextFileBytes) + ")";
         return nullptr;
     }
     auto atlas = std::make_unique<Atlas>();
@@ -113,7 +114,7 @@ std::unique_ptr<Atlas> Atlas::parse(std::string_view text, const std::string& di
     bool seenPage = false;
     int lineNo = 0;
     auto fail = [&](const std::string& why) {
-        error = fileName + ":" + std::to_string(lineNo) + ": " + why;
+        if (error) *error = fileName + ":" + std::to_string(lineNo) + ": " + why;
         return nullptr;
     };
     auto finishRegion = [&]() -> bool {

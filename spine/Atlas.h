@@ -19,10 +19,10 @@ class Atlas {
     /// Reads and parses a file. Page textures are resolved against the file's folder and handed to
     /// `textureLoader` (may be null: no textures). Returns null and sets `error` (naming the file, line and
     /// reason) for a missing or malformed file.
-    static std::unique_ptr<Atlas> loadFile(const std::string& path, TextureLoader* textureLoader, std::string& error);
+    static std::unique_ptr<Atlas> loadFile(const std::string& path, TextureLoader* textureLoader, std::string* error);
     /// Parses atlas text. `dir` is the folder page names are relative to; `fileName` appears in errors.
     static std::unique_ptr<Atlas> parse(std::string_view text, const std::string& dir, TextureLoader* textureLoader,
-                                        std::string& error, const std::string& fileName = "atlas");
+                                        std::string* error, const std::string& fileName = "atlas");
 
     Atlas() = default;
     ~Atlas();

@@ -6,12 +6,12 @@
 
 namespace spine {
 
-bool AtlasAttachmentLoader::loadSequence(Sequence& sequence, const std::string& path, std::string& error) const {
+bool AtlasAttachmentLoader::loadSequence(Sequence& sequence, const std::string& path, std::string* error) const {
     for (size_t i = 0; i < sequence.regions.size(); ++i) {
         std::string name = sequence.getPath(path, static_cast<int>(i));
         AtlasRegion* region = atlas_.findRegion(name);
         if (!region) {
-            error = "atlas has no region '" + name + "' (sequence frame " + std::to_string(i) + ")";
+            if (error) *error = "atlas has no region '" + name + "' (sequence frame " + std::to_string(i) + ")";
             return false;
         }
         sequence.regions[i] = region;
@@ -21,14 +21,14 @@ bool AtlasAttachmentLoader::loadSequence(Sequence& sequence, const std::string& 
 
 template <class T>
 std::shared_ptr<T> AtlasAttachmentLoader::newTextured(const std::string& name, const std::string& path,
-                                                      Sequence* sequence, std::string& error) const {
+                                                      Sequence* sequence, std::string* error) const {
     auto attachment = std::make_shared<T>(name);
     if (sequence) {
         if (!loadSequence(*sequence, path, error)) return nullptr;
     } else {
         attachment->region = atlas_.findRegion(path);
         if (!attachment->region) {
-            error = "atlas has no region '" + path + "'";
+            if (error) *error = "atlas has no region '" + path + "'";
             return nullptr;
         }
     }
@@ -37,13 +37,13 @@ std::shared_ptr<T> AtlasAttachmentLoader::newTextured(const std::string& name, c
 
 std::shared_ptr<RegionAttachment> AtlasAttachmentLoader::newRegionAttachment(Skin&, const std::string& name,
                                                                              const std::string& path,
-                                                                             Sequence* sequence, std::string& error) {
+                                                                             Sequence* sequence, std::string* error) {
     return newTextured<RegionAttachment>(name, path, sequence, error);
 }
 
 std::shared_ptr<MeshAttachment> AtlasAttachmentLoader::newMeshAttachment(Skin&, const std::string& name,
                                                                          const std::string& path, Sequence* sequence,
-                                                                         std::string& error) {
+                                                                         std::string* error) {
     return newTextured<MeshAttachment>(name, path, sequence, error);
 }
 

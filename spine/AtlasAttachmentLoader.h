@@ -13,15 +13,15 @@ class AtlasAttachmentLoader : public AttachmentLoader {
     explicit AtlasAttachmentLoader(const Atlas& atlas) : atlas_(atlas) {}
 
     std::shared_ptr<RegionAttachment> newRegionAttachment(Skin& skin, const std::string& name, const std::string& path,
-                                                          Sequence* sequence, std::string& error) override;
+                                                          Sequence* sequence, std::string* error) override;
     std::shared_ptr<MeshAttachment> newMeshAttachment(Skin& skin, const std::string& name, const std::string& path,
-                                                      Sequence* sequence, std::string& error) override;
+                                                      Sequence* sequence, std::string* error) override;
 
   private:
     template <class T>
     std::shared_ptr<T> newTextured(const std::string& name, const std::string& path, Sequence* sequence,
-                                   std::string& error) const;
-    bool loadSequence(Sequence& sequence, const std::string& path, std::string& error) const;
+                                   std::string* error) const;
+    bool loadSequence(Sequence& sequence, const std::string& path, std::string* error) const;
     const Atlas& atlas_;
 };
 

@@ -22,10 +22,10 @@ class AttachmentLoader {
     virtual ~AttachmentLoader() = default;
     virtual std::shared_ptr<RegionAttachment> newRegionAttachment(Skin& skin, const std::string& name,
                                                                   const std::string& path, Sequence* sequence,
-                                                                  std::string& error) = 0;
+                                                                  std::string* error) = 0;
     virtual std::shared_ptr<MeshAttachment> newMeshAttachment(Skin& skin, const std::string& name,
                                                               const std::string& path, Sequence* sequence,
-                                                              std::string& error) = 0;
+                                                              std::string* error) = 0;
     virtual std::shared_ptr<BoundingBoxAttachment> newBoundingBoxAttachment(Skin& skin, const std::string& name);
     virtual std::shared_ptr<PathAttachment> newPathAttachment(Skin& skin, const std::string& name);
     virtual std::shared_ptr<PointAttachment> newPointAttachment(Skin& skin, const std::string& name);

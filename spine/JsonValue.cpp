@@ -158,11 +158,12 @@ bool convert(simdjson::dom::element element, JsonValue& out, int depth) {
 
 } // namespace
 
-std::unique_ptr<JsonValue> JsonValue::parse(std::string_view text, std::string& error) {
+std::unique_ptr<JsonValue> JsonValue::parse(std::string_view text, std::string* error) {
     // The parser keeps its buffers between documents; loads happen on one thread at a time per thread.
     if (text.size() > kMaxTextBytes) {
-        error = "invalid JSON: too large (" + std::to_string(text.size()) + " bytes; at most " +
-                std::to_string(kMaxTextBytes) + ")";
+        if (error)
+            *error = "invalid JSON: too large (" + std::to_string(text.size()) + " bytes; at most " +
+                     std::to_string(kMaxTextBytes) + ")";
         return nullptr;
     }
     thread_local simdjson::dom::parser parser;
@@ -174,12 +175,14 @@ std::unique_ptr<JsonValue> JsonValue::parse(std::string_view text, std::string& 
     };
     auto err = parser.parse(padded).get(root);
     if (err) {
-        error = where() + "invalid JSON: " + simdjson::error_message(err);
+        if (error) *error = where() + "invalid JSON: " + simdjson::error_message(err);
         return nullptr;
     }
     auto value = std::make_unique<JsonValue>();
     if (!convert(root, *value, 0)) {
-        error = where() + "invalid JSON: nesting deeper than " + std::to_string(kMaxDepth) + " or an unreadable value";
+        if (error)
+            *error = where() + "invalid JSON: nesting deeper than " + std::to_string(kMaxDepth) +
+                     " or an unreadable value";
         return nullptr;
     }
     return value;

@@ -23,7 +23,7 @@ class JsonValue {
     /// Parses a whole document. Returns null and sets `error` ("line N: invalid JSON: reason", the
     /// line where known) for malformed or truncated text, nesting deeper than 256 or a text above
     /// `kMaxTextBytes`.
-    static std::unique_ptr<JsonValue> parse(std::string_view text, std::string& error);
+    static std::unique_ptr<JsonValue> parse(std::string_view text, std::string* error);
 
     Type type() const { return type_; }
     bool isNull() const { return type_ == Type::Null; }

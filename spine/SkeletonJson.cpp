@@ -115,7 +115,7 @@ std::unique_ptr<SkeletonData> Reader::read(const JsonValue& root, std::string& e
                 ok = fail("animations", "not an object");
             } else {
                 std::string animError;
-                ok = readAnimations(*animations, *data_, scale_, file_, animError);
+                ok = readAnimations(*animations, *data_, scale_, file_, &animError);
                 if (!ok) error_ = animError.empty() ? file_ + ": animations: could not be read" : animError;
             }
         }
@@ -552,7 +552,7 @@ std::shared_ptr<Attachment> Reader::readAttachment(const JsonValue& map, Skin& s
         bool ok = true;
         auto sequence = readSequence(map.find("sequence"), where, ok);
         if (!ok) return nullptr;
-        auto region = loader_.newRegionAttachment(skin, name, path, sequence.get(), loaderError);
+        auto region = loader_.newRegionAttachment(skin, name, path, sequence.get(), &loaderError);
         if (!region) return loaderFailed();
         region->path = path;
         region->x = map.getFloat("x") * scale_;
@@ -575,7 +575,7 @@ std::shared_ptr<Attachment> Reader::readAttachment(const JsonValue& map, Skin& s
         bool ok = true;
         auto sequence = readSequence(map.find("sequence"), where, ok);
         if (!ok) return nullptr;
-        auto mesh = loader_.newMeshAttachment(skin, name, path, sequence.get(), loaderError);
+        auto mesh = loader_.newMeshAttachment(skin, name, path, sequence.get(), &loaderError);
         if (!mesh) return loaderFailed();
         mesh->path = path;
         if (!readColor(map, "color", mesh->color, where)) return nullptr;
@@ -735,7 +735,7 @@ std::unique_ptr<SkeletonData> SkeletonJson::readFile(const std::string& path) {
 std::unique_ptr<SkeletonData> SkeletonJson::readData(std::string_view json, const std::string& fileName) {
     error_.clear();
     std::string parseError;
-    auto root = JsonValue::parse(json, parseError);
+    auto root = JsonValue::parse(json, &parseError);
     if (!root) {
         error_ = fileName + ": " + parseError;
         return nullptr;

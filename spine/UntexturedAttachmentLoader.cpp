@@ -7,13 +7,13 @@ namespace spine {
 
 std::shared_ptr<RegionAttachment> UntexturedAttachmentLoader::newRegionAttachment(Skin&, const std::string& name,
                                                                                   const std::string&, Sequence*,
-                                                                                  std::string&) {
+                                                                                  std::string*) {
     return std::make_shared<RegionAttachment>(name);
 }
 
 std::shared_ptr<MeshAttachment> UntexturedAttachmentLoader::newMeshAttachment(Skin&, const std::string& name,
                                                                               const std::string&, Sequence*,
-                                                                              std::string&) {
+                                                                              std::string*) {
     return std::make_shared<MeshAttachment>(name);
 }
 

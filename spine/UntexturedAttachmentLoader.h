@@ -9,9 +9,9 @@ namespace spine {
 class UntexturedAttachmentLoader : public AttachmentLoader {
   public:
     std::shared_ptr<RegionAttachment> newRegionAttachment(Skin& skin, const std::string& name, const std::string& path,
-                                                          Sequence* sequence, std::string& error) override;
+                                                          Sequence* sequence, std::string* error) override;
     std::shared_ptr<MeshAttachment> newMeshAttachment(Skin& skin, const std::string& name, const std::string& path,
-                                                      Sequence* sequence, std::string& error) override;
+                                                      Sequence* sequence, std::string* error) override;
 };
 
 } // namespace spine

@@ -36,7 +36,7 @@ std::shared_ptr<spine::Atlas> SkeletonDataCache::getAtlas(const std::string& atl
     std::string error;
     std::unique_ptr<spine::Atlas> atlas;
     if (!full.empty()) {
-        atlas = spine::Atlas::loadFile(full, AtlasTextureLoader::getInstance(), error);
+        atlas = spine::Atlas::loadFile(full, AtlasTextureLoader::getInstance(), &error);
         if (!atlas) logError("skeleton atlas '%s': %s", atlasFile.c_str(), error.c_str());
     }
     if (!atlas) {

@@ -154,7 +154,7 @@ stage::Action* GameData::createAnimation(const char* format, int first, int last
 int GameData::loadSpineAtlas(const std::string& atlasPath, const std::string& texturePath) {
     std::vector<stage::AtlasRegionDesc> regions;
     std::string error;
-    if (!SkeletonLoader::readAtlas(atlasPath, regions, error)) {
+    if (!SkeletonLoader::readAtlas(atlasPath, regions, &error)) {
         stage::logError("GameData::loadSpineAtlas: %s", error.c_str());
         return 0;
     }

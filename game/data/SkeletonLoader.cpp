@@ -24,10 +24,10 @@ Backend engineBackend() {
     b.setAnimation = [](stage::Node* skeleton, int track, const std::string& animation, bool loop) {
         if (auto* node = dynamic_cast<stage::SkeletonAnimation*>(skeleton)) node->setAnimation(track, animation, loop);
     };
-    b.readAtlas = [](const std::string& atlas, std::vector<stage::AtlasRegionDesc>& regions, std::string& error) {
+    b.readAtlas = [](const std::string& atlas, std::vector<stage::AtlasRegionDesc>& regions, std::string* error) {
         std::shared_ptr<spine::Atlas> parsed = stage::SkeletonDataCache::getInstance()->getAtlas(atlas);
         if (!parsed) {
-            error = atlas + ": the atlas could not be read (reason logged above)";
+            if (error) *error = atlas + ": the atlas could not be read (reason logged above)";
             return false;
         }
         for (const auto& region : parsed->regions()) {
@@ -77,10 +77,10 @@ void SkeletonLoader::setAnimation(stage::Node* skeleton, int track, const std::s
 }
 
 bool SkeletonLoader::readAtlas(const std::string& atlas, std::vector<stage::AtlasRegionDesc>& regions,
-                               std::string& error) {
+                               std::string* error) {
     regions.clear();
     if (!backend().readAtlas) {
-        error = atlas + ": no atlas reader installed";
+        if (error) *error = atlas + ": no atlas reader installed";
         return false;
     }
     return backend().readAtlas(atlas, regions, error);

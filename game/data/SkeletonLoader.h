@@ -23,7 +23,7 @@ class SkeletonLoader {
     /// Fills `regions` from an atlas file (content name), in the atlas's order; false with `error` naming
     /// the file, line and reason.
     using ReadAtlas =
-        std::function<bool(const std::string& atlas, std::vector<stage::AtlasRegionDesc>& regions, std::string& error)>;
+        std::function<bool(const std::string& atlas, std::vector<stage::AtlasRegionDesc>& regions, std::string* error)>;
 
     /// Replaces the backend; an empty function makes that operation fail (logged).
     static void install(Load load, SetAnimation setAnimation, ReadAtlas readAtlas = {});
@@ -33,5 +33,5 @@ class SkeletonLoader {
     static stage::Node* load(const std::string& json, const std::string& atlas, float scale);
     static void setAnimation(stage::Node* skeleton, int track, const std::string& animation, bool loop);
     [[nodiscard]] static bool readAtlas(const std::string& atlas, std::vector<stage::AtlasRegionDesc>& regions,
-                                        std::string& error);
+                                        std::string* error);
 };

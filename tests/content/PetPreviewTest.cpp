@@ -37,7 +37,7 @@ bool differsNear(const Canvas& a, const Canvas& b, int x, int y, int r) {
 TEST(PetPreview, EveryComplaintShowsOnThePetInEverySkin) {
     SkeletonPreview pet;
     std::string error;
-    ASSERT_TRUE(pet.load(test::freshPack() + "/res/Pets/Pets", error)) << error;
+    ASSERT_TRUE(pet.load(test::freshPack() + "/res/Pets/Pets", &error)) << error;
     std::map<std::string, std::string> firstKey;
     for (const NumberedSpot& spot : contentRequirements().petSpots)
         if (!spot.attachments.empty())

@@ -26,7 +26,7 @@ struct Loaded {
 Loaded load(const std::string& path, std::string& error) {
     Loaded l;
     const std::string full = test::freshPack() + "/" + path;
-    l.atlas = spine::Atlas::loadFile(full + ".atlas", nullptr, error);
+    l.atlas = spine::Atlas::loadFile(full + ".atlas", nullptr, &error);
     if (!l.atlas) return l;
     spine::SkeletonJson json(*l.atlas);
     l.data = json.readFile(full + ".json");

@@ -40,11 +40,11 @@ void expectSeamlessLoop(const std::vector<float>& s, const std::string& name) {
 TEST(Music, PiecesLastOverAMinuteLoopSeamlesslyAndRenderAlike) {
     for (auto piece : {homeMusic, playMusic}) {
         std::string error;
-        const std::vector<float> s = renderScore(piece(), error);
+        const std::vector<float> s = renderScore(piece(), &error);
         ASSERT_FALSE(s.empty()) << error;
         EXPECT_GE(s.size(), 60u * 44100);
         expectSeamlessLoop(s, "music");
-        EXPECT_EQ(renderScore(piece(), error), s) << "rendering must be repeatable";
+        EXPECT_EQ(renderScore(piece(), &error), s) << "rendering must be repeatable";
     }
 }
 
@@ -61,7 +61,7 @@ TEST(Mp3, ReadsBackTheExactLengthAndTheSignal) {
         for (size_t i = 0; i < length; ++i) s[i] = float(0.5 * std::sin(2 * M_PI * 440 * double(i) / 44100));
         ASSERT_TRUE(writeMp3(path, s));
         std::string error;
-        const std::vector<float> back = readMp3(path, error);
+        const std::vector<float> back = readMp3(path, &error);
         ASSERT_EQ(back.size(), length) << error;
         double diff = 0;
         for (size_t i = 0; i < length; ++i) diff += (back[i] - s[i]) * (back[i] - s[i]);
@@ -69,7 +69,7 @@ TEST(Mp3, ReadsBackTheExactLengthAndTheSignal) {
     }
     std::filesystem::remove(path);
     std::string error;
-    EXPECT_TRUE(readMp3(path, error).empty());
+    EXPECT_TRUE(readMp3(path, &error).empty());
     EXPECT_NE(error.find(path), std::string::npos);
 }
 
@@ -79,7 +79,7 @@ TEST(DefaultPackSounds, LevelsAreEvenAndPeaksStayUnderFullScale) {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(test::freshPack() + "/res/Sounds")) {
         if (entry.path().extension() != ".mp3") continue;
         std::string error;
-        const std::vector<float> s = readMp3(entry.path().string(), error);
+        const std::vector<float> s = readMp3(entry.path().string(), &error);
         ASSERT_FALSE(s.empty()) << error;
         const SoundLevel level = measureLevel(s);
         EXPECT_LE(level.peakDb, -1.0) << entry.path();

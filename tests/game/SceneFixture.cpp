@@ -21,10 +21,10 @@ void SceneFixture::SetUp() {
         [this](stage::Node* skeleton, int track, const std::string& animation, bool loop) {
             trackCalls_.push_back({skeleton, track, animation, loop});
         },
-        [this](const std::string& atlas, std::vector<stage::AtlasRegionDesc>& regions, std::string& error) {
+        [this](const std::string& atlas, std::vector<stage::AtlasRegionDesc>& regions, std::string* error) {
             auto it = atlases_.find(atlas);
             if (it == atlases_.end()) {
-                error = atlas + ": no such file";
+                if (error) *error = atlas + ": no such file";
                 return false;
             }
             regions = it->second;

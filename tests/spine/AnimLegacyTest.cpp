@@ -25,8 +25,8 @@ struct LegacyFixture {
             return;
         }
         base.data->version = "3.8.99";
-        auto json = JsonValue::parse("{" + animations + "}", error);
-        if (json && !readAnimations(*json, *base.data, 1, "legacy.json", error) && error.empty())
+        auto json = JsonValue::parse("{" + animations + "}", &error);
+        if (json && !readAnimations(*json, *base.data, 1, "legacy.json", &error) && error.empty())
             error = "readAnimations failed";
     }
     SkeletonData& data() { return *base.data; }

@@ -23,7 +23,7 @@ TEST_P(AtlasUVs, MatchReference) {
     SKIP_WITHOUT_REFERENCE_DATA();
     auto ref = readJson(refDir() + "/atlasuv-" + GetParam() + ".json");
     std::string error;
-    auto atlas = Atlas::loadFile(examplesDir() + "/" + ref->getString("atlas"), nullptr, error);
+    auto atlas = Atlas::loadFile(examplesDir() + "/" + ref->getString("atlas"), nullptr, &error);
     ASSERT_TRUE(atlas) << error;
     const JsonValue& regions = *ref->find("regions");
     ASSERT_EQ(regions.size(), atlas->regions().size());
@@ -91,7 +91,7 @@ TEST(Atlas, PagesGetTexturesAndReleaseThem) {
     {
         auto atlas = Atlas::parse("a.png\nsize: 64, 32\npma: true\nr1\n  bounds: 0, 0, 8, 8\n\nb.png\nsize: 16,16\n"
                                   "r2\n  xy: 1, 2\n  size: 3, 4\n  rotate: true\n",
-                                  "dir", &loader, error);
+                                  "dir", &loader, &error);
         ASSERT_TRUE(atlas) << error;
         ASSERT_EQ(atlas->pages().size(), 2u);
         EXPECT_TRUE(atlas->pages()[0]->pma);
@@ -117,12 +117,12 @@ TEST(Atlas, DamagedTextIsReportedWithTheLine) {
     };
     for (const Case& c : cases) {
         std::string error;
-        auto atlas = Atlas::parse(c.text, ".", nullptr, error, "bad.atlas");
+        auto atlas = Atlas::parse(c.text, ".", nullptr, &error, "bad.atlas");
         EXPECT_FALSE(atlas) << c.text;
         EXPECT_NE(error.find(c.expected), std::string::npos) << error;
     }
     std::string error;
-    EXPECT_FALSE(Atlas::loadFile("/nonexistent/x.atlas", nullptr, error));
+    EXPECT_FALSE(Atlas::loadFile("/nonexistent/x.atlas", nullptr, &error));
     EXPECT_NE(error.find("/nonexistent/x.atlas"), std::string::npos) << error;
 }
 

@@ -68,7 +68,7 @@ TEST_P(AtlasUv, MatchesReference) {
     SKIP_WITHOUT_REFERENCE_DATA();
     auto ref = readJson(refDir() + "/atlasuv-" + GetParam() + ".json");
     std::string error;
-    auto atlas = Atlas::loadFile(examplesDir() + "/" + ref->getString("atlas"), nullptr, error);
+    auto atlas = Atlas::loadFile(examplesDir() + "/" + ref->getString("atlas"), nullptr, &error);
     ASSERT_TRUE(atlas) << error;
     const JsonValue& cases = *ref->find("regionCases");
     const JsonValue& meshRegionUVs = *ref->find("meshRegionUVs");

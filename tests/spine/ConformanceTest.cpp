@@ -19,7 +19,7 @@ std::unique_ptr<spine::JsonValue> readJson(const std::string& path) {
         ADD_FAILURE() << "cannot read " << path;
         return nullptr;
     }
-    auto root = spine::JsonValue::parse(text, error);
+    auto root = spine::JsonValue::parse(text, &error);
     if (!root) ADD_FAILURE() << path << ": " << error;
     return root;
 }
@@ -33,13 +33,13 @@ TEST_P(Scenario, MatchesReference) {
     ASSERT_TRUE(reference);
     replay::Scenario scenario;
     std::string error, out;
-    ASSERT_TRUE(scenario.read(*reference, error)) << error;
-    ASSERT_TRUE(replay::run(scenario, RefDir + "/examples", out, error)) << error;
+    ASSERT_TRUE(scenario.read(*reference, &error)) << error;
+    ASSERT_TRUE(replay::run(scenario, RefDir + "/examples", out, &error)) << error;
 
-    auto ours = spine::JsonValue::parse(out, error);
+    auto ours = spine::JsonValue::parse(out, &error);
     ASSERT_TRUE(ours) << "replay output is not JSON: " << error;
     replay::LoadedSkeleton loaded;
-    ASSERT_TRUE(loaded.load(RefDir + "/examples", scenario.json, scenario.atlas, 1, error)) << error;
+    ASSERT_TRUE(loaded.load(RefDir + "/examples", scenario.json, scenario.atlas, 1, &error)) << error;
     EXPECT_EQ(conformance::compareScenario(*ours, *reference, conformance::drivenBones(*loaded.data)), "");
 }
 
@@ -60,12 +60,12 @@ TEST(OwnScenario, GlobalWindDrivesEveryPhysicsConstraintFlaggedForIt) {
     ASSERT_TRUE(reference);
     replay::Scenario scenario;
     std::string error, out;
-    ASSERT_TRUE(scenario.read(*reference, error)) << error;
-    ASSERT_TRUE(replay::run(scenario, dir, out, error)) << error;
-    auto ours = spine::JsonValue::parse(out, error);
+    ASSERT_TRUE(scenario.read(*reference, &error)) << error;
+    ASSERT_TRUE(replay::run(scenario, dir, out, &error)) << error;
+    auto ours = spine::JsonValue::parse(out, &error);
     ASSERT_TRUE(ours) << "replay output is not JSON: " << error;
     replay::LoadedSkeleton loaded;
-    ASSERT_TRUE(loaded.load(dir, scenario.json, scenario.atlas, 1, error)) << error;
+    ASSERT_TRUE(loaded.load(dir, scenario.json, scenario.atlas, 1, &error)) << error;
     EXPECT_EQ(conformance::compareScenario(*ours, *reference, conformance::drivenBones(*loaded.data)), "");
     // Halfway up the gust the reed's tip leans about 0.7 units downwind and the flag is pushed 2 units: the
     // wind turns a bone by its length in reference units, far less than it moves a bone's position.
@@ -100,11 +100,11 @@ TEST(Comparer, ReportsTheFirstMismatchWithWhereAndWhat) {
         {"10", "100", R"("body")", "0", "start", "run", "frame 3: tracks[0].animation"},
     };
     std::string error;
-    auto theirs = spine::JsonValue::parse(tinyRun("10", "100", R"("body")", "0", "start", "walk"), error);
+    auto theirs = spine::JsonValue::parse(tinyRun("10", "100", R"("body")", "0", "start", "walk"), &error);
     ASSERT_TRUE(theirs) << error;
     for (const Case& c : cases) {
         auto ours = spine::JsonValue::parse(
-            tinyRun(c.rotation, c.worldX, c.attachment, c.order, c.eventType, c.animation), error);
+            tinyRun(c.rotation, c.worldX, c.attachment, c.order, c.eventType, c.animation), &error);
         ASSERT_TRUE(ours) << error;
         const std::string report = conformance::compareScenario(*ours, *theirs, {});
         if (c.expected.empty()) EXPECT_EQ(report, "");

@@ -37,7 +37,7 @@ struct Loaded {
 
 Loaded load(std::string_view json, float scale = 1) {
     Loaded out;
-    out.atlas = Atlas::parse(kAtlas, ".", nullptr, out.error, "test.atlas");
+    out.atlas = Atlas::parse(kAtlas, ".", nullptr, &out.error, "test.atlas");
     if (!out.atlas) return out;
     SkeletonJson reader(*out.atlas);
     reader.setScale(scale);
@@ -100,7 +100,7 @@ TEST(SkeletonJson, TruncatedExportsNeverCrash) {
     SKIP_WITHOUT_REFERENCE_DATA();
     std::string text = readText(examplesDir() + "/spineboy-ess.json");
     std::string error;
-    auto atlas = Atlas::loadFile(examplesDir() + "/spineboy.atlas", nullptr, error);
+    auto atlas = Atlas::loadFile(examplesDir() + "/spineboy.atlas", nullptr, &error);
     ASSERT_TRUE(atlas) << error;
     for (size_t cut = 0; cut < text.size(); cut += text.size() / 97 + 1) {
         SkeletonJson reader(*atlas);

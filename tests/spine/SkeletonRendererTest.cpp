@@ -37,7 +37,7 @@ TEST(SkeletonRenderer, SetupPoseOfAnExportIsOneBatchWithTheReferenceVertices) {
     SKIP_WITHOUT_REFERENCE_DATA();
     HandleLoader textures;
     std::string error;
-    auto atlas = Atlas::loadFile(examplesDir() + "/spineboy.atlas", &textures, error);
+    auto atlas = Atlas::loadFile(examplesDir() + "/spineboy.atlas", &textures, &error);
     ASSERT_TRUE(atlas) << error;
     SkeletonJson json(*atlas);
     auto data = json.readFile(examplesDir() + "/spineboy-ess.json");
@@ -83,7 +83,7 @@ struct ClipScene {
 ClipScene clipScene(const std::string& polygon) {
     ClipScene s;
     std::string error;
-    s.atlas = Atlas::parse("p.png\nsize: 64, 64\npma: true\nimg\n  bounds: 0, 0, 40, 40\n", ".", nullptr, error);
+    s.atlas = Atlas::parse("p.png\nsize: 64, 64\npma: true\nimg\n  bounds: 0, 0, 40, 40\n", ".", nullptr, &error);
     std::string json = kClipJson;
     json.replace(json.find("PTS"), 3, polygon);
     SkeletonJson reader(*s.atlas);

@@ -22,7 +22,7 @@ inline std::string readText(const std::string& path) {
 
 inline std::unique_ptr<JsonValue> readJson(const std::string& path) {
     std::string error;
-    auto value = JsonValue::parse(readText(path), error);
+    auto value = JsonValue::parse(readText(path), &error);
     if (!value) throw std::runtime_error(path + ": " + error);
     return value;
 }
@@ -36,7 +36,7 @@ struct LoadedSkeleton {
 
 inline LoadedSkeleton loadExample(const std::string& json, const std::string& atlas, float scale = 1) {
     LoadedSkeleton out;
-    out.atlas = Atlas::loadFile(examplesDir() + "/" + atlas, nullptr, out.error);
+    out.atlas = Atlas::loadFile(examplesDir() + "/" + atlas, nullptr, &out.error);
     if (!out.atlas) return out;
     SkeletonJson reader(*out.atlas);
     reader.setScale(scale);

@@ -76,7 +76,7 @@ int runInfo(int argc, char** argv) {
     std::unique_ptr<spine::SkeletonJson> json;
     if (argc == 3) {
         std::string error;
-        atlas = spine::Atlas::loadFile(argv[2], nullptr, error);
+        atlas = spine::Atlas::loadFile(argv[2], nullptr, &error);
         if (!atlas) {
             std::fprintf(stderr, "lumaro-skeleton: %s\n", error.c_str());
             return 1;

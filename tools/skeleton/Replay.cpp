@@ -47,14 +47,14 @@ int runReplay(int argc, char** argv) {
         std::fprintf(stderr, "replay: cannot read %s\n", ref.c_str());
         return 1;
     }
-    const auto root = spine::JsonValue::parse(text, error);
+    const auto root = spine::JsonValue::parse(text, &error);
     replay::Scenario scenario;
-    if (!root || !scenario.read(*root, error)) {
+    if (!root || !scenario.read(*root, &error)) {
         std::fprintf(stderr, "replay: %s: %s\n", ref.c_str(), error.c_str());
         return 1;
     }
     std::string result;
-    if (!replay::run(scenario, examples, result, error)) {
+    if (!replay::run(scenario, examples, result, &error)) {
         std::fprintf(stderr, "replay: %s: %s\n", ref.c_str(), error.c_str());
         return 1;
     }

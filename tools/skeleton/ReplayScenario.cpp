@@ -252,11 +252,11 @@ struct Recorder {
 };
 
 bool runCommand(const Command& c, AnimationState& state, AnimationStateData& stateData, Skeleton& skeleton,
-                std::string& error) {
+                std::string* error) {
     const SkeletonData& data = skeleton.data();
     auto find = [&](const std::string& name) -> const Animation* {
         const Animation* a = data.findAnimation(name);
-        if (!a) error = "frame " + std::to_string(c.frame) + ": " + c.op + ": no animation '" + name + "'";
+        if (!a && error) *error = "frame " + std::to_string(c.frame) + ": " + c.op + ": no animation '" + name + "'";
         return a;
     };
     if (c.op == "set") {
@@ -286,24 +286,24 @@ bool runCommand(const Command& c, AnimationState& state, AnimationStateData& sta
     }
     if (c.op == "setSkin") {
         if (skeleton.setSkin(c.skin)) return true;
-        error = "frame " + std::to_string(c.frame) + ": setSkin: no skin '" + c.skin + "'";
+        if (error) *error = "frame " + std::to_string(c.frame) + ": setSkin: no skin '" + c.skin + "'";
         return false;
     }
-    error = "frame " + std::to_string(c.frame) + ": unknown op '" + c.op + "'";
+    if (error) *error = "frame " + std::to_string(c.frame) + ": unknown op '" + c.op + "'";
     return false;
 }
 
 } // namespace
 
-bool Scenario::read(const JsonValue& file, std::string& error) {
+bool Scenario::read(const JsonValue& file, std::string* error) {
     if (!file.isObject()) {
-        error = "not a JSON object";
+        if (error) *error = "not a JSON object";
         return false;
     }
     const std::string* jsonName = file.getStringPtr("json");
     const std::string* atlasName = file.getStringPtr("atlas");
     if (!jsonName || !atlasName) {
-        error = "the header has no \"json\"/\"atlas\" file names";
+        if (error) *error = "the header has no \"json\"/\"atlas\" file names";
         return false;
     }
     json = *jsonName;
@@ -312,7 +312,7 @@ bool Scenario::read(const JsonValue& file, std::string& error) {
     dt = file.getFloat("dt", 1.f / 60);
     frames = file.getInt("frames", 0);
     if (frames <= 0) {
-        error = "\"frames\" is missing or not positive";
+        if (error) *error = "\"frames\" is missing or not positive";
         return false;
     }
     skins.clear();
@@ -359,7 +359,7 @@ LoadedSkeleton::~LoadedSkeleton() = default;
 LoadedSkeleton::LoadedSkeleton(LoadedSkeleton&&) noexcept = default;
 
 bool LoadedSkeleton::load(const std::string& dir, const std::string& json, const std::string& atlasName, float scale,
-                          std::string& error) {
+                          std::string* error) {
     const std::string base = dir.empty() ? std::string() : dir + "/";
     atlas = Atlas::loadFile(base + atlasName, nullptr, error);
     if (!atlas) return false;
@@ -367,17 +367,17 @@ bool LoadedSkeleton::load(const std::string& dir, const std::string& json, const
     reader.setScale(scale);
     data = reader.readFile(base + json);
     if (!data) {
-        error = reader.error();
+        if (error) *error = reader.error();
         return false;
     }
     return true;
 }
 
 bool applySkins(Skeleton& skeleton, const std::vector<std::string>& skins, std::unique_ptr<Skin>& combined,
-                std::string& error) {
+                std::string* error) {
     if (skins.size() == 1) {
         if (!skeleton.setSkin(skins[0])) {
-            error = "no skin '" + skins[0] + "'";
+            if (error) *error = "no skin '" + skins[0] + "'";
             return false;
         }
     } else if (skins.size() > 1) {
@@ -385,7 +385,7 @@ bool applySkins(Skeleton& skeleton, const std::vector<std::string>& skins, std::
         for (const std::string& name : skins) {
             const Skin* skin = skeleton.data().findSkin(name);
             if (!skin) {
-                error = "no skin '" + name + "'";
+                if (error) *error = "no skin '" + name + "'";
                 return false;
             }
             combined->addSkin(*skin);
@@ -462,7 +462,7 @@ std::string poseMembers(const Skeleton& skeleton, bool vertices) {
     return w.text;
 }
 
-bool run(const Scenario& scenario, const std::string& examplesDir, std::string& out, std::string& error) {
+bool run(const Scenario& scenario, const std::string& examplesDir, std::string& out, std::string* error) {
     LoadedSkeleton loaded;
     if (!loaded.load(examplesDir, scenario.json, scenario.atlas, scenario.scale, error)) return false;
     Skeleton skeleton(*loaded.data);

@@ -37,7 +37,7 @@ struct Scenario {
     std::set<int> vertexFrames; ///< Recorded frames that also dump world vertices.
 
     /// Reads the header fields of a parsed scenario file. False with `error` naming the field.
-    bool read(const spine::JsonValue& file, std::string& error);
+    bool read(const spine::JsonValue& file, std::string* error);
 };
 
 /// A loaded skeleton file with its atlas.
@@ -51,14 +51,14 @@ struct LoadedSkeleton {
 
     /// Loads `dir`/`json` with `dir`/`atlas` at `scale`. False with the loader's error.
     bool load(const std::string& dir, const std::string& json, const std::string& atlas, float scale,
-              std::string& error);
+              std::string* error);
 };
 
 /// Applies `skins` to a fresh skeleton as the reference does: one skin by name, several combined in
 /// order into `combined` (which must outlive the skeleton), then slots and bones to setup. False when a
 /// skin is unknown.
 bool applySkins(spine::Skeleton& skeleton, const std::vector<std::string>& skins,
-                std::unique_ptr<spine::Skin>& combined, std::string& error);
+                std::unique_ptr<spine::Skin>& combined, std::string* error);
 
 /// JSON text of the pose fields of a record: "bones", "slots", "drawOrder", "inactiveBones" and, with
 /// `vertices`, "vertices" — as members without the enclosing braces.
@@ -67,6 +67,6 @@ std::string poseMembers(const spine::Skeleton& skeleton, bool vertices);
 /// Runs the scenario with the reference frame loop and returns `{"records":[...],"events":[...]}`.
 /// Numbers are printed with 9 significant digits. False with `error` when loading fails or a command
 /// names an unknown animation or skin.
-bool run(const Scenario& scenario, const std::string& examplesDir, std::string& out, std::string& error);
+bool run(const Scenario& scenario, const std::string& examplesDir, std::string& out, std::string* error);
 
 } // namespace replay
