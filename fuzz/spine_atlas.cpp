@@ -11,7 +11,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     std::string error;
     auto atlas = spine::Atlas::parse(std::string_view(reinterpret_cast<const char*>(bytes), size), "dir", nullptr,
-                                     error, "fuzz.atlas");
+                                     &error, "fuzz.atlas");
     if (!atlas) return 0;
     for (const auto& region : atlas->regions()) {
         spine::RegionAttachment quad(region->name);
