@@ -2,31 +2,11 @@
 // whatever it reads must survive the writer and read back equal.
 #include "engine/services/PlistReader.h"
 #include "engine/services/PlistWriter.h"
+#include "fuzz/ValueNaN.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-
-namespace {
-
-bool hasNaN(const stage::Value& v) {
-    switch (v.getType()) {
-    case stage::Value::Type::Real:
-        return std::isnan(v.asDouble());
-    case stage::Value::Type::Vector:
-        for (const auto& item : v.asValueVector())
-            if (hasNaN(item)) return true;
-        return false;
-    case stage::Value::Type::Map:
-        for (const auto& [key, item] : v.asValueMap())
-            if (hasNaN(item)) return true;
-        return false;
-    default:
-        return false;
-    }
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string error;

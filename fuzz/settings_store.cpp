@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/SettingsStore.h"
+#include "fuzz/ValueNaN.h"
 
 #include <cmath>
 #include <cstdint>
@@ -11,23 +12,6 @@
 #include <string>
 
 namespace {
-
-bool hasNaN(const stage::Value& v) {
-    switch (v.getType()) {
-    case stage::Value::Type::Real:
-        return std::isnan(v.asDouble());
-    case stage::Value::Type::Vector:
-        for (const auto& item : v.asValueVector())
-            if (hasNaN(item)) return true;
-        return false;
-    case stage::Value::Type::Map:
-        for (const auto& [key, item] : v.asValueMap())
-            if (hasNaN(item)) return true;
-        return false;
-    default:
-        return false;
-    }
-}
 
 // A folder on a memory file system when there is one: the store syncs every write.
 const std::string& folder() {
